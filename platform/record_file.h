@@ -1,0 +1,47 @@
+#ifndef KESTO_PLATFORM_RECORD_FILE_H_
+#define KESTO_PLATFORM_RECORD_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kesto::platform {
+
+// A random-access file of fixed-length records: record n (from 1) lives at
+// offset (n - 1) x length. Opening creates a missing file (as a DOS random
+// open does); writing past the end extends it. Failures of the file itself
+// (cannot open, read or write error, disk full) are platform errors: they end
+// the program through FatalFileError.
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(std::string_view name, std::size_t record_length);
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  bool is_open() const { return fd_ >= 0; }
+  std::size_t record_length() const { return record_length_; }
+  const std::string& path() const { return path_; }
+
+  // REQUIRES: buffer.size() == record_length(), n >= 1. Bytes past the end of
+  // the file read as zeros.
+  void Read(std::int32_t n, std::span<std::uint8_t> buffer) const;
+  // REQUIRES: buffer.size() == record_length(), n >= 1.
+  void Write(std::int32_t n, std::span<const std::uint8_t> buffer);
+  std::int64_t LengthBytes() const;
+  void Close();
+
+ private:
+  int fd_ = -1;
+  std::size_t record_length_ = 0;
+  std::string path_;
+};
+
+}  // namespace kesto::platform
+
+#endif  // KESTO_PLATFORM_RECORD_FILE_H_

@@ -1,0 +1,68 @@
+#ifndef KESTO_PLATFORM_TEXT_FILE_H_
+#define KESTO_PLATFORM_TEXT_FILE_H_
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kesto::platform {
+
+// Sequential reading of a text file: whole lines, or items as DOS sequential
+// input reads them. Lines end at LF; a CR before the LF belongs to the line
+// end. Texts are code page 437 bytes, passed through unchanged.
+class TextReader {
+ public:
+  // Opens an existing file (name matched without regard to case); nothing when
+  // it does not exist or cannot be read.
+  static std::optional<TextReader> Open(std::string_view name);
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&& other) noexcept;
+  ~TextReader();
+
+  // False at end of file; otherwise the next line without its line end. A last
+  // line without a line end is still a line.
+  bool ReadLine(std::string& line);
+  // False at end of file; otherwise the next item. Leading blanks (spaces and
+  // tabs) are skipped, also across line ends; an item ends at a comma or at the
+  // line end, and its trailing blanks are dropped; an item that starts with a
+  // double quote runs to the closing quote (commas included) and what follows
+  // up to the next comma or line end is skipped. An empty line gives one empty
+  // item.
+  bool ReadItem(std::string& item);
+  bool AtEnd();
+
+ private:
+  explicit TextReader(std::FILE* file) : file_(file) {}
+  int Peek();
+  int Get();
+  std::FILE* file_ = nullptr;
+};
+
+// Writing a text file: opening replaces the file. Lines end with CR LF, as the
+// programs wrote them on DOS. Write failures are platform errors (fatal).
+class TextWriter {
+ public:
+  // Creates or replaces the file (existing name of any case kept, else upper
+  // case). Fatal when it cannot be created.
+  explicit TextWriter(std::string_view name);
+  // Opens for appending instead of replacing.
+  static TextWriter Append(std::string_view name);
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
+  ~TextWriter();
+
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);  // text + CR LF
+  void Close();
+  const std::string& path() const { return path_; }
+
+ private:
+  TextWriter() = default;
+  std::FILE* file_ = nullptr;
+  std::string path_;
+};
+
+}  // namespace kesto::platform
+
+#endif  // KESTO_PLATFORM_TEXT_FILE_H_
