@@ -13,7 +13,7 @@ logdir="${1:-$repo/demo}"
 mkdir -p "$logdir"
 if ! ls "$logdir" | grep -qix 'kesto.dat'; then
   echo "No log in $logdir: making a demo log there."
-  (cd "$logdir" && "$repo/build/tools/demolog" --call W1AW --contacts 300)
+  (cd "$logdir" && "$repo/build/bin/demolog" --call W1AW --contacts 300)
 fi
 cd "$logdir"
-exec "$repo/build/kesto/kesto"
+exec "$repo/build/bin/kesto"
