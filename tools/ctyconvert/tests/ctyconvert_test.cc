@@ -63,14 +63,14 @@ TEST(CtyConvertTest, ListsHeadingsByPrefixAndCallArea) {
   EXPECT_TRUE(has("1A,Sov Mil Order of Malta,41.90,-12.43,EU"));
   EXPECT_TRUE(has("3Y,Bouvet,-54.42,-3.38,AF"));
   EXPECT_TRUE(has("3Y,Peter 1 Island,-68.77,90.58,SA"));
-  EXPECT_TRUE(has("F5,France,46.00,-2.00,EU"));       // one letter: its call areas
+  EXPECT_TRUE(has("F5,France,46.00,-2.00,EU"));  // one letter: its call areas
   EXPECT_FALSE(has("F,France,46.00,-2.00,EU"));
   EXPECT_TRUE(has("R1,European Russia,53.65,-41.37,EU"));
   EXPECT_FALSE(has("R9,European Russia,53.65,-41.37,EU"));  // R9 is another country's
   EXPECT_TRUE(has("R9,Asiatic Russia,55.88,-84.08,AS"));
   EXPECT_TRUE(has("W6,\"San Francisco, California\",37.77,122.42,NA"));
   EXPECT_TRUE(has("VO1,\"St. John's, Newfoundland\",47.56,52.71,NA"));
-  EXPECT_FALSE(has("VO1,Canada,44.35,78.75,NA"));     // the call area replaces it
+  EXPECT_FALSE(has("VO1,Canada,44.35,78.75,NA"));  // the call area replaces it
   EXPECT_EQ(text.find("United States"), std::string::npos);
   EXPECT_EQ(text.find("Sicily"), std::string::npos);
 }
