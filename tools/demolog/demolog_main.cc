@@ -28,7 +28,9 @@ using namespace kesto;
 
 constexpr std::string_view kUsage =
     "usage: demolog [--call CALL] [--contacts N] [--seed S] [--dir DIR] [--force]\n"
-    "  --call CALL    the station's own call sign, at most 6 characters (default N0CALL)\n"
+    "  --call CALL    the station's own call sign, at most 6 characters (default N0CALL);\n"
+    "                 --call \"\" leaves the control record as setup first writes it,\n"
+    "                 with no settings stored\n"
     "  --contacts N   number of contacts (default 300)\n"
     "  --seed S       seed of the generator; the same seed gives the same log (default 1)\n"
     "  --dir DIR      directory to write KESTO.DAT into (default: the current one)\n"
@@ -89,8 +91,8 @@ Options ParseOptions(int argc, char** argv) {
       Usage("--call: letters, digits and \"/\" only: " + options.call);
     }
   }
-  if (options.call.empty() || options.call.size() > logdata::kUserCallLength) {
-    Usage("--call: 1 to 6 characters: " + options.call);
+  if (options.call.size() > logdata::kUserCallLength) {
+    Usage("--call: at most 6 characters: " + options.call);
   }
   return options;
 }
@@ -130,8 +132,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> calls = demolog::ReadCallSigns(demolog::kMasterScpPath);
   if (calls.empty()) calls = demolog::BuiltInCallSigns();
 
+  // Without a call sign the log looks as if setup had never stored the
+  // operator's settings.
   logdata::LogRecord control = logdata::NewControlRecord();
-  logdata::StoreSettings(control, options.call, "5", 0);
+  if (!options.call.empty()) logdata::StoreSettings(control, options.call, "5", 0);
 
   logdata::LogWriter writer(path.string());
   writer.WriteRaw(control);
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
                             });
   writer.Finish();
   std::printf("demolog: wrote %s: control record for %s and %d contacts (%d deleted)\n",
-              path.c_str(), options.call.c_str(), writer.records() - 1, deleted);
+              path.c_str(), options.call.empty() ? "no call sign" : options.call.c_str(),
+              writer.records() - 1, deleted);
   return 0;
 }

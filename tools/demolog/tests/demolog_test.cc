@@ -183,6 +183,15 @@ TEST(DemologTest, WritesAControlRecordAndContactsThatReadBack) {
   EXPECT_EQ(lt::ReadAll("KESTO.DAT"), bytes);  // nothing was legacy: no rewrite
 }
 
+TEST(DemologTest, EmptyCallLeavesTheNewControlRecord) {
+  lt::TempDir dir;
+  ASSERT_EQ(RunDemolog({"--call", "", "--contacts", "3"}), 0);
+  const std::vector<unsigned char> bytes = lt::ReadAll("KESTO.DAT");
+  ASSERT_EQ(bytes.size(), 4u * 200);
+  const LogRecord control = logdata::NewControlRecord();
+  EXPECT_TRUE(std::equal(control.begin(), control.end(), bytes.begin()));
+}
+
 TEST(DemologTest, RefusesToReplaceALogUnlessForced) {
   lt::TempDir dir;
   lt::WriteAll("kesto.dat", {'x'});
@@ -200,7 +209,6 @@ TEST(DemologTest, RejectsBadArguments) {
   lt::TempDir dir;
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--call", "TOOLONG"},
-                                             {"--call", ""},
                                              {"--call", "W1 AW"},
                                              {"--contacts", "-1"},
                                              {"--contacts", "12x"},
