@@ -2,7 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "kesto/browse/brwscall.h"
+#include "kesto/browse/record_edit.h"
 #include "kesto/shell/mainmenu.h"
+#include "kesto/shell/shared_state.h"
 #include "kesto/shell/startup.h"
 #include "platform/curses_terminal.h"
 #include "platform/dialogs.h"
@@ -11,6 +14,10 @@
 #include "platform/ui.h"
 
 namespace {
+
+void NotBuiltYet(const std::string& what) {
+  kesto::platform::MessageBox(what + " is not built yet.", kesto::platform::kMbOk, "KESTO");
+}
 
 class ProgramActions : public kesto::shell::StartupActions {
  public:
@@ -24,7 +31,11 @@ class ProgramActions : public kesto::shell::StartupActions {
     menu.ShowModal();
   }
   void ViewCall() override { NotBuiltYet("The view of a call's contacts"); }
-  void BrowseByCall() override { NotBuiltYet("The browse by call"); }
+  // FormState is 98: the window opens at the call and KESTO ends after it.
+  void BrowseByCall() override {
+    kesto::browse::BrwsCall browse;
+    browse.ShowModal();
+  }
 
   ~ProgramActions() override {
     kesto::platform::RestoreTerminalForExit();
@@ -32,9 +43,6 @@ class ProgramActions : public kesto::shell::StartupActions {
   }
 
  private:
-  static void NotBuiltYet(const std::string& what) {
-    kesto::platform::MessageBox(what + " is not built yet.", kesto::platform::kMbOk, "KESTO");
-  }
   std::unique_ptr<kesto::platform::CursesTerminal> terminal_;
 };
 
@@ -42,6 +50,10 @@ class ProgramActions : public kesto::shell::StartupActions {
 
 int main(int argc, char** argv) {
   kesto::platform::SetProgramName("kesto");
+  kesto::browse::Editors().rec_show = [] {
+    NotBuiltYet("The contact form");
+    kesto::shell::Shared().form_state = kesto::shell::form_state::kCancelled;
+  };
   std::string argument;
   if (argc > 1) argument = argv[1];
   int code;

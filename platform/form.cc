@@ -220,7 +220,13 @@ bool Form::Accelerate(char letter) {
 
 void Form::HandleKey(int code, int modifiers) {
   if ((modifiers & kAlt) && code < 256 && std::isalnum(code)) {
-    Accelerate(static_cast<char>(code));
+    if (Accelerate(static_cast<char>(code))) return;
+    // No button answers the letter: the focused control's KeyDown may (Alt+D
+    // marks a row deleted in the browse lists). It never becomes typing.
+    if (focus_ && focus_->on_key_down) {
+      int k = code;
+      focus_->on_key_down(k, modifiers);
+    }
     return;
   }
   if (code == key::kEscape && cancel_button_ && cancel_button_->visible() &&

@@ -1,0 +1,266 @@
+#include "kesto/browse/brwsdate.h"
+
+#include <algorithm>
+
+#include "kesto/browse/browse_layout.h"
+#include "kesto/browse/brwsedat.h"
+#include "kesto/browse/date_key.h"
+#include "kesto/browse/record_edit.h"
+#include "kesto/browse/row_text.h"
+#include "kesto/shell/shared_state.h"
+#include "platform/dialogs.h"
+#include "platform/input_event.h"
+#include "platform/sound.h"
+
+namespace kesto::browse {
+namespace {
+
+namespace key = platform::key;
+
+constexpr const char* kTitle = "Browse Log File";
+
+std::string DateOf(std::int32_t record) {
+  ReadContact(record);
+  return RecordDateKey(shell::Shared().log.current());
+}
+
+}  // namespace
+
+std::int32_t FindDate(const std::string& key, std::int32_t count) {
+  if (count < 2) return 2;
+  const std::string wanted = WithCentury(key);
+  std::int32_t low = 2, high = count;
+  std::int32_t middle = -1;
+  while (true) {
+    std::int32_t next = (low + high) / 2;
+    if (next == middle) break;
+    middle = next;
+    std::string date = DateOf(middle);
+    if (date == wanted) break;
+    if (wanted < date) high = middle;
+    else low = middle;
+  }
+  // Back to the first record of the date; record 1 is the control record, so
+  // the walk stops at record 2.
+  std::int32_t r = middle;
+  while (r > 2 && DateOf(r) >= wanted) --r;
+  while (r < count && DateOf(r) < wanted) ++r;
+  return r;
+}
+
+BrwsDate::BrwsDate() : Form("BrwsDate") {
+  SetCaption(kTitle);
+  SetGeometry(kFormTop, kFormLeft, kFormHeight, kFormWidth);
+}
+
+void BrwsDate::Create() {
+  VScroll1 = &Add<platform::ScrollBar>("VScroll1", kScrollBounds);
+  List1 = &Add<platform::ListBox>("List1", kListBounds);
+  Label1 = &Add<platform::Label>("Label1", kHelpBounds, kDateHelpLine);
+  List1->on_got_focus = [this] { FirstFocus(); };
+  List1->on_key_down = [this](int& k, int modifiers) { KeyDown(k, modifiers); };
+  List1->on_key_press = [this](int& k) { KeyPress(k); };
+  List1->on_double_click = [this] { View(); };
+  VScroll1->on_change = [this] { ScrollChanged(); };
+}
+
+void BrwsDate::Load() {
+  shell::Shared().form_state = 0;
+  SetCaption(kTitle);
+  SetBackColour(shell::Shared().colours[19]);
+  count_ = shell::Shared().log.RecordCount();
+  VScroll1->SetRange(1, std::max(1, count_));
+  VScroll1->SetLargeChange(PageRows());
+  VScroll1->SetEnabled(false);
+  opened_ = false;
+}
+
+void BrwsDate::FirstFocus() {
+  if (opened_) return;
+  opened_ = true;
+  top_ = 1;
+  SetCaption(kTitle);
+  VScroll1->SetValue(1);
+  if (!AskDate()) {
+    Hide();
+    return;
+  }
+  FillPage();
+  List1->SetListIndex(0);
+  VScroll1->SetEnabled(true);
+}
+
+bool BrwsDate::AskDate() {
+  shell::SharedState& shared = shell::Shared();
+  while (true) {
+    std::int16_t saved = shared.form_state;
+    {
+      Brwsedat ask;
+      ask.ShowModal();
+    }
+    std::int16_t answer = shared.form_state;
+    shared.form_state = saved;
+    if (answer != 1) return false;
+    std::string typed = logdata::GetText(shared.log.current(), logdata::field::Qth);
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    if (typed.empty()) {
+      SetTop(2);
+      return true;
+    }
+    std::optional<std::string> key = DateKeyFromText(typed);
+    if (key) {
+      SetTop(FindDate(*key, count_));
+      return true;
+    }
+    platform::Beep();
+    platform::MessageBox("Invalid response - try again", platform::kMbOk, "Browse by date");
+  }
+}
+
+void BrwsDate::SetTop(std::int32_t top) {
+  top_ = top;
+  VScroll1->SetValue(top_);
+}
+
+std::string BrwsDate::RowOf(std::int32_t record) {
+  if (record < 2 || record > count_) return " ";
+  ReadContact(record);
+  return RowText(shell::Shared().log.current());
+}
+
+void BrwsDate::FillPage() {
+  int selected = List1->list_index();
+  List1->Clear();
+  for (int i = 0; i < PageRows(); ++i) List1->AddItem(RowOf(top_ + i));
+  if (selected >= 0) List1->SetListIndex(selected);
+}
+
+void BrwsDate::Message(const char* text) {
+  platform::TwoToneAlarm();
+  platform::MessageBox(text, platform::kMbOk, "Browse error");
+}
+
+void BrwsDate::Up() {
+  if (top_ <= 2) {
+    Message(kBeginningMessage);
+    return;
+  }
+  SetTop(top_ - 1);
+  List1->RemoveItem(List1->ListCount() - 1);
+  List1->AddItem(RowOf(top_), 0);
+  List1->SetListIndex(0);
+}
+
+void BrwsDate::Down() {
+  int last_row = List1->ListCount() - 1;
+  if (top_ + last_row + 1 > count_) {
+    Message(kEndMessage);
+    return;
+  }
+  SetTop(top_ + 1);
+  List1->RemoveItem(0);
+  List1->AddItem(RowOf(top_ + last_row));
+  List1->SetListIndex(last_row);
+}
+
+void BrwsDate::ToggleDelete() {
+  int row = List1->list_index();
+  if (row < 0) return;
+  std::int32_t record = top_ + row;
+  if (record < 2 || record > count_) return;
+  ToggleDeleteMark(record);
+  List1->SetList(row, RowText(shell::Shared().log.current()));
+  if (row + 1 < List1->ListCount()) List1->SetListIndex(row + 1);
+  else Down();
+}
+
+void BrwsDate::View() {
+  int row = List1->list_index();
+  if (row < 0) return;
+  std::int32_t record = top_ + row;
+  if (record < 2 || record > count_) return;
+  ViewAndEdit(record);
+  List1->SetList(row, RowText(shell::Shared().log.current()));
+  List1->SetListIndex(row);
+}
+
+void BrwsDate::ScrollChanged() {
+  // The bar runs from 1; record 1 is the control record, never a row.
+  std::int32_t top = std::min<std::int32_t>(VScroll1->value(), count_ - PageRows() + 1);
+  SetTop(std::max<std::int32_t>(top, 2));
+  FillPage();
+  List1->SetFocus();
+}
+
+void BrwsDate::KeyDown(int& k, int modifiers) {
+  int code = k;
+  if (modifiers & platform::kAlt) {
+    k = 0;
+    if (code == 'd' || code == 'D') ToggleDelete();
+    return;
+  }
+  int row = List1->list_index();
+  int last_row = List1->ListCount() - 1;
+  switch (code) {
+    case key::kUp:
+      if (row <= 0) {
+        k = 0;
+        Up();
+      }
+      return;
+    case key::kDown:
+      if (row >= last_row) {
+        k = 0;
+        Down();
+      }
+      return;
+    case key::kPageUp:
+      if (top_ - PageRows() < 2) {
+        Message(kBeginningMessage);
+        SetTop(2);
+      } else {
+        SetTop(top_ - PageRows());
+      }
+      break;
+    case key::kPageDown:
+      if (top_ + PageRows() > count_) Message(kEndMessage);
+      else SetTop(top_ + PageRows());
+      break;
+    case key::kHome:
+      SetTop(2);
+      FillPage();
+      List1->SetListIndex(0);
+      k = 0;
+      return;
+    case key::kEnd:
+      SetTop(std::max<std::int32_t>(2, count_ - PageRows() + 1));
+      FillPage();
+      List1->SetListIndex(0);
+      k = 0;
+      return;
+    default:
+      k = 0;
+      return;
+  }
+  k = 0;
+  FillPage();
+}
+
+void BrwsDate::KeyPress(int& k) {
+  int code = k;
+  k = 0;
+  if (code == key::kEscape) {
+    SetCaption(kTitle);
+    if (!AskDate()) {
+      Hide();
+      return;
+    }
+    FillPage();
+    List1->SetListIndex(0);
+    return;
+  }
+  if (code == key::kEnter || code == ' ') View();
+  // Typed characters have no meaning in the date browse.
+}
+
+}  // namespace kesto::browse

@@ -1,0 +1,43 @@
+#include "kesto/browse/brwsedat.h"
+
+#include "kesto/shell/shared_state.h"
+#include "logdata/log_record.h"
+
+namespace kesto::browse {
+
+using platform::Bounds;
+
+Brwsedat::Brwsedat() : Form("Brwsedat") {
+  SetCaption("Browse Log File by Date");
+  SetGeometry(6, 20, 12, 40);
+}
+
+void Brwsedat::Create() {
+  Add<platform::Label>("Label1", Bounds{1, 2, 1, 30}, "Enter date to be found:");
+  Add<platform::Label>("Label2", Bounds{3, 2, 1, 30}, "Acceptable formats are:");
+  Add<platform::Label>("Label3", Bounds{4, 4, 1, 30}, "mm-dd-yy OR mm/dd/yy");
+  Add<platform::Label>("Label4", Bounds{5, 4, 1, 30}, "OR mmddyy");
+  Add<platform::Label>("Label5", Bounds{7, 2, 1, 5}, "Date");
+  DateText = &Add<platform::TextBox>("DateText", Bounds{7, 8, 1, 12});
+  OkButton = &Add<platform::Button>("OkButton", Bounds{9, 4, 1, 10}, "&Ok");
+  CancelButton = &Add<platform::Button>("CancelButton", Bounds{9, 22, 1, 12}, "&Cancel");
+  DateText->on_lost_focus = [this] { HandOver(); };
+  OkButton->on_click = [this] {
+    shell::Shared().form_state = 1;
+    HandOver();
+    Unload();
+  };
+  CancelButton->on_click = [this] {
+    shell::Shared().form_state = 0;
+    Unload();
+  };
+  SetCancelButton(CancelButton);
+}
+
+void Brwsedat::Load() { SetBackColour(shell::Shared().colours[19]); }
+
+void Brwsedat::HandOver() {
+  logdata::SetText(shell::Shared().log.current(), logdata::field::Qth, DateText->text());
+}
+
+}  // namespace kesto::browse

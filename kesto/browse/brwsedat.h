@@ -1,0 +1,30 @@
+#ifndef KESTO_KESTO_BROWSE_BRWSEDAT_H_
+#define KESTO_KESTO_BROWSE_BRWSEDAT_H_
+
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/text_box.h"
+
+namespace kesto::browse {
+
+// The date entry of the date browse. The typed date is handed over in Qth of
+// the current record; FormState is 1 after Ok and 0 after Cancel (or Esc).
+class Brwsedat : public platform::Form {
+ public:
+  Brwsedat();
+
+ protected:
+  void Create() override;
+  void Load() override;
+
+ private:
+  void HandOver();
+  platform::TextBox* DateText = nullptr;
+  platform::Button* OkButton = nullptr;
+  platform::Button* CancelButton = nullptr;
+};
+
+}  // namespace kesto::browse
+
+#endif  // KESTO_KESTO_BROWSE_BRWSEDAT_H_

@@ -1,0 +1,16 @@
+#ifndef KESTO_KESTO_BROWSE_BRWSQTH_H_
+#define KESTO_KESTO_BROWSE_BRWSQTH_H_
+
+#include "kesto/browse/index_browse.h"
+
+namespace kesto::browse {
+
+// The browse by location (QTH).
+class BrwsQth : public IndexBrowse {
+ public:
+  BrwsQth();
+};
+
+}  // namespace kesto::browse
+
+#endif  // KESTO_KESTO_BROWSE_BRWSQTH_H_

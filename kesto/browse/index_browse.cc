@@ -1,0 +1,396 @@
+#include "kesto/browse/index_browse.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "kesto/browse/browse_layout.h"
+#include "kesto/browse/record_edit.h"
+#include "kesto/browse/row_text.h"
+#include "kesto/shell/shared_state.h"
+#include "logdata/text_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/input_event.h"
+#include "platform/sound.h"
+
+namespace kesto::browse {
+namespace {
+
+namespace key = platform::key;
+using logdata::LogRecord;
+
+constexpr std::size_t kTextSearchMax = 8;
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+IndexBrowse::IndexBrowse(std::string name, IndexBrowseStyle style)
+    : Form(std::move(name)), style_(std::move(style)) {
+  SetCaption("Browse Log File");
+  SetGeometry(kFormTop, kFormLeft, kFormHeight, kFormWidth);
+}
+
+void IndexBrowse::Create() {
+  VScroll1 = &Add<platform::ScrollBar>("VScroll1", kScrollBounds);
+  List1 = &Add<platform::ListBox>("List1", kListBounds);
+  Label1 = &Add<platform::Label>("Label1", kHelpBounds, style_.help_line);
+  List1->on_got_focus = [this] { FirstFocus(); };
+  List1->on_key_down = [this](int& k, int modifiers) { KeyDown(k, modifiers); };
+  List1->on_key_press = [this](int& k) { KeyPress(k); };
+  List1->on_double_click = [this] { View(); };
+  List1->on_click = [this] {
+    if (names_or_qths()) List1->SetListIndex(key_row_);
+  };
+}
+
+void IndexBrowse::Load() {
+  shell::SharedState& shared = shell::Shared();
+  SetCaption("Browse Log File");
+  if (shared.form_state != shell::form_state::kCommandLineBrowse) shared.form_state = 0;
+  SetBackColour(shared.colours[19]);
+  FamilyBounds bounds = FindFamilyBounds(style_.family);
+  first_ = bounds.first;
+  last_ = bounds.last;
+  top_ = bottom_ = cursor_ = handed_back_ = {};
+  rows_.clear();
+  search_.clear();
+  key_row_ = 0;
+  opened_ = false;
+  VScroll1->SetEnabled(false);
+}
+
+void IndexBrowse::FirstFocus() {
+  if (opened_) return;
+  opened_ = true;
+  shell::SharedState& shared = shell::Shared();
+  if (shared.form_state == shell::form_state::kCommandLineBrowse) {
+    shared.form_state = 0;
+    std::string call =
+        Upper(logdata::TrimBoth(logdata::GetText(shared.log.current(), logdata::field::Call)));
+    SetCaption(SearchTitle(style_.title, call));
+    if (names_or_qths()) TextSearch(call);
+    else CallSearch(call);
+  } else {
+    SetCaption(style_.title);
+    top_ = first_;
+    FillPage();
+  }
+  List1->SetListIndex(0);
+  key_row_ = 0;
+}
+
+IndexEntry IndexBrowse::Take(IndexEntry entry) {
+  cursor_ = entry;
+  if (entry.valid()) handed_back_ = entry;
+  return entry;
+}
+
+std::string IndexBrowse::ComparedText(const LogRecord& record) const {
+  switch (style_.family) {
+    case Family::kCall: return logdata::GetText(record, logdata::field::Call);
+    case Family::kName: {
+      std::string name = logdata::GetText(record, logdata::field::Name);
+      name.resize(10, ' ');
+      return name;
+    }
+    case Family::kQth: {
+      std::string qth = logdata::GetText(record, logdata::field::Qth);
+      qth.resize(41, ' ');
+      return Upper(qth.substr(0, 10));
+    }
+  }
+  return {};
+}
+
+std::string IndexBrowse::RowTextOf(const LogRecord& record) const {
+  switch (style_.family) {
+    case Family::kCall: return RowText(record);
+    case Family::kName: return NameRowText(record);
+    case Family::kQth: return QthRowText(record);
+  }
+  return {};
+}
+
+std::string IndexBrowse::ReadRowText(const IndexEntry& entry) {
+  ReadContact(entry.record);
+  return RowTextOf(shell::Shared().log.current());
+}
+
+void IndexBrowse::FillPage() {
+  List1->Clear();
+  rows_.clear();
+  bottom_ = {};
+  if (!top_.valid()) return;
+  PositionOn(top_);
+  IndexEntry e = Take(top_);
+  while (static_cast<int>(rows_.size()) < PageRows() && InFamily(style_.family, e)) {
+    rows_.push_back(e);
+    bottom_ = e;
+    List1->AddItem(ReadRowText(e));
+    // The family ends at its last entry whether or not an end marker follows.
+    if (e == last_) break;
+    e = Take(IdxNextEntry());
+  }
+}
+
+IndexEntry IndexBrowse::StepBack(IndexEntry from, int steps) {
+  PositionOn(from);
+  IndexEntry at = Take(from);
+  for (int i = 0; i < steps && !(at == first_); ++i) {
+    IndexEntry e = Take(IdxPrevEntry());
+    if (!InFamily(style_.family, e)) break;
+    at = e;
+  }
+  return at;
+}
+
+void IndexBrowse::Message(const char* text) {
+  platform::TwoToneAlarm();
+  platform::MessageBox(text, platform::kMbOk, style_.message_title);
+}
+
+void IndexBrowse::Up() {
+  if (!top_.valid() || top_ == first_) {
+    Message(kBeginningMessage);
+    return;
+  }
+  PositionOn(top_);
+  IndexEntry e = Take(IdxPrevEntry());
+  if (!InFamily(style_.family, e)) {
+    Message(kBeginningMessage);
+    return;
+  }
+  bool full = static_cast<int>(rows_.size()) >= PageRows();
+  if (!names_or_qths() || full) {
+    rows_.pop_back();
+    List1->RemoveItem(List1->ListCount() - 1);
+  }
+  rows_.insert(rows_.begin(), e);
+  List1->AddItem(ReadRowText(e), 0);
+  top_ = e;
+  bottom_ = rows_.back();
+  List1->SetListIndex(0);
+}
+
+void IndexBrowse::Down() {
+  if (!bottom_.valid() || bottom_ == last_) {
+    Message(kEndMessage);
+    return;
+  }
+  PositionOn(bottom_);
+  IndexEntry e = Take(IdxNextEntry());
+  if (!InFamily(style_.family, e)) {
+    Message(kEndMessage);
+    return;
+  }
+  rows_.erase(rows_.begin());
+  List1->RemoveItem(0);
+  rows_.push_back(e);
+  List1->AddItem(ReadRowText(e));
+  bottom_ = e;
+  top_ = rows_.front();
+  List1->SetListIndex(List1->ListCount() - 1);
+}
+
+void IndexBrowse::PageUp() {
+  if (!top_.valid() || top_ == first_) {
+    Message(kBeginningMessage);
+    return;
+  }
+  int steps = names_or_qths() ? PageRows() : PageRows() - 1;
+  top_ = StepBack(top_, steps);
+  int selected = List1->list_index();
+  FillPage();
+  List1->SetListIndex(std::min(selected, List1->ListCount() - 1));
+}
+
+void IndexBrowse::PageDown() {
+  if (!bottom_.valid() || bottom_ == last_) {
+    Message(kEndMessage);
+    return;
+  }
+  PositionOn(top_);
+  IndexEntry at = Take(top_);
+  for (int i = 0; i < PageRows() - 1 && !(at == last_); ++i) {
+    IndexEntry e = Take(IdxNextEntry());
+    if (!InFamily(style_.family, e)) break;
+    at = e;
+  }
+  top_ = at;
+  int selected = List1->list_index();
+  FillPage();
+  List1->SetListIndex(std::min(selected, List1->ListCount() - 1));
+}
+
+void IndexBrowse::Home() {
+  top_ = first_;
+  FillPage();
+  List1->SetListIndex(0);
+}
+
+void IndexBrowse::End() {
+  if (last_.valid()) top_ = StepBack(last_, PageRows() - 1);
+  FillPage();
+  List1->SetListIndex(0);
+}
+
+void IndexBrowse::ToggleDelete() {
+  int row = List1->list_index();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  cursor_ = rows_[row];
+  ToggleDeleteMark(rows_[row].record);
+  List1->SetList(row, RowTextOf(shell::Shared().log.current()));
+  if (row + 1 < List1->ListCount()) {
+    List1->SetListIndex(row + 1);
+  } else {
+    Down();
+  }
+}
+
+void IndexBrowse::View() {
+  int row = List1->list_index();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  cursor_ = rows_[row];
+  ViewAndEdit(rows_[row].record);
+  List1->SetList(row, RowTextOf(shell::Shared().log.current()));
+  List1->SetListIndex(row);
+}
+
+void IndexBrowse::CallSearch(const std::string& text) {
+  IndexEntry found = text.empty() ? IndexEntry{} : IdxSeekEntry(text);
+  if (text.empty()) {
+    top_ = first_;
+  } else if (!found.valid()) {
+    // Nothing is >= the text: the page starts at the record the cursor
+    // record names, or at the entry handed back last when it names none.
+    top_ = cursor_.valid() ? cursor_ : handed_back_;
+  } else if (!InFamily(Family::kCall, found)) {
+    top_ = first_;  // the text sorts before every call sign
+  } else {
+    top_ = found;
+  }
+  Take(top_);
+  FillPage();
+  List1->SetListIndex(0);
+}
+
+void IndexBrowse::TextSearch(const std::string& text) {
+  if (text.empty() || !first_.valid()) {
+    top_ = first_;
+  } else {
+    const std::string mark = style_.family == Family::kName ? "!" : "#";
+    IndexEntry at = Take(IdxSeekEntry(mark + text));
+    if (!InFamily(style_.family, at)) {
+      at = last_;
+      PositionOn(at);
+    }
+    auto compared = [&](const IndexEntry& e) {
+      ReadContact(e.record);
+      return Upper(ComparedText(shell::Shared().log.current()).substr(0, text.size()));
+    };
+    while (!(at == first_) && compared(at) >= text) {
+      IndexEntry e = Take(IdxPrevEntry());
+      if (!InFamily(style_.family, e)) break;
+      at = e;
+    }
+    PositionOn(at);
+    while (!(at == last_) && compared(at) < text) {
+      IndexEntry e = Take(IdxNextEntry());
+      if (!InFamily(style_.family, e)) break;
+      at = e;
+    }
+    top_ = at;
+  }
+  FillPage();
+  List1->SetListIndex(0);
+}
+
+void IndexBrowse::Search() {
+  SetCaption(SearchTitle(style_.title, search_));
+  if (names_or_qths()) TextSearch(search_);
+  else CallSearch(search_);
+  key_row_ = 0;
+}
+
+void IndexBrowse::ClearSearch() {
+  search_.clear();
+  SetCaption(style_.title);
+}
+
+void IndexBrowse::KeyDown(int& k, int modifiers) {
+  int code = k;
+  if (modifiers & platform::kAlt) {
+    k = 0;
+    if (code == 'd' || code == 'D') {
+      ClearSearch();
+      ToggleDelete();
+    }
+    key_row_ = std::max(0, List1->list_index());
+    return;
+  }
+  int row = List1->list_index();
+  int last_row = List1->ListCount() - 1;
+  switch (code) {
+    case key::kUp:
+      ClearSearch();
+      if (row <= 0) {
+        k = 0;
+        Up();
+      } else {
+        key_row_ = row - 1;
+      }
+      break;
+    case key::kDown:
+      ClearSearch();
+      if (row >= last_row) {
+        k = 0;
+        Down();
+      } else {
+        key_row_ = row + 1;
+      }
+      break;
+    case key::kPageUp: k = 0; ClearSearch(); PageUp(); break;
+    case key::kPageDown: k = 0; ClearSearch(); PageDown(); break;
+    case key::kHome: k = 0; ClearSearch(); Home(); break;
+    case key::kEnd: k = 0; ClearSearch(); End(); break;
+    default: k = 0; return;  // other keys of the keyboard have no meaning here
+  }
+  if (k == 0) key_row_ = std::max(0, List1->list_index());
+}
+
+void IndexBrowse::KeyPress(int& k) {
+  int code = k;
+  k = 0;
+  if (code == key::kEscape) {
+    ClearSearch();
+    Hide();
+    return;
+  }
+  if (code == key::kEnter || (code == ' ' && style_.space_views)) {
+    ClearSearch();
+    View();
+    return;
+  }
+  if (code == key::kBackspace) {
+    if (!search_.empty()) search_.pop_back();
+  } else {
+    std::size_t limit = names_or_qths() ? kTextSearchMax : kMaxKeyLength;
+    if (search_.size() >= limit) {
+      if (names_or_qths()) {
+        platform::PlayTone(800, 2);
+        platform::PlayTone(600, 2);
+      } else {
+        platform::Beep();
+      }
+      return;
+    }
+    search_ += static_cast<char>(std::toupper(code));
+  }
+  Search();
+}
+
+}  // namespace kesto::browse

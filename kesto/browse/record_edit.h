@@ -1,0 +1,36 @@
+#ifndef KESTO_KESTO_BROWSE_RECORD_EDIT_H_
+#define KESTO_KESTO_BROWSE_RECORD_EDIT_H_
+
+#include <cstdint>
+#include <functional>
+
+namespace kesto::browse {
+
+// The forms the browse windows hand a record to, set by the program (and by
+// tests). The contact form runs with FormState 1 and the current record
+// holding the contact; it leaves FormState 2 (save), 1 (deleted), 0 or 99.
+// The statistics update gets the record number and the old and new QSL bits.
+struct EditForms {
+  std::function<void()> rec_show;
+  std::function<void(std::int32_t record, std::uint8_t old_qsl, std::uint8_t new_qsl)> qsl_delta;
+};
+EditForms& Editors();
+
+// Reads contact `record` into the current record. A number outside the
+// contacts of the file (an index entry left over from an older log) reads as
+// an empty contact instead of ending the program. False in that case.
+bool ReadContact(std::int32_t record);
+
+// Views and edits contact `record` through the contact form in edit mode and
+// writes back what the form saved (or marked deleted), calling the statistics
+// update when the QSL bits changed. FormState is as before afterwards. The
+// current record holds the record as stored when this returns.
+void ViewAndEdit(std::int32_t record);
+
+// Toggles the delete mark of contact `record` (255 <-> 0; any other mark is
+// live and becomes 255) and writes it back, every other byte as stored.
+void ToggleDeleteMark(std::int32_t record);
+
+}  // namespace kesto::browse
+
+#endif  // KESTO_KESTO_BROWSE_RECORD_EDIT_H_
