@@ -1,5 +1,6 @@
 #include "kesto/browse/record_edit.h"
 
+#include "kesto/awards/qsl_delta.h"
 #include "kesto/shell/shared_state.h"
 #include "logdata/log_record.h"
 
@@ -35,7 +36,8 @@ void ViewAndEdit(std::int32_t record) {
   if (left == shell::form_state::kSave || left == shell::form_state::kEdit) {
     shared.log.WriteRecord(record);
     std::uint8_t new_qsl = logdata::GetByte(shared.log.current(), logdata::field::QSL);
-    if (new_qsl != old_qsl && Editors().qsl_delta) Editors().qsl_delta(record, old_qsl, new_qsl);
+    if (new_qsl != old_qsl)
+      awards::QslDelta(shared.log.current(), record, old_qsl, new_qsl, /*new_contact=*/false);
   }
   ReadContact(record);
 }

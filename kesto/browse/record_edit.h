@@ -6,13 +6,11 @@
 
 namespace kesto::browse {
 
-// The forms the browse windows hand a record to, set by the program (and by
+// The form the browse windows hand a record to, set by the program (and by
 // tests). The contact form runs with FormState 1 and the current record
 // holding the contact; it leaves FormState 2 (save), 1 (deleted), 0 or 99.
-// The statistics update gets the record number and the old and new QSL bits.
 struct EditForms {
   std::function<void()> rec_show;
-  std::function<void(std::int32_t record, std::uint8_t old_qsl, std::uint8_t new_qsl)> qsl_delta;
 };
 EditForms& Editors();
 
