@@ -35,6 +35,14 @@ class TempDirTest : public ::testing::Test {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
+  // Writes a program file with its execute bits set (tests only: the
+  // programs never start anything through a shell).
+  static void WriteScript(const std::string& name, const std::string& body) {
+    WriteBytes(name, "#!/bin/sh\n" + body);
+    std::filesystem::permissions(name, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec);
+  }
   static std::string ReadBytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
