@@ -107,6 +107,19 @@ TEST_F(SetupFlowTest, EmptyDirectoryGetsANewLogAndTheSettings) {
   EXPECT_EQ(ui.shown.back(), "Message : Thanks for using KESTO.");
 }
 
+TEST_F(SetupFlowTest, NewLogCopiesOnlyTheReferenceFilesTheDirectoryLacks) {
+  std::filesystem::create_directory("delivered");
+  WriteBytes("delivered/DXCC.DAT", {'d'});
+  WriteBytes("delivered/BEAMHEAD.DAT", {'b'});
+  WriteBytes("beamhead.dat", {'o'});  // the operator's own, kept
+  setenv("KESTO_DATA_DIR", (dir_ / "delivered").c_str(), 1);
+  FirstRun("W1AW", {"0"}, 0);
+  unsetenv("KESTO_DATA_DIR");
+  EXPECT_EQ(ReadBytes("DXCC.DAT"), Bytes{'d'});
+  EXPECT_EQ(ReadBytes("beamhead.dat"), Bytes{'o'});
+  EXPECT_FALSE(Exists("BEAMHEAD.DAT")) << "no second copy beside beamhead.dat";
+}
+
 TEST_F(SetupFlowTest, TimeZoneIsAskedAgainUntilItIsAProperValue) {
   ScriptedUi ui = FirstRun("K1ABC", {"+1", "05", "5h", "-10.5"}, 0);
   EXPECT_EQ(ui.Count("Input User time"), 4);
