@@ -35,12 +35,12 @@ LogRecord NewControlRecord() {
   Fill(record, 28, 31, 0);                                      // two integer zeros
   record[82] = 0;                                               // 42-82: 40 spaces, NUL
   std::copy(kDefaultColourTable.begin(), kDefaultColourTable.end(),
-            record.begin() + control::ColourTable.offset);      // 92-111
-  record[183] = 0;                                              // 112-183: 71 spaces, NUL
-  Fill(record, 184, 185, 0);                                    // integer 0
-  Fill(record, 186, 189, '0');                                  // "0000", NUL
+            record.begin() + control::ColourTable.offset);  // 92-111
+  record[183] = 0;                                          // 112-183: 71 spaces, NUL
+  Fill(record, 184, 185, 0);                                // integer 0
+  Fill(record, 186, 189, '0');                              // "0000", NUL
   record[190] = 0;
-  Fill(record, 191, 196, '0');                                  // "000000", NUL
+  Fill(record, 191, 196, '0');  // "000000", NUL
   record[197] = 0;
   record[198] = 0;
   record[control::SetupMark.offset] = ' ';

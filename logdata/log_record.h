@@ -88,9 +88,9 @@ inline constexpr ByteField QSL{199};
 }  // namespace field
 
 // The text fields in packing order.
-inline constexpr std::array<TextField, 8> kTextFields = {
-    field::Call, field::SelCal, field::Freq, field::Name,
-    field::Qth,  field::Cmnt,   field::Time, field::Date};
+inline constexpr std::array<TextField, 8> kTextFields = {field::Call, field::SelCal, field::Freq,
+                                                         field::Name, field::Qth,    field::Cmnt,
+                                                         field::Time, field::Date};
 
 // QSL control bits.
 inline constexpr std::uint8_t kQslHeWants = 1;

@@ -18,10 +18,10 @@ LogRecord PackRecord(const LogRecord& memory);
 
 // The result of unpacking a stored contact.
 struct UnpackedRecord {
-  LogRecord memory;      // the contact in memory form
-  LogRecord disk;        // the disk image, with legacy Date/Time converted
-  bool rewritten;        // true when `disk` differs from what was read and
-                         // must be written back at once
+  LogRecord memory;  // the contact in memory form
+  LogRecord disk;    // the disk image, with legacy Date/Time converted
+  bool rewritten;    // true when `disk` differs from what was read and
+                     // must be written back at once
 };
 
 // Unpacks a stored contact (records 2 and up; never the control record):

@@ -63,7 +63,9 @@ pid_t SpawnProgram(const std::vector<std::string>& argv, const SpawnOptions& opt
   posix_spawnattr_setsigmask(setup.attr(), &empty);
   posix_spawnattr_setflags(setup.attr(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  if (options.stdin_fd >= 0 && options.stdin_fd != STDIN_FILENO) {
+  if (options.stdin_fd >= 0) {
+    // Also when it already is descriptor 0: the dup2 then clears its
+    // close-on-exec flag.
     posix_spawn_file_actions_adddup2(setup.actions(), options.stdin_fd, STDIN_FILENO);
   }
   if (options.quiet_output) {

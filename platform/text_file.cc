@@ -22,7 +22,7 @@ void TrimRight(std::string& text) {
 std::optional<TextReader> TextReader::Open(std::string_view name) {
   const auto path = FindFile(name);
   if (!path) return std::nullopt;
-  std::FILE* file = std::fopen(path->c_str(), "rb");
+  std::FILE* file = std::fopen(path->c_str(), "rbe");
   if (file == nullptr) return std::nullopt;
   struct stat st;
   if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -50,7 +50,7 @@ TextReader::~TextReader() {
 
 int TextReader::Get() {
   if (file_ == nullptr) return EOF;
-  const int c = std::getc(file_);
+  const int c = getc_unlocked(file_);  // one thread reads a file
   if (c == EOF && std::ferror(file_)) FatalFileError("read", path_, errno);
   return c;
 }
@@ -105,14 +105,14 @@ bool TextReader::ReadItem(std::string& item) {
 }
 
 TextWriter::TextWriter(std::string_view name) : path_(NameForWrite(name)) {
-  file_ = std::fopen(path_.c_str(), "wb");
+  file_ = std::fopen(path_.c_str(), "wbe");
   if (file_ == nullptr) FatalFileError("create", path_, errno);
 }
 
 TextWriter TextWriter::Append(std::string_view name) {
   TextWriter writer;
   writer.path_ = NameForWrite(name);
-  writer.file_ = std::fopen(writer.path_.c_str(), "ab");
+  writer.file_ = std::fopen(writer.path_.c_str(), "abe");
   if (writer.file_ == nullptr) FatalFileError("open", writer.path_, errno);
   return writer;
 }

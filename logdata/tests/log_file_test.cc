@@ -58,17 +58,17 @@ class LogFileTest : public ::testing::Test {
 TEST_F(LogFileTest, AppendWritesThePackedLayout) {
   log_.current() = SampleContact();
   ASSERT_EQ(log_.AppendRecord(), 2);
-  const std::string expected = std::string("W1AW\0        "sv)  // Call, 13
-                               + std::string("\0    "sv)         // SelCal, 5
-                               + std::string("14070.00\0 "sv)    // Freq, 10
-                               + std::string("\x57\x02\x43\x02"sv)  // SntRST 599, RcvRST 579
-                               + std::string("Hiram\0    "sv)    // Name, 10
+  const std::string expected = std::string("W1AW\0        "sv)        // Call, 13
+                               + std::string("\0    "sv)              // SelCal, 5
+                               + std::string("14070.00\0 "sv)         // Freq, 10
+                               + std::string("\x57\x02\x43\x02"sv)    // SntRST 599, RcvRST 579
+                               + std::string("Hiram\0    "sv)         // Name, 10
                                + "Newington, Ct" + '\0' + Spaces(27)  // Qth, 41
                                + "Test" + '\0' + Spaces(96)           // Cmnt, 101
-                               + std::string("\x02\x00"sv)       // Mode 2
-                               + std::string("1234\0"sv)          // Time, 5
-                               + std::string("010596\0"sv)        // Date, 7
-                               + std::string("\x00\x05"sv);      // DelMark 0, QSL 5
+                               + std::string("\x02\x00"sv)            // Mode 2
+                               + std::string("1234\0"sv)              // Time, 5
+                               + std::string("010596\0"sv)            // Date, 7
+                               + std::string("\x00\x05"sv);           // DelMark 0, QSL 5
   ASSERT_EQ(expected.size(), 200u);
   log_.Close();
   EXPECT_EQ(RecordBytes(ReadAll("KESTO.DAT"), 2), Bytes(expected));
@@ -104,8 +104,8 @@ TEST_F(LogFileTest, CallFillingTheFieldHasNoNulAndReadsBackUnchanged) {
     std::string_view stored;
   };
   const Case cases[] = {
-      {"VE3ABCDEFGHIJ", "VE3ABCDEFGHIJ"sv},   // 13 characters: no NUL
-      {"VE3ABCDEFGHI", "VE3ABCDEFGHI\0"sv},   // 12 characters: NUL in the last byte
+      {"VE3ABCDEFGHIJ", "VE3ABCDEFGHIJ"sv},  // 13 characters: no NUL
+      {"VE3ABCDEFGHI", "VE3ABCDEFGHI\0"sv},  // 12 characters: NUL in the last byte
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
