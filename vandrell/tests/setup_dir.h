@@ -27,6 +27,10 @@ class SetupDirTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    // The delivered reference files come from a directory of the test's own.
+    reference_dir_ = dir_.string() + "-delivered";
+    std::filesystem::create_directory(reference_dir_);
+    setenv("KESTO_DATA_DIR", reference_dir_.c_str(), 1);
     std::filesystem::current_path(dir_);
     platform::SetClock(&clock_);
   }
@@ -34,6 +38,8 @@ class SetupDirTest : public ::testing::Test {
     platform::SetClock(nullptr);
     std::filesystem::current_path(old_dir_);
     std::filesystem::remove_all(dir_);
+    unsetenv("KESTO_DATA_DIR");
+    std::filesystem::remove_all(reference_dir_);
   }
 
   static std::vector<std::uint8_t> ReadBytes(const std::string& name) {
@@ -61,6 +67,7 @@ class SetupDirTest : public ::testing::Test {
   platform::ManualClock clock_{{1996, 3, 7, 14, 5, 0}};
   std::filesystem::path old_dir_;
   std::filesystem::path dir_;
+  std::filesystem::path reference_dir_;
 };
 
 }  // namespace kesto::vandrell

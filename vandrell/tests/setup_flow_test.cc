@@ -108,13 +108,10 @@ TEST_F(SetupFlowTest, EmptyDirectoryGetsANewLogAndTheSettings) {
 }
 
 TEST_F(SetupFlowTest, NewLogCopiesOnlyTheReferenceFilesTheDirectoryLacks) {
-  std::filesystem::create_directory("delivered");
-  WriteBytes("delivered/DXCC.DAT", {'d'});
-  WriteBytes("delivered/BEAMHEAD.DAT", {'b'});
+  WriteBytes(reference_dir_ / "DXCC.DAT", {'d'});
+  WriteBytes(reference_dir_ / "BEAMHEAD.DAT", {'b'});
   WriteBytes("beamhead.dat", {'o'});  // the operator's own, kept
-  setenv("KESTO_DATA_DIR", (dir_ / "delivered").c_str(), 1);
   FirstRun("W1AW", {"0"}, 0);
-  unsetenv("KESTO_DATA_DIR");
   EXPECT_EQ(ReadBytes("DXCC.DAT"), Bytes{'d'});
   EXPECT_EQ(ReadBytes("beamhead.dat"), Bytes{'o'});
   EXPECT_FALSE(Exists("BEAMHEAD.DAT")) << "no second copy beside beamhead.dat";
