@@ -76,20 +76,21 @@ void RebuildCallIndex(SetupUi& ui) {
   CloseIndex(kRebuildSlot);
   OpenIndex(kLogIndex, true, kRebuildSlot);
 
-  ui.ShowRegenerating();
-  platform::RecordFile log(kLogFile, kLogRecordLength);
-  const std::int32_t count = RecordCountOf(log);
-  logdata::LogRecord stored;
-  for (std::int32_t n = 2; n <= count; ++n) {
-    ui.ShowRegeneratingRecord(n);
-    log.Read(n, stored);
-    // Reading a contact converts a legacy date or time on disk at once.
-    const logdata::UnpackedRecord unpacked = logdata::UnpackRecord(stored);
-    if (unpacked.rewritten) log.Write(n, unpacked.disk);
-    const std::string key = CallKey(unpacked.disk);
-    // The index holds no empty keys; a contact without a call has none.
-    if (!key.empty()) AddKey(key, n, kRebuildSlot);
-  }
+  ui.ShowRegenerating([&ui] {
+    platform::RecordFile log(kLogFile, kLogRecordLength);
+    const std::int32_t count = RecordCountOf(log);
+    logdata::LogRecord stored;
+    for (std::int32_t n = 2; n <= count; ++n) {
+      ui.ShowRegeneratingRecord(n);
+      log.Read(n, stored);
+      // Reading a contact converts a legacy date or time on disk at once.
+      const logdata::UnpackedRecord unpacked = logdata::UnpackRecord(stored);
+      if (unpacked.rewritten) log.Write(n, unpacked.disk);
+      const std::string key = CallKey(unpacked.disk);
+      // The index holds no empty keys; a contact without a call has none.
+      if (!key.empty()) AddKey(key, n, kRebuildSlot);
+    }
+  });
   CloseIndex(kRebuildSlot);
 }
 

@@ -2,6 +2,7 @@
 #define KESTO_VANDRELL_SETUP_UI_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +30,12 @@ class SetupUi {
   // the type it leaves.
   virtual int Setupprt(int printer_type) = 0;
 
-  // The conversion screen: cleared, then the double frame with its caption
-  // and the "Generating new KESTO index" line, then one progress line per
-  // record.
+  // Clears the screen (the conversion starts on an empty one).
   virtual void ClearScreen() = 0;
-  virtual void ShowRegenerating() = 0;
+  // Runs `work` with the index-regeneration screen shown: the double frame
+  // with "[ Regenerating Log Files ]" and "Generating new KESTO index".
+  virtual void ShowRegenerating(const std::function<void()>& work) = 0;
+  // While that work runs: the progress line for the record being indexed.
   virtual void ShowRegeneratingRecord(std::int32_t record) = 0;
 };
 

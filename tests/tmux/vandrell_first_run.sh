@@ -7,8 +7,15 @@ set -euo pipefail
 bin_dir=$(cd "$1" && pwd)
 only_vandrell=${2:-}
 work=$(mktemp -d)
+aside=$(mktemp -d)  # what the programs print on standard error, and an empty
+                    # reference directory when none is given
 session="vandrell-first-run-$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work" "$aside"' EXIT
+data_dir=${KESTO_DATA_DIR:-}
+if [[ -z $data_dir || ! -d $data_dir ]]; then
+  data_dir=$aside/data
+  mkdir -p "$data_dir"
+fi
 
 screen() { tmux capture-pane -p -t "$session"; }
 
@@ -22,6 +29,7 @@ wait_for() {
   done
   echo "FAILED: did not see /$pattern/ on the screen:" >&2
   screen >&2
+  cat "$aside"/stderr.* >&2 2>/dev/null || true
   exit 1
 }
 
@@ -37,13 +45,15 @@ wait_for_exit() {
   done
   echo "FAILED: the program did not end:" >&2
   screen >&2
+  cat "$aside"/stderr.* >&2 2>/dev/null || true
   exit 1
 }
 
+# Starts program $1 in the log directory, in a fresh 80x25 terminal.
 start() {
   tmux kill-session -t "$session" 2>/dev/null || true
   tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-    "env TERM=xterm-256color LC_ALL=C.UTF-8 $*"
+    "env TERM=xterm-256color LC_ALL=C.UTF-8 KESTO_DATA_DIR='$data_dir' '$1' 2>'$aside/stderr.$(basename "$1")'"
   tmux set-option -t "$session" remain-on-exit on >/dev/null
 }
 
@@ -58,7 +68,11 @@ tmux send-keys -t "$session" M-h
 wait_for 'Thanks for using KESTO\.'
 tmux send-keys -t "$session" Enter
 status=$(wait_for_exit)
-[[ $status == 0 ]] || { echo "FAILED: vandrell ended with status $status" >&2; exit 1; }
+if [[ $status != 0 ]]; then
+  echo "FAILED: vandrell ended with status $status" >&2
+  cat "$aside"/stderr.* >&2
+  exit 1
+fi
 for f in KESTO.DAT KESTO.IDX KESTO.QSL QSL.IDX; do
   [[ -f $work/$f ]] || { echo "FAILED: $f was not made" >&2; exit 1; }
 done

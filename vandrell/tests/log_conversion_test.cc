@@ -61,8 +61,9 @@ TEST_F(LogConversionTest, LogWithoutControlRecordGetsOneInFrontAndACallKeyPerCon
   EXPECT_FALSE(Exists("SCRATCH"));
 
   EXPECT_EQ(ui.shown.front(), "Clear");
-  EXPECT_EQ(ui.Count("Frame"), 1);
-  EXPECT_EQ(ui.shown.back(), "At record 5");
+  EXPECT_EQ(ui.Count("Frame closed"), 1);
+  EXPECT_EQ(ui.shown.back(), "Frame closed");
+  EXPECT_EQ(ui.shown[ui.shown.size() - 2], "At record 5");
   EXPECT_EQ(ui.Count("At record"), 4);
 }
 
@@ -84,7 +85,7 @@ TEST_F(LogConversionTest, SetupConvertsAnOldLogAndThenAsksForTheCall) {
   EXPECT_EQ(RunSetup(ui), SetupEnd::kStored);
   EXPECT_EQ(ReadBytes("KESTO.DAT").size(), 600u);
   EXPECT_EQ(IndexEntries("KESTO.IDX").size(), 2u);
-  EXPECT_EQ(ui.Count("Frame"), 1);
+  EXPECT_EQ(ui.Count("Frame closed"), 1);
   EXPECT_EQ(ui.Count("Newreg"), 1);
 }
 

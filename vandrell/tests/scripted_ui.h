@@ -15,7 +15,7 @@ namespace kesto::vandrell {
 
 // A SetupUi that answers from scripted queues and records what was shown, one
 // line per call ("Message <title>: <text>", "Input <title>", "Newreg",
-// "Setupprt <type>", "Clear", "Frame", "At record <n>").
+// "Setupprt <type>", "Clear", "Frame", "At record <n>", "Frame closed").
 class ScriptedUi : public SetupUi {
  public:
   std::deque<int> answers;                          // Yes/No questions
@@ -64,7 +64,11 @@ class ScriptedUi : public SetupUi {
     return type;
   }
   void ClearScreen() override { shown.push_back("Clear"); }
-  void ShowRegenerating() override { shown.push_back("Frame"); }
+  void ShowRegenerating(const std::function<void()>& work) override {
+    shown.push_back("Frame");
+    work();
+    shown.push_back("Frame closed");
+  }
   void ShowRegeneratingRecord(std::int32_t record) override {
     shown.push_back("At record " + std::to_string(record));
   }
