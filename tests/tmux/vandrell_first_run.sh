@@ -33,12 +33,12 @@ wait_for() {
   exit 1
 }
 
-# Waits until the program in the pane has ended; prints its exit status.
+# Waits until the program started last has ended; prints its exit status.
 wait_for_exit() {
   local deadline=$((SECONDS + ${1:-20}))
   while ((SECONDS < deadline)); do
-    if [[ $(tmux display-message -p -t "$session" '#{pane_dead}') == 1 ]]; then
-      tmux display-message -p -t "$session" '#{pane_dead_status}'
+    if [[ -s $aside/status ]]; then
+      cat "$aside/status"
       return 0
     fi
     sleep 0.1
@@ -49,12 +49,15 @@ wait_for_exit() {
   exit 1
 }
 
-# Starts program $1 in the log directory, in a fresh 80x25 terminal.
+# Starts program $1 in the log directory, in a fresh 80x25 terminal; its exit
+# status lands in $aside/status when it ends (the pane stays open after it).
 start() {
   tmux kill-session -t "$session" 2>/dev/null || true
+  rm -f "$aside/status"
+  local name
+  name=$(basename "$1")
   tmux new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-    "env TERM=xterm-256color LC_ALL=C.UTF-8 KESTO_DATA_DIR='$data_dir' '$1' 2>'$aside/stderr.$(basename "$1")'"
-  tmux set-option -t "$session" remain-on-exit on >/dev/null
+    "env TERM=xterm-256color LC_ALL=C.UTF-8 KESTO_DATA_DIR='$data_dir' '$1' 2>'$aside/stderr.$name'; echo \$? >'$aside/status.tmp'; mv '$aside/status.tmp' '$aside/status'; sleep 600"
 }
 
 start "$bin_dir/vandrell"
