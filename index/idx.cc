@@ -251,9 +251,14 @@ bool StepNext(Slot& s) {
 bool StepPrev(Slot& s) {
   int level = s.level;
   Node n = Visit(s, level, s.path[level].pos);
+  // A cursor already before the first entry has nothing to descend into:
+  // otherwise a second IdxPrev at the beginning would land inside the tree.
+  bool at_start = s.path[level].off == -1;
   int off = Preceding(n.img, s.path[level].off);
   s.path[level].off = off;
-  int32_t child = off == -1 ? NodeLeftmost(n.img) : EntryChild(n.img, off);
+  int32_t child = at_start         ? kNoBlock
+                  : off == -1      ? NodeLeftmost(n.img)
+                                   : EntryChild(n.img, off);
   while (child != kNoBlock) {
     ++level;
     n = Visit(s, level, child);
