@@ -6,6 +6,7 @@
 #include "logdata/log_record.h"
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
+#include "platform/sound.h"
 #include "vandrell/data_files.h"
 #include "vandrell/leftovers.h"
 #include "vandrell/log_conversion.h"
@@ -47,6 +48,7 @@ std::string AskTimeZone(SetupUi& ui) {
     const std::string answer =
         ui.Input("Please enter the offset from GMT for your time-zone", "User time", "");
     if (std::optional<std::string> kept = AcceptTimeZone(answer)) return *kept;
+    platform::TwoToneAlarm();
     ui.Message("You must enter a proper value here", platform::kMbOk, "User time");
   }
 }

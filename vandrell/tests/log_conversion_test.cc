@@ -1,6 +1,12 @@
 #include "vandrell/log_conversion.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -76,6 +82,49 @@ TEST_F(LogConversionTest, StaleWorkFileOfAnInterruptedRunLeavesNoTrace) {
   EXPECT_FALSE(Exists("scratch"));
 }
 
+// Runs the conversion in a child process and kills it after `delay`; with a
+// negative delay lets it finish. Returns how long it ran.
+std::chrono::microseconds ConvertInChild(std::chrono::microseconds delay) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ScriptedUi ui;
+    ConvertOldLog(ui);
+    _exit(0);
+  }
+  if (delay.count() >= 0) {
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+TEST_F(LogConversionTest, KilledAtAnyMomentItLeavesTheOldLogOrTheNewOne) {
+  std::vector<Bytes> records;
+  for (int i = 0; i < 3000; ++i) records.push_back(OldContact("K" + std::to_string(i), 'a'));
+  const Bytes old_log = Concat(records);
+  WriteBytes("KESTO.DAT", old_log);
+  const auto duration = ConvertInChild(std::chrono::microseconds(-1));
+  const Bytes new_log = ReadBytes("KESTO.DAT");
+  ASSERT_EQ(new_log.size(), old_log.size() + 200);
+
+  int old_seen = 0, new_seen = 0;
+  constexpr int kTries = 24;
+  for (int i = 0; i < kTries; ++i) {
+    WriteBytes("KESTO.DAT", old_log);
+    std::filesystem::remove("KESTO.IDX");
+    ConvertInChild(duration * i / kTries);
+    const Bytes left = ReadBytes("KESTO.DAT");
+    ASSERT_TRUE(left == old_log || left == new_log) << "killed at try " << i << ": " << left.size()
+                                                    << " bytes";
+    (left == old_log ? old_seen : new_seen)++;
+  }
+  EXPECT_GT(old_seen, 0);
+}
+
 TEST_F(LogConversionTest, SetupConvertsAnOldLogAndThenAsksForTheCall) {
   WriteBytes("KESTO.DAT", Concat({OldContact("K1ABC", 'a'), OldContact("N0XYZ", 'b')}));
   WriteBytes("KESTO.IDX", {});
@@ -112,6 +161,19 @@ TEST_F(LogConversionTest, MissingLogIndexIsRebuiltAndTheLogIsLeftAsItWas) {
                      "A maintenance run in KESTO will add the name and QTH keys."),
             1);
   EXPECT_EQ(ui.Count("At record"), 2);
+}
+
+TEST_F(LogConversionTest, OldLogWithoutItsIndexIsConvertedOnce) {
+  WriteBytes("KESTO.DAT", Concat({OldContact("K1ABC", 'a'), OldContact("N0XYZ", 'b')}));
+  ScriptedUi ui;
+  ui.calls.push_back("W1AW");
+  ui.inputs.push_back("-5");
+  EXPECT_EQ(RunSetup(ui), SetupEnd::kStored);
+  EXPECT_EQ(ReadBytes("KESTO.DAT").size(), 600u);
+  const std::vector<std::pair<std::string, std::int32_t>> expected = {{"K1ABC", 2}, {"N0XYZ", 3}};
+  EXPECT_EQ(IndexEntries("KESTO.IDX"), expected);
+  EXPECT_EQ(ui.Count("Frame closed"), 1);
+  EXPECT_EQ(ui.Count("Message : You do not have a proper KESTO file."), 1);
 }
 
 TEST(CallKeyTest, CallUpToItsNulWithoutTrailingSpaces) {

@@ -7,6 +7,7 @@
 
 #include "logdata/control_record.h"
 #include "platform/dialogs.h"
+#include "platform/sound.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"
 
@@ -118,7 +119,9 @@ TEST_F(SetupFlowTest, NewLogCopiesOnlyTheReferenceFilesTheDirectoryLacks) {
 }
 
 TEST_F(SetupFlowTest, TimeZoneIsAskedAgainUntilItIsAProperValue) {
+  platform::ClearToneLog();
   ScriptedUi ui = FirstRun("K1ABC", {"+1", "05", "5h", "-10.5"}, 0);
+  EXPECT_EQ(platform::ToneLog().size(), 6u) << "a two-tone alarm before each refusal";
   EXPECT_EQ(ui.Count("Input User time"), 4);
   EXPECT_EQ(ui.Count("Message User time: You must enter a proper value here"), 3);
   EXPECT_EQ(Text(Record(ReadBytes("KESTO.DAT"), 1), 89, 3), "-10");
