@@ -53,7 +53,7 @@ class Parser {
       : next_item_(next_item), error_(error) {}
 
   bool Run(std::vector<std::string>& names, std::vector<DxccPrefix>& prefixes,
-                              std::string& prefix_list, std::vector<DupPrefix>& dups) {
+           std::string& prefix_list, std::vector<DupPrefix>& dups) {
     std::string item;
     for (;;) {
       if (!Next(item)) return Fail("the list ends without its end item 999");

@@ -41,17 +41,17 @@
 
 namespace kesto::awards {
 
-inline constexpr int kMaxCountries = 399;       // country slots 1..399
-inline constexpr int kNameTableSlots = 400;     // slot 400 holds the totals
+inline constexpr int kMaxCountries = 399;    // country slots 1..399
+inline constexpr int kNameTableSlots = 400;  // slot 400 holds the totals
 inline constexpr int kCountryNameWidth = 30;
-inline constexpr int kNamedCountries = 339;     // placed by name: 1..339
+inline constexpr int kNamedCountries = 339;  // placed by name: 1..339
 inline constexpr int kPrefixWidth = 4;
 // The stored table held 50 starred prefixes; the shipped data needs more (a
 // long prefix cut to 4 characters is shared by every island it names), so the
 // table is larger. Beyond it the file is refused, never overrun.
 inline constexpr int kMaxDupPrefixes = 400;
-inline constexpr int kMaxDupChoices = 10;       // letters "A" to "J"
-inline constexpr int kMaxPrefixes = 100000;     // guards against runaway files
+inline constexpr int kMaxDupChoices = 10;    // letters "A" to "J"
+inline constexpr int kMaxPrefixes = 100000;  // guards against runaway files
 
 // A date bound as a number yyyymmdd; kNoLowerBound / kNoUpperBound when absent.
 inline constexpr std::int32_t kNoLowerBound = 0;
@@ -59,10 +59,10 @@ inline constexpr std::int32_t kNoUpperBound = 99999999;
 
 // One prefix item as read.
 struct DxccPrefix {
-  std::string prefix;         // exactly 4 characters, space padded
-  int country = 0;            // 1-based country number
-  std::string upper_part;     // "<yymmdd" or empty
-  std::string lower_part;     // ">yymmdd" or empty
+  std::string prefix;                  // exactly 4 characters, space padded
+  int country = 0;                     // 1-based country number
+  std::string upper_part;              // "<yymmdd" or empty
+  std::string lower_part;              // ">yymmdd" or empty
   std::int32_t lower = kNoLowerBound;  // on or after (yyyymmdd)
   std::int32_t upper = kNoUpperBound;  // on or before (yyyymmdd)
   bool starred = false;

@@ -52,9 +52,8 @@ DxccSearch::DxccSearch(const DxccFile& file) {
   std::iota(dup_order.begin(), dup_order.end(), 0u);
   std::vector<std::uint32_t> dup_packed(dups.size());
   for (size_t i = 0; i < dups.size(); ++i) dup_packed[i] = Pack(Key(dups[i].prefix));
-  std::stable_sort(dup_order.begin(), dup_order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return dup_packed[a] < dup_packed[b];
-  });
+  std::stable_sort(dup_order.begin(), dup_order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return dup_packed[a] < dup_packed[b]; });
   for (std::uint32_t i : dup_order) {
     Slot& slot = Insert(dup_packed[i]);
     if (slot.dup_count == 0) slot.dup_first = static_cast<std::uint32_t>(dup_countries_.size());

@@ -18,11 +18,11 @@ inline constexpr std::string_view kUnknownPrefix = "Unknown prefix ";
 
 // The outcome of the country-by-prefix search.
 struct DxccMatch {
-  int country = 0;            // 0: not placed
-  PrefixKey candidate{};      // the candidate that matched (when placed)
-  std::string_view reason;    // kDateCheckFailure or kUnknownPrefix (when not placed)
-  std::string_view call;      // the call as last searched: after the first "/" when the
-                              // second round ran
+  int country = 0;          // 0: not placed
+  PrefixKey candidate{};    // the candidate that matched (when placed)
+  std::string_view reason;  // kDateCheckFailure or kUnknownPrefix (when not placed)
+  std::string_view call;    // the call as last searched: after the first "/" when the
+                            // second round ran
 };
 
 // The country-by-prefix search over the prefixes of a DxccFile. Occurrences of
@@ -58,9 +58,9 @@ class DxccSearch {
   };
   struct Slot {
     std::uint32_t key = 0;
-    std::uint32_t first = 0;       // into entries_
-    std::uint32_t count = 0;       // 0: empty slot
-    std::uint32_t dup_first = 0;   // into dup_countries_
+    std::uint32_t first = 0;      // into entries_
+    std::uint32_t count = 0;      // 0: empty slot
+    std::uint32_t dup_first = 0;  // into dup_countries_
     std::uint32_t dup_count = 0;
   };
 
@@ -69,9 +69,9 @@ class DxccSearch {
   Slot& Insert(std::uint32_t packed);
   PrefixKey SearchBase(std::string_view call) const;
 
-  std::vector<Entry> entries_;       // grouped by prefix, list order inside a group
-  std::vector<int> dup_countries_;   // grouped by prefix, table order inside a group
-  std::vector<Slot> slots_;          // open addressing, size a power of two
+  std::vector<Entry> entries_;      // grouped by prefix, list order inside a group
+  std::vector<int> dup_countries_;  // grouped by prefix, table order inside a group
+  std::vector<Slot> slots_;         // open addressing, size a power of two
   std::uint32_t mask_ = 0;
 };
 

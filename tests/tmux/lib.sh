@@ -12,7 +12,7 @@ tmx() { tmux -S "$SOCKET" "$@"; }
 
 cleanup() {
   tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$WORK_DIR"
+  rm -rf "$WORK_DIR" 2>/dev/null || true
 }
 trap cleanup EXIT
 

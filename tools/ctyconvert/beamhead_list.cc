@@ -102,8 +102,8 @@ constexpr const char* kCallAreaDigits = "0123456789";
 std::vector<HeadingEntry> BuildHeadingList(const std::vector<CtyEntity>& entities,
                                            const std::vector<Country>& countries) {
   std::set<std::string> taken;  // prefixes with entries of their own
-  for (const Country& country : countries) taken.insert(country.prefixes.begin(),
-                                                        country.prefixes.end());
+  for (const Country& country : countries)
+    taken.insert(country.prefixes.begin(), country.prefixes.end());
   for (const CallArea& area : kCallAreas) taken.insert(area.prefix);
 
   std::vector<HeadingEntry> entries;

@@ -130,10 +130,10 @@ class Builder {
   }
 
   std::vector<const CtyEntity*> entities_;
-  std::vector<std::vector<std::string>> own_;        // per entity, file order
+  std::vector<std::vector<std::string>> own_;          // per entity, file order
   std::map<std::string, std::vector<size_t>> owners_;  // entity indexes, ascending
-  std::set<std::string> genuine_;  // prefixes some entity holds uncut
-  std::set<std::string> derived_;  // prefixes made for entities of exact calls
+  std::set<std::string> genuine_;                      // prefixes some entity holds uncut
+  std::set<std::string> derived_;                      // prefixes made for entities of exact calls
 };
 
 }  // namespace

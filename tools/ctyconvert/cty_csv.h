@@ -19,12 +19,12 @@
 namespace kesto::ctyconvert {
 
 struct CtyEntity {
-  std::string primary;   // without the "*" mark
+  std::string primary;  // without the "*" mark
   std::string name;
   std::string continent;
-  std::string latitude;  // as written, north positive
-  std::string longitude; // as written, west positive
-  bool dxcc = true;      // false when the file marks the entity with "*"
+  std::string latitude;                  // as written, north positive
+  std::string longitude;                 // as written, west positive
+  bool dxcc = true;                      // false when the file marks the entity with "*"
   std::vector<std::string> prefixes;     // overrides removed, file order
   std::vector<std::string> exact_calls;  // without "=" and overrides
 };

@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
     std::cerr << "ctyconvert: the written list is refused by the reader: " << error << "\n";
     return 1;
   }
-  std::cout << dxcc << ": " << check->country_count() << " countries, "
-            << check->prefixes().size() << " prefixes, " << check->dup_prefixes().size()
-            << " starred\n"
+  std::cout << dxcc << ": " << check->country_count() << " countries, " << check->prefixes().size()
+            << " prefixes, " << check->dup_prefixes().size() << " starred\n"
             << beamhead << " written\n";
   return 0;
 }

@@ -70,8 +70,8 @@ TEST_F(DxccFileTest, ReadsEveryItemForm) {
 
 TEST_F(DxccFileTest, EncodesTheListExampleOfCountry104) {
   std::string text;
-  for (int n = 1; n <= 103; ++n) text += "Country " + std::to_string(n) + "\nP" +
-                                         std::to_string(n) + "\n99\n";
+  for (int n = 1; n <= 103; ++n)
+    text += "Country " + std::to_string(n) + "\nP" + std::to_string(n) + "\n99\n";
   text += "German Democratic Republic\nY2>850101<901002\n99\n999\n";
   auto file = LoadText(text);
   ASSERT_TRUE(file);

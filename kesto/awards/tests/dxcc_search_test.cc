@@ -79,17 +79,17 @@ TEST_F(DxccSearchTest, ChoosesThePartOfAPortableCall) {
     const char* country;
     const char* candidate;
   } cases[] = {
-      {"W1AW/KH6", "HAWAII", "KH6 "},         // the shorter part
+      {"W1AW/KH6", "HAWAII", "KH6 "},  // the shorter part
       {"KH6/W1AW", "HAWAII", "KH6 "},
-      {"DL1ABC/P", "GERMANY", "DL  "},         // one letter: the longer part
-      {"DL1ABC/", "GERMANY", "DL  "},          // a stray slash
-      {"OH0/VE3", "FINLAND", "OH0 "},          // equal lengths, first part listed
-      {"XX9/VE3", "CANADA", "VE3 "},           // equal lengths, first not listed
+      {"DL1ABC/P", "GERMANY", "DL  "},  // one letter: the longer part
+      {"DL1ABC/", "GERMANY", "DL  "},   // a stray slash
+      {"OH0/VE3", "FINLAND", "OH0 "},   // equal lengths, first part listed
+      {"XX9/VE3", "CANADA", "VE3 "},    // equal lengths, first not listed
       {"ON4/VE3XYZ/P", "BELGIUM", "ON  "},
-      {"OH0ABC", "FINLAND", "OH0 "},           // the longest candidate, first in list
+      {"OH0ABC", "FINLAND", "OH0 "},  // the longest candidate, first in list
       {"OH2ABC", "FINLAND", "OH  "},
       {"SV2ASP/A", "MOUNT ATHOS", "SV2A"},
-      {"DL1ABC   ", "GERMANY", "DL  "},        // trailing blanks of the field
+      {"DL1ABC   ", "GERMANY", "DL  "},  // trailing blanks of the field
   };
   for (const auto& c : cases) {
     const DxccMatch match = search_->Find(c.call, "240101");
@@ -124,8 +124,9 @@ TEST_F(DxccSearchTest, GivesTheCountriesOfAStarredPrefix) {
 
 // Calls of many shapes and dates, looked up both ways.
 std::vector<std::string> SampleCalls() {
-  std::vector<std::string> calls = {"", "/", "//", "A", "DL", "DL/", "/DL", "Y2/DL1A",
-                                    "OH0/OH0", "KH6/KH6", "VE3/OH0/P", "1/2", "DL1ABC/MM"};
+  std::vector<std::string> calls = {"",          "/",   "//",       "A",       "DL",
+                                    "DL/",       "/DL", "Y2/DL1A",  "OH0/OH0", "KH6/KH6",
+                                    "VE3/OH0/P", "1/2", "DL1ABC/MM"};
   std::mt19937 random(8);
   const std::string alphabet = "ADEHKLNOQSVWXYZ0123456789/";
   for (int i = 0; i < 20000; ++i) {
@@ -138,11 +139,12 @@ std::vector<std::string> SampleCalls() {
 }
 
 TEST_F(DxccSearchTest, IndexGivesTheResultsOfTheListScan) {
-  Load(std::string(kSmallList).insert(std::string(kSmallList).size() - 4,
-                                      "Second Germany\nDL<951231\nDL>850101<991231\nY2<901002\n"
-                                      "99\nShared\nOH0>200101*\nKH*\nXX9<800101\n99\n"));
+  Load(std::string(kSmallList)
+           .insert(std::string(kSmallList).size() - 4,
+                   "Second Germany\nDL<951231\nDL>850101<991231\nY2<901002\n"
+                   "99\nShared\nOH0>200101*\nKH*\nXX9<800101\n99\n"));
   const char* dates[] = {"841231", "850101", "901002", "901003", "951231", "991231",
-                         "000101", "200101", "240101", "", "9x0101"};
+                         "000101", "200101", "240101", "",       "9x0101"};
   int checked = 0;
   for (const std::string& call : SampleCalls()) {
     for (const char* date : dates) {

@@ -2,10 +2,13 @@
 // and places calls of real stations where they belong.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "kesto/awards/dxcc_file.h"
 #include "kesto/awards/dxcc_search.h"
+#include "kesto/awards/tests/dxcc_reference_search.h"
 
 namespace kesto::awards {
 namespace {
@@ -122,6 +125,25 @@ TEST_F(ShippedListTest, PlacesCallsOfRealStations) {
       {"KG4AB", "GUANTANAMO BAY"},
   };
   for (const auto& c : cases) EXPECT_EQ(Place(c.call), c.place) << c.call;
+}
+
+TEST_F(ShippedListTest, IndexAgreesWithTheListScanOnRealCalls) {
+  const std::string master = KESTO_CTY_DIR "/MASTER.SCP";
+  if (!std::filesystem::exists(master)) GTEST_SKIP() << master << " is not installed";
+  std::ifstream in(master);
+  int checked = 0;
+  for (std::string call; checked < 3000 && std::getline(in, call);) {
+    if (call.empty() || call[0] == '#') continue;
+    // Every 7th call goes portable, every 11th carries a prefix in front.
+    if (checked % 7 == 0) call += "/P";
+    if (checked % 11 == 0) call = "VP2E/" + call;
+    const DxccMatch fast = search_->Find(call, "240615");
+    const auto slow = testing::ReferenceFind(file(), call, "240615");
+    ASSERT_EQ(fast.country, slow.country) << call;
+    ASSERT_EQ(std::string(fast.call), slow.call) << call;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3000);
 }
 
 }  // namespace
