@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "vandrell/setup_index.h"
 #include "logdata/control_record.h"
 #include "logdata/log_record.h"
 #include "logdata/record_codec.h"
@@ -16,6 +15,7 @@
 #include "platform/reference_files.h"
 #include "vandrell/log_conversion.h"
 #include "vandrell/setup_files.h"
+#include "vandrell/setup_index.h"
 
 namespace kesto::vandrell {
 namespace {

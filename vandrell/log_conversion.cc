@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "vandrell/setup_index.h"
 #include "logdata/control_record.h"
 #include "logdata/record_codec.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
 #include "platform/record_file.h"
 #include "vandrell/setup_files.h"
+#include "vandrell/setup_index.h"
 
 namespace kesto::vandrell {
 namespace {

@@ -19,9 +19,9 @@ inline constexpr std::size_t kLogRecordLength = 200;
 inline constexpr std::size_t kQslRecordLength = 512;
 
 // Index slots as the setup program numbers them.
-inline constexpr int kNewLogSlot = 0;      // KESTO.IDX of a new log
-inline constexpr int kRebuildSlot = 1;     // KESTO.IDX rebuilt from a log
-inline constexpr int kScratchSlot = 3;     // SCRATCH.IDX on its way to QSL.IDX
+inline constexpr int kNewLogSlot = 0;   // KESTO.IDX of a new log
+inline constexpr int kRebuildSlot = 1;  // KESTO.IDX rebuilt from a log
+inline constexpr int kScratchSlot = 3;  // SCRATCH.IDX on its way to QSL.IDX
 
 }  // namespace kesto::vandrell
 

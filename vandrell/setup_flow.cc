@@ -26,9 +26,9 @@ logdata::LogRecord ReadFirstRecord(platform::RecordFile& log) {
 
 void AskAboutLeftovers(SetupUi& ui) {
   if (!AnyLeftoverExists()) return;
-  const int answer = ui.Message(
-      "Files for an old version of KESTO have been found.\r\nDo you want them removed?",
-      platform::kMbYesNo, "Old KESTO");
+  const int answer =
+      ui.Message("Files for an old version of KESTO have been found.\r\nDo you want them removed?",
+                 platform::kMbYesNo, "Old KESTO");
   if (answer == platform::kAnswerYes) RemoveLeftovers();
 }
 

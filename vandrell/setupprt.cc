@@ -34,7 +34,7 @@ class ChoiceButton : public platform::Button {
     canvas.Put(origin_row + bounds().row, origin_column + bounds().column - 2, mark,
                static_cast<std::uint8_t>(platform::DrawColour(platform::kLabelFg)),
                static_cast<std::uint8_t>(form()->back_colour() >= 0 ? form()->back_colour()
-                                                                     : platform::pc::kLightGrey));
+                                                                    : platform::pc::kLightGrey));
   }
 };
 

@@ -59,9 +59,11 @@ TEST_F(FirstRunTest, EmptyDirectoryTypedThrough) {
   term().Type("w1aw").Key(kTab);
   term().Type("+1").Key(kEnter).Key(kEnter);  // refused, OK
   term().Type("-10.5").Key(kEnter);
-  term().Then([](platform::HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Printer Type Selection")); });
+  term().Then(
+      [](platform::HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Printer Type Selection")); });
   term().Key('h', kAlt);
-  term().Then([](platform::HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Thanks for using KESTO.")); });
+  term().Then(
+      [](platform::HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Thanks for using KESTO.")); });
   term().Key(kEnter);
   FormsSetupUi ui;
   EXPECT_EQ(RunSetup(ui), SetupEnd::kStored);
@@ -85,7 +87,8 @@ TEST_F(FirstRunTest, SecondRunOnNoKeepsCallAndTimeZoneAndAsksThePrinter) {
     EXPECT_TRUE(t.Shows("DL1ABC, do you want to change your call sign?"));
   });
   term().Key(kEnter);  // No is the default button
-  term().Then([](platform::HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Printer Type Selection")); });
+  term().Then(
+      [](platform::HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Printer Type Selection")); });
   term().Key('i', kAlt).Key(kEnter);
   ASSERT_EQ(RunSetup(ui), SetupEnd::kStored);
   EXPECT_EQ(term().pending_steps(), 0u);

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
-
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logdata/control_record.h"
@@ -118,8 +117,8 @@ TEST_F(LogConversionTest, KilledAtAnyMomentItLeavesTheOldLogOrTheNewOne) {
     std::filesystem::remove("KESTO.IDX");
     ConvertInChild(duration * i / kTries);
     const Bytes left = ReadBytes("KESTO.DAT");
-    ASSERT_TRUE(left == old_log || left == new_log) << "killed at try " << i << ": " << left.size()
-                                                    << " bytes";
+    ASSERT_TRUE(left == old_log || left == new_log)
+        << "killed at try " << i << ": " << left.size() << " bytes";
     (left == old_log ? old_seen : new_seen)++;
   }
   EXPECT_GT(old_seen, 0);

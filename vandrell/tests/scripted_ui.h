@@ -18,10 +18,10 @@ namespace kesto::vandrell {
 // "Setupprt <type>", "Clear", "Frame", "At record <n>", "Frame closed").
 class ScriptedUi : public SetupUi {
  public:
-  std::deque<int> answers;                          // Yes/No questions
-  std::deque<std::string> inputs;                   // input boxes
-  std::deque<std::optional<std::string>> calls;     // Newreg: nothing = Done
-  std::deque<int> printer_types;                    // Setupprt choices
+  std::deque<int> answers;                       // Yes/No questions
+  std::deque<std::string> inputs;                // input boxes
+  std::deque<std::optional<std::string>> calls;  // Newreg: nothing = Done
+  std::deque<int> printer_types;                 // Setupprt choices
   std::vector<std::string> shown;
 
   void SetTextScreen() override { shown.push_back("TextScreen"); }

@@ -48,7 +48,8 @@ class SetupDirTest : public ::testing::Test {
   }
   static void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 

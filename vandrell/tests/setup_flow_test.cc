@@ -27,8 +27,8 @@ Bytes HandMadeNewControlRecord() {
   r[13] = 0;
   r[28] = r[29] = r[30] = r[31] = 0;
   r[82] = 0;
-  const std::uint8_t colours[20] = {4, 11, 0, 255, 14, 0, 7, 0, 10, 7,
-                                    0, 0,  7, 10,  0,  255, 4, 15, 0, 7};
+  const std::uint8_t colours[20] = {4, 11, 0, 255, 14, 0,   7, 0,  10, 7,
+                                    0, 0,  7, 10,  0,  255, 4, 15, 0,  7};
   for (int i = 0; i < 20; ++i) r[92 + i] = colours[i];
   r[183] = 0;
   r[184] = r[185] = 0;

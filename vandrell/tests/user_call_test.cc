@@ -13,8 +13,8 @@ TEST(UserCallFromTypedTest, UpperCasesAndFitsToSixCharacters) {
     const char* typed;
     std::optional<std::string> call;
   } cases[] = {
-      {"abcdefgh", "ABCDEF"}, {"w1aw", "W1AW  "}, {"DL1ABC", "DL1ABC"}, {"k9x   ", "K9X   "},
-      {"", std::nullopt},     {"    ", std::nullopt},
+      {"abcdefgh", "ABCDEF"}, {"w1aw", "W1AW  "}, {"DL1ABC", "DL1ABC"},
+      {"k9x   ", "K9X   "},   {"", std::nullopt}, {"    ", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UserCallFromTyped(c.typed), c.call) << "typed \"" << c.typed << "\"";
