@@ -31,10 +31,10 @@ class ChoiceButton : public platform::Button {
             bool focused) const override {
     Button::Draw(canvas, origin_row, origin_column, focused);
     const std::uint8_t mark = marked ? 0x10 : ' ';  // the right-pointing triangle
+    const int bg = form()->back_colour() >= 0 ? form()->back_colour() : platform::pc::kLightGrey;
     canvas.Put(origin_row + bounds().row, origin_column + bounds().column - 2, mark,
-               static_cast<std::uint8_t>(platform::DrawColour(platform::kLabelFg)),
-               static_cast<std::uint8_t>(form()->back_colour() >= 0 ? form()->back_colour()
-                                                                    : platform::pc::kLightGrey));
+               static_cast<std::uint8_t>(platform::TextColourOn(bg, form()->fore_colour())),
+               static_cast<std::uint8_t>(bg));
   }
 };
 
