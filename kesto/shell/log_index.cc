@@ -1,9 +1,12 @@
 #include "kesto/shell/log_index.h"
 
+#include "index/log_index.h"
+#include "kesto/shell/shared_state.h"
+
 namespace kesto::shell {
 
-// The index engine is wired in once it is part of the build.
-void OpenLogIndex() {}
-void CloseLogIndex() {}
+void OpenLogIndex() { index::OpenLogIndex(Shared().index); }
+
+void CloseLogIndex() { index::CloseLogIndex(Shared().index); }
 
 }  // namespace kesto::shell

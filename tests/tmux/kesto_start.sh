@@ -15,7 +15,14 @@ wait_for "Exit or press <Esc>"
 send Escape
 wait_for '^EXIT=0'
 # The terminal is back in its normal mode: typed text echoes and runs.
-type_text 'echo usable-$((6*7))'
+# Code page 437 frame characters reach the screen as Unicode box drawing.
+type_text 'clear; kesto; echo "SECOND=$?"'
+send Enter
+wait_for "╔═+Main Menu KESTO"
+# Alt plus the highlighted letter presses the Exit button.
+send M-e
+wait_for '^SECOND=0'
+type_text 'clear; echo usable-$((6*7))'
 send Enter
 wait_for '^usable-42'
 echo "kesto_start: ok"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "kesto/shell/mainmenu.h"
+#include "index/idx.h"
 #include "kesto/shell/shared_state.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
@@ -91,6 +93,8 @@ class StartupTest : public ::testing::Test {
     logdata::SetText(log.current(), logdata::field::Call, "K1ABC");
     log.AppendRecord();
     log.Close();
+    ASSERT_EQ(index::IdxCreate("KESTO.IDX", 1, 0), 1);
+    index::IdxClose(0);
   }
 
   static std::string ReadFile(const std::string& name) {
@@ -136,6 +140,8 @@ TEST_F(StartupTest, PlusHandsTheWholeArgumentToBriskaWithoutTakingTheScreen) {
     script << "#!/bin/sh\nprintf '%s|' \"$@\" > briska.args\n";
   }
   chmod("BRISKA.EXE", 0755);
+  // Without KESTO.IDX any attempt to open the index would end the program.
+  std::remove("KESTO.IDX");
   EXPECT_EQ(RunKesto("+w1aw", actions_), kExitOk);
   EXPECT_EQ(ReadFile("briska.args"), "+W1AW|");
   EXPECT_TRUE(actions_.calls.empty());
@@ -169,6 +175,13 @@ TEST_F(StartupTest, BlankCallSignRefusesWhateverTheArgument) {
         << argument;
     EXPECT_TRUE(actions_.calls.empty()) << argument;
   }
+}
+
+TEST_F(StartupTest, MissingLogIndexEndsThroughTheIndexEnginesReport) {
+  MakeLog("W1AW");
+  std::remove("KESTO.IDX");
+  EXPECT_EXIT(RunKesto("", actions_), ::testing::ExitedWithCode(1),
+              "ERROR - CANNOT OPEN/CLOSE FILE");
 }
 
 TEST_F(StartupTest, MissingLogEndsWithExitCode2) {
