@@ -37,8 +37,10 @@ std::int32_t FindDate(const std::string& key, std::int32_t count) {
     middle = next;
     std::string date = DateOf(middle);
     if (date == wanted) break;
-    if (wanted < date) high = middle;
-    else low = middle;
+    if (wanted < date)
+      high = middle;
+    else
+      low = middle;
   }
   // Back to the first record of the date; record 1 is the control record, so
   // the walk stops at record 2.
@@ -170,8 +172,10 @@ void BrwsDate::ToggleDelete() {
   if (record < 2 || record > count_) return;
   ToggleDeleteMark(record);
   List1->SetList(row, RowText(shell::Shared().log.current()));
-  if (row + 1 < List1->ListCount()) List1->SetListIndex(row + 1);
-  else Down();
+  if (row + 1 < List1->ListCount())
+    List1->SetListIndex(row + 1);
+  else
+    Down();
 }
 
 void BrwsDate::View() {
@@ -223,8 +227,10 @@ void BrwsDate::KeyDown(int& k, int modifiers) {
       }
       break;
     case key::kPageDown:
-      if (top_ + PageRows() > count_) Message(kEndMessage);
-      else SetTop(top_ + PageRows());
+      if (top_ + PageRows() > count_)
+        Message(kEndMessage);
+      else
+        SetTop(top_ + PageRows());
       break;
     case key::kHome:
       SetTop(2);

@@ -5,6 +5,7 @@
 namespace kesto::browse {
 
 BrwsName::BrwsName()
-    : IndexBrowse("BrwsName", {Family::kName, "Browse Log File by Name", "Browse By Name", kBrowseHelpLine, true}) {}
+    : IndexBrowse("BrwsName", {Family::kName, "Browse Log File by Name", "Browse By Name",
+                               kBrowseHelpLine, true}) {}
 
 }  // namespace kesto::browse

@@ -6,6 +6,7 @@ namespace kesto::browse {
 
 // Space is a search character here: locations hold spaces.
 BrwsQth::BrwsQth()
-    : IndexBrowse("BrwsQth", {Family::kQth, "Browse Log File by QTH", "Browse By QTH", kBrowseHelpLine, false}) {}
+    : IndexBrowse("BrwsQth", {Family::kQth, "Browse Log File by QTH", "Browse By QTH",
+                              kBrowseHelpLine, false}) {}
 
 }  // namespace kesto::browse

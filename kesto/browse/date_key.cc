@@ -19,9 +19,11 @@ std::optional<std::string> DateKeyFromText(std::string_view typed) {
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   std::string key;
   if (typed.find_first_of("/-") != std::string_view::npos) {
-    // mm/dd/yy: a longer text (a four-digit year) would be read as another
-    // date, so only the eight-character form is taken.
-    if (typed.size() != 8) return std::nullopt;
+    // mm/dd/yy or mm-dd-yy: only the eight-character form with its two
+    // separators is taken; a four-digit year ("01/15/1996") would otherwise
+    // be read as the year 19.
+    auto separator = [](char c) { return c == '/' || c == '-'; };
+    if (typed.size() != 8 || !separator(typed[2]) || !separator(typed[5])) return std::nullopt;
     key = std::string(typed.substr(6, 2)) + std::string(typed.substr(0, 2)) +
           std::string(typed.substr(3, 2));
   } else if (typed.size() == 6) {

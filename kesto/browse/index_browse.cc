@@ -72,8 +72,10 @@ void IndexBrowse::FirstFocus() {
     std::string call =
         Upper(logdata::TrimBoth(logdata::GetText(shared.log.current(), logdata::field::Call)));
     SetCaption(SearchTitle(style_.title, call));
-    if (names_or_qths()) TextSearch(call);
-    else CallSearch(call);
+    if (names_or_qths())
+      TextSearch(call);
+    else
+      CallSearch(call);
   } else {
     SetCaption(style_.title);
     top_ = first_;
@@ -91,7 +93,8 @@ IndexEntry IndexBrowse::Take(IndexEntry entry) {
 
 std::string IndexBrowse::ComparedText(const LogRecord& record) const {
   switch (style_.family) {
-    case Family::kCall: return logdata::GetText(record, logdata::field::Call);
+    case Family::kCall:
+      return logdata::GetText(record, logdata::field::Call);
     case Family::kName: {
       std::string name = logdata::GetText(record, logdata::field::Name);
       name.resize(10, ' ');
@@ -108,9 +111,12 @@ std::string IndexBrowse::ComparedText(const LogRecord& record) const {
 
 std::string IndexBrowse::RowTextOf(const LogRecord& record) const {
   switch (style_.family) {
-    case Family::kCall: return RowText(record);
-    case Family::kName: return NameRowText(record);
-    case Family::kQth: return QthRowText(record);
+    case Family::kCall:
+      return RowText(record);
+    case Family::kName:
+      return NameRowText(record);
+    case Family::kQth:
+      return QthRowText(record);
   }
   return {};
 }
@@ -311,8 +317,10 @@ void IndexBrowse::TextSearch(const std::string& text) {
 
 void IndexBrowse::Search() {
   SetCaption(SearchTitle(style_.title, search_));
-  if (names_or_qths()) TextSearch(search_);
-  else CallSearch(search_);
+  if (names_or_qths())
+    TextSearch(search_);
+  else
+    CallSearch(search_);
   key_row_ = 0;
 }
 
@@ -353,11 +361,29 @@ void IndexBrowse::KeyDown(int& k, int modifiers) {
         key_row_ = row + 1;
       }
       break;
-    case key::kPageUp: k = 0; ClearSearch(); PageUp(); break;
-    case key::kPageDown: k = 0; ClearSearch(); PageDown(); break;
-    case key::kHome: k = 0; ClearSearch(); Home(); break;
-    case key::kEnd: k = 0; ClearSearch(); End(); break;
-    default: k = 0; return;  // other keys of the keyboard have no meaning here
+    case key::kPageUp:
+      k = 0;
+      ClearSearch();
+      PageUp();
+      break;
+    case key::kPageDown:
+      k = 0;
+      ClearSearch();
+      PageDown();
+      break;
+    case key::kHome:
+      k = 0;
+      ClearSearch();
+      Home();
+      break;
+    case key::kEnd:
+      k = 0;
+      ClearSearch();
+      End();
+      break;
+    default:
+      k = 0;
+      return;  // other keys of the keyboard have no meaning here
   }
   if (k == 0) key_row_ = std::max(0, List1->list_index());
 }

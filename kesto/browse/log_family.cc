@@ -1,6 +1,8 @@
 #include "kesto/browse/log_family.h"
 
 #include "index/idx.h"
+#include "index/log_index.h"
+#include "kesto/shell/shared_state.h"
 
 namespace kesto::browse {
 namespace {
@@ -10,6 +12,15 @@ namespace {
 // "nothing greater or equal" apart from a found entry.
 constexpr std::int32_t kSeekMiss = 0;
 
+// The key buffer and slot through which every operation reaches KESTO.IDX.
+index::IndexBuffers& Buffers() {
+  index::IndexBuffers& b = shell::Shared().index;
+  b.slot = kLogIndexSlot;
+  return b;
+}
+
+// The entry the operation just reached: its number and the key the engine
+// holds for it (the wrappers hand back only the number).
 IndexEntry Entry(std::int32_t record) {
   if (record == -1) return {};
   return {record, index::IdxCurrentKey(kLogIndexSlot)};
@@ -27,29 +38,38 @@ bool InFamily(Family family, const IndexEntry& entry) {
   if (!entry.valid() || entry.record == kEndMarkerRecord || entry.key.empty()) return false;
   char mark = entry.key[0];
   switch (family) {
-    case Family::kName: return mark == '!';
-    case Family::kQth: return mark == '#';
-    case Family::kCall: return mark != '!' && mark != '#';
+    case Family::kName:
+      return mark == '!';
+    case Family::kQth:
+      return mark == '#';
+    case Family::kCall:
+      return mark != '!' && mark != '#';
   }
   return false;
 }
 
-IndexEntry IdxNextEntry() { return Entry(index::IdxNext(kLogIndexSlot)); }
-IndexEntry IdxPrevEntry() { return Entry(index::IdxPrev(kLogIndexSlot)); }
-IndexEntry IdxLastEntry() { return Entry(index::IdxLast(kLogIndexSlot)); }
-IndexEntry IdxFirstEntry() { return Entry(index::IdxFirst(kLogIndexSlot)); }
+IndexEntry IdxNextEntry() { return Entry(index::NextKey(Buffers())); }
+IndexEntry IdxPrevEntry() { return Entry(index::PrevKey(Buffers())); }
+IndexEntry IdxLastEntry() { return Entry(index::LastKey(Buffers())); }
+IndexEntry IdxFirstEntry() { return Entry(index::FirstKey(Buffers())); }
 
 IndexEntry IdxSeekEntry(const std::string& key) {
-  std::string k = key.substr(0, kMaxKeyLength);
-  if (k.empty()) return IdxFirstEntry();
-  std::int32_t r = index::IdxSeek(k.c_str(), kSeekMiss, kLogIndexSlot);
+  if (key.empty()) return IdxFirstEntry();
+  index::IndexBuffers& b = Buffers();
+  index::PutKey(b, key);  // cut to the 39 characters of the key buffer
+  b.record = kSeekMiss;
+  std::int32_t r = index::SeekKey(b);
   if (r == kSeekMiss) return {};
   return Entry(r);
 }
 
 bool PositionOn(const IndexEntry& entry) {
   if (!entry.valid()) return false;
-  std::int32_t r = index::IdxFindEntry(entry.key.c_str(), entry.record, kLogIndexSlot);
+  // Equal keys are told apart by their record number: the engine's exact
+  // search of a key and number, which has no wrapper of its own.
+  index::IndexBuffers& b = Buffers();
+  index::PutKey(b, entry.key);
+  std::int32_t r = index::IdxFindEntry(b.key, entry.record, kLogIndexSlot);
   if (r != -1) return true;
   IdxSeekEntry(entry.key);
   return false;

@@ -45,8 +45,8 @@ void ViewAndEdit(std::int32_t record) {
 void ToggleDeleteMark(std::int32_t record) {
   if (!ReadContact(record)) return;
   logdata::LogFile& log = shell::Shared().log;
-  std::uint8_t mark = logdata::IsDeleted(log.read_buffer()) ? logdata::kDelMarkNew
-                                                            : logdata::kDelMarkDeleted;
+  std::uint8_t mark =
+      logdata::IsDeleted(log.read_buffer()) ? logdata::kDelMarkNew : logdata::kDelMarkDeleted;
   logdata::SetByte(log.read_buffer(), logdata::field::DelMark, mark);
   logdata::SetByte(log.current(), logdata::field::DelMark, mark);
   log.WriteReadBuffer(record);

@@ -30,13 +30,13 @@ namespace key = platform::key;
 
 struct Contact {
   std::string call;
-  std::string name;
-  std::string qth;
+  std::string name{};
+  std::string qth{};
   std::string date = "011596";  // mmddyy
   std::string time = "1200";
-  std::string freq = "14070";
+  std::string freq = "14070.00";
   std::int16_t mode = 2;  // CW
-  std::string cmnt;
+  std::string cmnt{};
   std::uint8_t qsl = 0;
   std::uint8_t del_mark = 0;
 };
@@ -102,6 +102,9 @@ class BrowseTest : public ::testing::Test {
       index::AddLogKeys(b, keys, n);
     }
     if (kind == IndexKind::kMaintenance) index::AddEndMarkers(b);
+    // The empty index of outstanding QSL requests that setup leaves.
+    index::IdxCreate("QSL.IDX", 0, 1);
+    index::IdxClose(1);
     shell::Shared().log.current() = logdata::EmptyContact();
   }
 

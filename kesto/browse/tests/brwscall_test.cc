@@ -20,14 +20,16 @@ std::vector<std::string> Calls(const IndexBrowse& form) {
 
 // The first call of the page and the number of rows.
 std::string PageStart(const IndexBrowse& form) {
-  return form.rows().empty() ? "" : form.rows().front().key + " x" + std::to_string(form.rows().size());
+  return form.rows().empty() ? ""
+                             : form.rows().front().key + " x" + std::to_string(form.rows().size());
 }
 
 class BrwsCallTest : public BrowseTest {};
 
 TEST_F(BrwsCallTest, OpensOnTheFirstCallWithRowTextsAndHelpLine) {
   std::vector<Contact> log = NumberedCalls(3);
-  log[1] = {"DL1ABC", "Hans", "Berlin", "123195", "2359", " 14070.5 ", 2, "first contact ever made"};
+  log[1] = {"DL1ABC", "Hans",      "Berlin", "123195",
+            "2359",   " 14070.5 ", 2,        "first contact ever made"};
   MakeLog(log);
   BrwsCall form;
   std::string title, row1, help;
@@ -67,12 +69,16 @@ TEST_F(BrwsCallTest, BoundaryKeysGiveTheMessageAndLeaveThePage) {
     if (c.key == key::kDown) {
       // to the last row of the page
       for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kDown);
-      term().Then([&](auto&) { before = PageStart(form); platform::ClearToneLog(); });
+      term().Then([&](auto&) {
+        before = PageStart(form);
+        platform::ClearToneLog();
+      });
       term().Key(c.key);
     } else {
       term().Then([&](auto&) { before = PageStart(form); }).Key(c.key);
     }
-    term().Then([&](auto& t) { screen = t.ScreenText(); })
+    term()
+        .Then([&](auto& t) { screen = t.ScreenText(); })
         .Key(key::kEnter)
         .Then([&](auto&) { after = PageStart(form); })
         .Key(key::kEscape);
@@ -93,8 +99,8 @@ TEST_F(BrwsCallTest, PagingStepsOneRowLessThanAPageAndComesBack) {
   term().Key(key::kPageDown).Key(key::kPageDown).Then(snap).Key(key::kEnd).Then(snap);
   term().Key(key::kHome).Then(snap).Key(key::kEscape);
   form.ShowModal();
-  EXPECT_THAT(pages, ElementsAre("K000 x18", "K017 x18", "K000 x18", "K034 x6", "K022 x18",
-                                 "K000 x18"));
+  EXPECT_THAT(pages,
+              ElementsAre("K000 x18", "K017 x18", "K000 x18", "K034 x6", "K022 x18", "K000 x18"));
 }
 
 TEST_F(BrwsCallTest, UpAndDownScrollOneRowAtThePageEdges) {
@@ -111,8 +117,8 @@ TEST_F(BrwsCallTest, UpAndDownScrollOneRowAtThePageEdges) {
   for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kUp);
   term().Then(snap).Key(key::kUp).Then(snap).Key(key::kEscape);
   form.ShowModal();
-  EXPECT_THAT(pages, ElementsAre("K000 x18 K017", "K001 x18 K018", "K002 x18 K019",
-                                 "K002 x18 K019", "K001 x18 K018"));
+  EXPECT_THAT(pages, ElementsAre("K000 x18 K017", "K001 x18 K018", "K002 x18 K019", "K002 x18 K019",
+                                 "K001 x18 K018"));
   EXPECT_THAT(selected, ElementsAre(17, 17, 17, 0, 0));
 }
 
@@ -256,7 +262,8 @@ TEST_F(BrwsCallTest, AClickSelectsARowAndADoubleClickViewsIt) {
   };
   BrwsCall form;
   int selected = -1;
-  term().Click(kListScreenRow + 3, kListScreenColumn + 5)
+  term()
+      .Click(kListScreenRow + 3, kListScreenColumn + 5)
       .Then([&](auto&) { selected = form.list().list_index(); })
       .DoubleClick(kListScreenRow + 1, kListScreenColumn + 5)
       .Key(key::kEnter)
