@@ -367,5 +367,24 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
   }
 }
 
+TEST_F(BrwsDateTest, ALogWithoutContactsShowsBlankRowsAndNeverTheControlRecord) {
+  MakeLog({});
+  BrwsDate form;
+  std::vector<std::string> rows;
+  AnswerDate("01/15/96");
+  term().Then([&](auto&) { rows.push_back(form.list().List(0)); }).Alt('d').Key(key::kEnd);
+  term().Then([&](auto&) {
+    rows.push_back(form.list().List(0));
+    rows.push_back(std::to_string(form.top()));
+  });
+  for (int i = 0; i < kPageRows; ++i) term().Key(key::kDown);
+  term().Key(key::kEnter).Key(key::kEscape).Alt('c');
+  const std::string before = ReadBytes("KESTO.DAT");
+  form.ShowModal();
+  EXPECT_THAT(rows, ElementsAre(" ", " ", "2"));
+  EXPECT_EQ(ReadBytes("KESTO.DAT"), before);
+  EXPECT_EQ(Tones(), "800/2 660/2");  // Down on the last row: the end
+}
+
 }  // namespace
 }  // namespace kesto::browse::testing
