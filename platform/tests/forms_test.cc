@@ -236,6 +236,25 @@ TEST_F(FormsTest, KeyDownSeesNavigationKeysWithModifiers) {
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{key::kPageDown, kCtrl}, {key::kUp, 0}}));
 }
 
+// An Alt letter that no button answers goes to the focused control's KeyDown
+// (Alt+D in the browse lists) and is never typed; one a button answers is not
+// seen there.
+TEST_F(FormsTest, AltLetterWithoutAButtonReachesKeyDownAndIsNotTyped) {
+  std::vector<std::pair<int, int>> seen;
+  TextBox* box = nullptr;
+  ScriptedForm form([&](ScriptedForm& f) {
+    box = &f.Add<TextBox>("Box", Bounds{0, 2, 1, 20});
+    box->on_key_down = [&](int& key, int modifiers) { seen.emplace_back(key, modifiers); };
+    Button& done = f.Add<Button>("Done", Bounds{8, 2, 1, 12}, "&Done");
+    done.on_click = [&f] { f.Unload(); };
+  });
+  std::string text;
+  term().Alt('x').Then([&](HeadlessTerminal&) { text = box->text(); }).Alt('d');
+  form.ShowModal();
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{'x', kAlt}}));
+  EXPECT_EQ(text, "");
+}
+
 TEST_F(FormsTest, TimerTicksFromTheClock) {
   int ticks = 0;
   ScriptedForm form([&](ScriptedForm& f) {
