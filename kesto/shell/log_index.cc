@@ -1,9 +1,10 @@
 #include "kesto/shell/log_index.h"
 
+#include "index/idx.h"
+
 namespace kesto::shell {
 
-// The index engine is wired in once it is part of the build.
-void OpenLogIndex() {}
-void CloseLogIndex() {}
+void OpenLogIndex() { index::IdxOpen("KESTO.IDX", 1, 0); }
+void CloseLogIndex() { index::IdxClose(0); }
 
 }  // namespace kesto::shell

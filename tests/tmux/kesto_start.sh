@@ -6,6 +6,8 @@ source "$(dirname "$0")/lib.sh"
 LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
 (cd "$LOG" && "$BIN_DIR/demolog" --call W1AW --contacts 50 >/dev/null)
+# KESTO opens its log index at start; a demo log without one gets an empty one.
+[ -e "$LOG/KESTO.IDX" ] || "$BIN_DIR/idxtool" create "$LOG/KESTO.IDX" >/dev/null
 
 start_shell "$LOG"
 type_text 'kesto; echo "EXIT=$?"'

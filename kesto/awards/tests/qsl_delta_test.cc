@@ -87,7 +87,8 @@ TEST_F(QslDeltaTest, NewDxContactWantingACardThenTheCardArrives) {
   EXPECT_EQ(c[37], 1);
   EXPECT_TRUE(QslIndexEntries().empty());
   for (int i = 0; i < kQslCounterCount; ++i) {
-    if (i != 14 && i != 37) EXPECT_EQ(c[i], 0) << "w" << i;
+    if (i == 14 || i == 37) continue;
+    EXPECT_EQ(c[i], 0) << "w" << i;
   }
 
   // The file itself: w14 at offset 28, w37 at offset 74, 512 bytes in all.
@@ -132,8 +133,9 @@ TEST_F(QslDeltaTest, UsOrDxByTheFirstLetterAndBandOther) {
     QslCounters before = ReadQslCounters();
     QslDelta(Contact(k.call, k.freq), 5, 0, 0, true);
     QslCounters after = ReadQslCounters();
-    for (int i = 0; i < kQslCounterCount; ++i)
+    for (int i = 0; i < kQslCounterCount; ++i) {
       EXPECT_EQ(after[i] - before[i], i == k.counter ? 1 : 0) << k.call << " w" << i;
+    }
   }
 }
 

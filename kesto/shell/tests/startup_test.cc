@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "index/idx.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "kesto/shell/mainmenu.h"
@@ -89,8 +90,11 @@ class StartupTest : public ::testing::Test {
     log.WriteControlRecord();
     log.current() = logdata::EmptyContact();
     logdata::SetText(log.current(), logdata::field::Call, "K1ABC");
-    log.AppendRecord();
+    std::int32_t n = log.AppendRecord();
     log.Close();
+    index::IdxCreate("KESTO.IDX", 1, 0);
+    index::IdxAdd("K1ABC", n, 0);
+    index::IdxClose(0);
   }
 
   static std::string ReadFile(const std::string& name) {
