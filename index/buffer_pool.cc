@@ -31,6 +31,11 @@ int BufferPool::Fetch(int fd, int32_t pos, bool* loaded) {
 }
 
 int BufferPool::Take(int fd, int32_t pos) {
+  // A block handed out anew is in no buffer; in a damaged file it might be,
+  // and two buffers must never claim one block.
+  for (int i = 0; i < kBuffers; ++i) {
+    if (buffers_[i].fd == fd && NodeOwnPosition(buffers_[i].image) == pos) Drop(i);
+  }
   int b = Next();
   Buffer& buf = buffers_[b];
   buf.fd = fd;

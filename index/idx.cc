@@ -164,13 +164,19 @@ struct NodeSearchResult {
 };
 
 NodeSearchResult SearchNode(const uint8_t* img, const char* key) {
+  // One pass over each entry key gives both the order and the entry's length.
+  const uint8_t* area = NodeArea(img);
+  const uint8_t* k = reinterpret_cast<const uint8_t*>(key);
   int used = NodeUsed(img);
   int prev = -1;
-  for (int off = 0; off < used; off += EntryLength(img, off)) {
-    int c = std::strcmp(EntryKey(img, off), key);
-    if (c == 0) return {true, prev, off};
-    if (c > 0) break;
+  for (int off = 0; off < used;) {
+    const uint8_t* e = area + off + 8;
+    int i = 0;
+    while (e[i] == k[i] && e[i] != 0) ++i;
+    if (e[i] == k[i]) return {true, prev, off};
+    if (e[i] > k[i]) break;
     prev = off;
+    off += i + static_cast<int>(std::strlen(reinterpret_cast<const char*>(e + i))) + kEntryFixed;
   }
   return {false, prev, prev};
 }

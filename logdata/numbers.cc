@@ -11,6 +11,12 @@ namespace kesto::logdata {
 std::string NumberToPlainText(double value) {
   if (value == 0 || !std::isfinite(value)) return "0";
   char buffer[40];
+  // Whole numbers (record numbers, counts) keep every digit.
+  if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+    return error == std::errc{} ? std::string(buffer, end) : "0";
+  }
   auto [end, error] =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
   if (error != std::errc{}) return "0";

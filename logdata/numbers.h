@@ -10,7 +10,8 @@ namespace kesto::logdata {
 
 // A number as text with a leading blank in place of the sign of a number that
 // is not negative: " 5", "-5", " 5.5", " .5" (no 0 before the point), " 0".
-// Up to 7 significant digits.
+// Whole numbers keep all their digits ("At record 12345678"); fractions
+// show up to 7 significant digits.
 std::string NumberToText(double value);
 
 // The same without the leading blank: "5", "-5", "5.5", ".5".

@@ -8,7 +8,7 @@ namespace kesto::platform {
 void Button::Draw(Canvas& canvas, int origin_row, int origin_column, bool focused) const {
   const Bounds& b = bounds();
   int bg = focused ? DrawColour(kFocusBg) : DrawColour(kButtonBg);
-  int fg = enabled() ? DrawColour(kButtonFg) : DrawColour(kDisabledFg);
+  int fg = !enabled() ? DrawColour(kDisabledFg) : focused ? DrawColour(kFocusFg) : DrawColour(kButtonFg);
   int row = origin_row + b.row, col = origin_column + b.column;
   canvas.Fill(row, col, b.height, b.width, ' ', static_cast<std::uint8_t>(fg),
               static_cast<std::uint8_t>(bg));

@@ -13,25 +13,28 @@ inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMa
 
 // The 18 screen colour elements of the forms layer. The numbers the programs
 // name keep their meaning (0, 1, 2, 4, 8, 13, 14, 16, 17); the others are
-// given a fixed role here. An element that is not set (-1) falls back to the
-// colour in brackets.
+// given a fixed role here, chosen so that the table a new log gets (and the
+// fallbacks, for an element that is not set) keep every control readable on
+// the light grey and the black form backgrounds alike. The fallback colour is
+// in brackets.
 enum ColourElement {
   kAccessLetter = 0,  // the highlighted accelerator letter of a caption [red]
   kBorderBg = 1,      // form border background [light grey]
   kBorderFg = 2,      // form border foreground [black]
   kDesktopBg = 3,     // the screen behind the forms [blue]
   kButtonFg = 4,      // button caption [black]
-  kButtonBg = 5,      // button face [light grey]
-  kTextBoxBg = 6,     // text and list boxes [light grey]
-  kTextBoxFg = 7,     // their text [black]
+  kButtonBg = 5,      // button face [green]
+  kFocusBg = 6,       // the button or option that has the focus [cyan]
+  kFocusFg = 7,       // its caption [black]
   kDisabledFg = 8,    // caption of a disabled control [dark grey]
-  kLabelFg = 9,       // labels and printed text on a form [black]
-  kFocusBg = 10,      // the button that has the focus [cyan]
-  kSelectionBg = 11,  // the selected row of a list box [blue]
-  kSelectionFg = 12,  // its text [white]
+  kTextBoxFg = 9,     // text in text boxes, list boxes and help boxes [white]
+  kTextBoxBg = 10,    // their background [blue]
+  kSelectionFg = 11,  // the selected row of a list box [black]
+  kSelectionBg = 12,  // its background [light grey]
   kScrollBarBg = 13,  // scroll bar track [cyan]
   kScrollBarFg = 14,  // scroll bar arrows and thumb [black]
-  kShadow = 15,       // the shadow under a form [black]
+  kFormText = 15,     // labels and printed text where the form sets no text colour
+                      // [black or white, whichever stands out on the background]
   kTitleBg = 16,      // caption bar background [blue]
   kTitleFg = 17,      // caption bar text [white]
 };
@@ -45,6 +48,19 @@ int ElementColour(int element);
 void SetElementColour(int element, int colour);
 // The colour drawn for an element: its own, or the fallback when not set.
 int DrawColour(int element);
+// The colour of text on a form background `bg`: the form's own text colour
+// when it has one (>= 0) that differs from `bg`, else element 15 when set and
+// different, else black on light backgrounds and white on dark ones.
+int TextColourOn(int bg, int form_text_colour = -1);
+// Colours of an entry box (text box, list box, help box) on a form background
+// `form_bg`: elements 9 and 10, except that a box whose background would
+// vanish into the form's, or whose text would vanish into the box, is given
+// one that shows.
+struct BoxColours {
+  int fg;
+  int bg;
+};
+BoxColours EntryBoxColours(int form_bg);
 // Sets every element back to "not set".
 void ResetElementColours();
 

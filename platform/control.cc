@@ -57,6 +57,10 @@ bool Control::Contains(int row, int column) const {
          column < bounds_.column + bounds_.width;
 }
 
+int Control::FormBackColour() const {
+  return form_ && form_->back_colour() >= 0 ? form_->back_colour() : pc::kLightGrey;
+}
+
 std::string Control::PlainCaption(std::string_view caption) {
   std::string plain;
   for (std::size_t i = 0; i < caption.size(); ++i) {

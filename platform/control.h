@@ -97,6 +97,8 @@ class Control {
   static int DrawCaption(Canvas& canvas, int row, int column, int width, std::string_view caption,
                          int fg, int bg, bool show_accelerator);
   static std::string PlainCaption(std::string_view caption);
+  // The background the control stands on: its form's colour, or the default.
+  int FormBackColour() const;
 
  private:
   Kind kind_;

@@ -302,7 +302,7 @@ void Form::HandleMouse(const InputEvent& event) {
 void Form::Draw(Canvas& canvas) const {
   canvas.ResetClip();
   auto bg = static_cast<std::uint8_t>(back_colour_ >= 0 ? back_colour_ : pc::kLightGrey);
-  auto fg = static_cast<std::uint8_t>(fore_colour_ >= 0 ? fore_colour_ : DrawColour(kLabelFg));
+  auto fg = static_cast<std::uint8_t>(TextColourOn(bg, fore_colour_));
   auto border_bg = static_cast<std::uint8_t>(DrawColour(kBorderBg));
   auto border_fg = static_cast<std::uint8_t>(DrawColour(kBorderFg));
   canvas.Fill(top_, left_, height_, width_, ' ', fg, bg);

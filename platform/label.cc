@@ -8,9 +8,9 @@ namespace kesto::platform {
 
 void Label::Draw(Canvas& canvas, int origin_row, int origin_column, bool) const {
   const Bounds& b = bounds();
-  int form_bg = form() && form()->back_colour() >= 0 ? form()->back_colour() : pc::kLightGrey;
-  int form_fg = form() && form()->fore_colour() >= 0 ? form()->fore_colour() : DrawColour(kLabelFg);
+  int form_bg = FormBackColour();
   int bg = bg_ >= 0 ? bg_ : form_bg;
+  int form_fg = TextColourOn(bg, form() ? form()->fore_colour() : -1);
   int fg = enabled() ? (fg_ >= 0 ? fg_ : form_fg) : DrawColour(kDisabledFg);
   auto lines = WrapText(text(), b.width);
   for (int i = 0; i < b.height && i < static_cast<int>(lines.size()); ++i) {

@@ -87,10 +87,11 @@ void ListBox::MouseClick(int row, int, bool double_click) {
   SelectByOperator(index);
 }
 
-void ListBox::Draw(Canvas& canvas, int origin_row, int origin_column, bool focused) const {
+void ListBox::Draw(Canvas& canvas, int origin_row, int origin_column, bool) const {
   const Bounds& b = bounds();
-  auto bg = static_cast<std::uint8_t>(DrawColour(kTextBoxBg));
-  auto fg = static_cast<std::uint8_t>(enabled() ? DrawColour(kTextBoxFg) : DrawColour(kDisabledFg));
+  const BoxColours colours = EntryBoxColours(FormBackColour());
+  auto bg = static_cast<std::uint8_t>(colours.bg);
+  auto fg = static_cast<std::uint8_t>(enabled() ? colours.fg : DrawColour(kDisabledFg));
   int row = origin_row + b.row, col = origin_column + b.column;
   canvas.Fill(row, col, b.height, b.width, ' ', fg, bg);
   for (int i = 0; i < b.height; ++i) {
@@ -98,9 +99,7 @@ void ListBox::Draw(Canvas& canvas, int origin_row, int origin_column, bool focus
     if (index >= ListCount()) break;
     bool selected = index == list_index_;
     auto ifg = selected ? static_cast<std::uint8_t>(DrawColour(kSelectionFg)) : fg;
-    auto ibg = selected ? static_cast<std::uint8_t>(focused ? DrawColour(kSelectionBg)
-                                                            : DrawColour(kDisabledFg))
-                        : bg;
+    auto ibg = selected ? static_cast<std::uint8_t>(DrawColour(kSelectionBg)) : bg;
     if (selected) canvas.Fill(row + i, col, 1, b.width, ' ', ifg, ibg);
     canvas.Text(row + i, col, items_[index], ifg, ibg, b.width);
   }

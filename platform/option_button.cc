@@ -7,13 +7,7 @@
 namespace kesto::platform {
 namespace {
 
-int FormBack(const Form* form) {
-  return form && form->back_colour() >= 0 ? form->back_colour() : pc::kLightGrey;
-}
-
-int FormFore(const Form* form) {
-  return form && form->fore_colour() >= 0 ? form->fore_colour() : DrawColour(kLabelFg);
-}
+int FormFore(const Form* form, int bg) { return TextColourOn(bg, form ? form->fore_colour() : -1); }
 
 }  // namespace
 
@@ -41,8 +35,10 @@ void OptionButton::MouseClick(int, int, bool) { Select(); }
 
 void OptionButton::Draw(Canvas& canvas, int origin_row, int origin_column, bool focused) const {
   const Bounds& b = bounds();
-  int bg = focused ? DrawColour(kFocusBg) : FormBack(form());
-  int fg = enabled() ? FormFore(form()) : DrawColour(kDisabledFg);
+  int bg = focused ? DrawColour(kFocusBg) : FormBackColour();
+  int fg = !enabled()  ? DrawColour(kDisabledFg)
+           : focused   ? DrawColour(kFocusFg)
+                       : FormFore(form(), FormBackColour());
   int row = origin_row + b.row, col = origin_column + b.column;
   canvas.Text(row, col, value_ ? "(\x07) " : "( ) ", static_cast<std::uint8_t>(fg),
               static_cast<std::uint8_t>(bg), b.width);
@@ -51,8 +47,8 @@ void OptionButton::Draw(Canvas& canvas, int origin_row, int origin_column, bool 
 
 void Frame::Draw(Canvas& canvas, int origin_row, int origin_column, bool) const {
   const Bounds& b = bounds();
-  auto bg = static_cast<std::uint8_t>(FormBack(form()));
-  auto fg = static_cast<std::uint8_t>(FormFore(form()));
+  auto bg = static_cast<std::uint8_t>(FormBackColour());
+  auto fg = static_cast<std::uint8_t>(FormFore(form(), FormBackColour()));
   int row = origin_row + b.row, col = origin_column + b.column;
   canvas.Box(row, col, b.height, b.width, fg, bg, false);
   if (!text().empty()) canvas.Text(row, col + 2, " " + PlainCaption(text()) + " ", fg, bg, b.width - 4);

@@ -7,8 +7,9 @@ namespace kesto::platform {
 
 void TextArea::Draw(Canvas& canvas, int origin_row, int origin_column, bool) const {
   const Bounds& b = bounds();
-  auto bg = static_cast<std::uint8_t>(DrawColour(kTextBoxBg));
-  auto fg = static_cast<std::uint8_t>(DrawColour(kTextBoxFg));
+  const BoxColours colours = EntryBoxColours(FormBackColour());
+  auto bg = static_cast<std::uint8_t>(colours.bg);
+  auto fg = static_cast<std::uint8_t>(colours.fg);
   int row = origin_row + b.row, col = origin_column + b.column;
   canvas.Fill(row, col, b.height, b.width, ' ', fg, bg);
   auto lines = WrapText(text(), b.width);

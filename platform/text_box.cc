@@ -105,8 +105,9 @@ int TextBox::CursorColumn() const {
 
 void TextBox::Draw(Canvas& canvas, int origin_row, int origin_column, bool focused) const {
   const Bounds& b = bounds();
-  int bg = DrawColour(kTextBoxBg);
-  int fg = enabled() ? DrawColour(kTextBoxFg) : DrawColour(kDisabledFg);
+  const BoxColours colours = EntryBoxColours(FormBackColour());
+  int bg = colours.bg;
+  int fg = enabled() ? colours.fg : DrawColour(kDisabledFg);
   int row = origin_row + b.row, col = origin_column + b.column;
   canvas.Fill(row, col, 1, b.width, ' ', static_cast<std::uint8_t>(fg),
               static_cast<std::uint8_t>(bg));

@@ -14,8 +14,6 @@ mkdir -p "$logdir"
 if ! ls "$logdir" | grep -qix 'kesto.dat'; then
   echo "No log in $logdir: making a demo log there."
   (cd "$logdir" && "$repo/build/bin/demolog" --call W1AW --contacts 300)
-  # KESTO opens its log index at start; give the demo log one if it has none.
-  ls "$logdir" | grep -qix 'kesto.idx' || "$repo/build/bin/idxtool" create "$logdir/KESTO.IDX"
 fi
 cd "$logdir"
 exec "$repo/build/bin/kesto"

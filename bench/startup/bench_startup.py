@@ -68,10 +68,6 @@ def main():
     with tempfile.TemporaryDirectory() as log_dir:
         subprocess.run([os.path.join(bin_dir, "demolog"), "--call", "W1AW"], cwd=log_dir,
                        check=True, stdout=subprocess.DEVNULL)
-        # KESTO opens its log index at start; a demo log without one gets an empty one.
-        if not os.path.exists(os.path.join(log_dir, "KESTO.IDX")):
-            subprocess.run([os.path.join(bin_dir, "idxtool"), "create", "KESTO.IDX"], cwd=log_dir,
-                           check=True, stdout=subprocess.DEVNULL)
         samples = [run_once(kesto, log_dir) for _ in range(runs)]
     first = statistics.median(s[0] for s in samples) * 1000
     out = statistics.median(s[1] for s in samples) * 1000

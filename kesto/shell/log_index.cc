@@ -1,10 +1,12 @@
 #include "kesto/shell/log_index.h"
 
-#include "index/idx.h"
+#include "index/log_index.h"
+#include "kesto/shell/shared_state.h"
 
 namespace kesto::shell {
 
-void OpenLogIndex() { index::IdxOpen("KESTO.IDX", 1, 0); }
-void CloseLogIndex() { index::IdxClose(0); }
+void OpenLogIndex() { index::OpenLogIndex(Shared().index); }
+
+void CloseLogIndex() { index::CloseLogIndex(Shared().index); }
 
 }  // namespace kesto::shell

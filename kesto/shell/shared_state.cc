@@ -16,6 +16,7 @@ void ResetShared() {
   s.user_call.clear();
   s.time_zone = 0;
   s.colours.fill(0);
+  s.index = index::IndexBuffers();
 }
 
 }  // namespace kesto::shell

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "index/log_index.h"
 #include "logdata/log_file.h"
 
 namespace kesto::shell {
@@ -34,6 +35,9 @@ struct SharedState {
   // Entries 0-17: screen colour elements; 18 form text, 19 form background;
   // -1 means not set. Zero until a stored table is applied.
   std::array<int, kColourTableEntries> colours{};
+  // The key buffer, index file name buffer, slot and record number through
+  // which keys reach the index engine.
+  index::IndexBuffers index;
 };
 
 // The one shared state of the program.

@@ -188,5 +188,28 @@ TEST_F(LogFileTest, LegacyTimeIsRewrittenOnDiskAtOnce) {
   EXPECT_EQ(RecordBytes(ReadAll("KESTO.DAT"), n), on_disk);
 }
 
+TEST_F(LogFileTest, LegacyDateIsMendedOnDiskAndTheRecordStaysLive) {
+  // An older writer put "12/31/95" into the 7-byte Date: its "5" sits on
+  // the DelMark byte.
+  log_.current() = SampleContact();
+  const std::int32_t n = log_.AppendRecord();
+  LogRecord legacy = PackRecord(log_.current());
+  SetText(legacy, field::Date, "12/31/9");
+  SetByte(legacy, field::DelMark, '5');
+  log_.Close();
+  std::vector<unsigned char> file = ReadAll("KESTO.DAT");
+  std::copy(legacy.begin(), legacy.end(), file.begin() + (n - 1) * 200);
+  WriteAll("KESTO.DAT", file);
+  log_.Open();
+
+  log_.ReadRecord(n);
+  EXPECT_EQ(RawText(log_.current(), field::Date), "123195 ");
+  EXPECT_FALSE(IsDeleted(log_.current()));
+  const std::vector<unsigned char> on_disk = RecordBytes(ReadAll("KESTO.DAT"), n);
+  EXPECT_EQ(std::string(on_disk.begin() + 191, on_disk.begin() + 198), "123195 ");
+  EXPECT_EQ(on_disk[198], 0);
+  EXPECT_EQ(on_disk[199], kQslHeWants | kQslReceived);
+}
+
 }  // namespace
 }  // namespace kesto::logdata

@@ -108,6 +108,9 @@ TEST(NumberTextTest, WithAndWithoutTheLeadingBlank) {
       {123456, " 123456", "123456"},
       {1000000, " 1000000", "1000000"},
       {14070.5, " 14070.5", "14070.5"},
+      {12345678, " 12345678", "12345678"},
+      {-2147483648.0, "-2147483648", "-2147483648"},
+      {1.0 / 3, " .3333333", ".3333333"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberToText(c.value), c.with_blank) << c.value;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/button.h"
+#include "platform/colours.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/headless_session.h"
@@ -370,6 +371,53 @@ TEST(ScrollBarTest, OperatorChangesFireChangeButCodeDoesNot) {
   t.Key(key::kEscape);
   form.ShowModal();
   EXPECT_EQ(changes, (std::vector<int>{51, 50, 60, 0}));
+}
+
+}  // namespace
+}  // namespace kesto::platform
+
+namespace kesto::platform {
+namespace {
+
+// Every control must stay readable whatever colours are in force: the
+// fallbacks, or the table a new log is given, on light grey or black forms.
+TEST(FormColours, ControlTextStandsOutOnEveryBackground) {
+  const int new_log_table[18] = {4, 11, 0, -1, 14, 0, 7, 0, 10, 7, 0, 0, 7, 10, 0, -1, 4, 15};
+  for (bool stored_table : {false, true}) {
+    for (int form_bg : {-1, pc::kLightGrey, pc::kBlack}) {
+      HeadlessSession session;
+      if (stored_table)
+        for (int i = 0; i < kColourElementCount; ++i) SetElementColour(i, new_log_table[i]);
+      ScriptedForm form([&](ScriptedForm& f) {
+        f.SetBackColour(form_bg);
+        f.Add<TextBox>("Box", Bounds{0, 2, 1, 10}, "");  // empty: its face must show
+        f.Add<Label>("Label", Bounds{2, 2, 1, 10}, "Label");
+        Button& b = f.Add<Button>("Done", Bounds{4, 2, 1, 10}, "&Done");
+        f.Add<Button>("Other", Bounds{6, 2, 1, 10}, "&Other");
+        b.on_click = [&f] { f.Unload(); };
+      });
+      int form_cell_bg = -1;
+      std::vector<std::pair<std::string, Cell>> cells;
+      session.terminal().Key(key::kTab).Then([&](HeadlessTerminal& t) {
+        // Client area starts at screen row 3, column 6.
+        form_cell_bg = t.At(3, 6).bg;
+        cells = {{"box", t.At(3, 8)}, {"label", t.At(5, 8)}, {"focused button", t.At(7, 9)},
+                 {"other button", t.At(9, 9)}};
+      });
+      session.terminal().Key(key::kEnter);
+      form.ShowModal();
+      std::string where = std::string(stored_table ? "new-log table" : "fallbacks") +
+                          ", form background " + std::to_string(form_bg);
+      for (const auto& [name, cell] : cells) {
+        if (name == "box") {
+          EXPECT_NE(cell.bg, form_cell_bg) << name << " face hidden; " << where;
+        } else {
+          EXPECT_NE(cell.fg, cell.bg) << name << " text hidden; " << where;
+        }
+      }
+      EXPECT_NE(cells[2].second.bg, cells[3].second.bg) << "focus not shown; " << where;
+    }
+  }
 }
 
 }  // namespace

@@ -6,8 +6,6 @@ source "$(dirname "$0")/lib.sh"
 LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
 (cd "$LOG" && "$BIN_DIR/demolog" --call W1AW --contacts 50 >/dev/null)
-# KESTO opens its log index at start; a demo log without one gets an empty one.
-[ -e "$LOG/KESTO.IDX" ] || "$BIN_DIR/idxtool" create "$LOG/KESTO.IDX" >/dev/null
 
 start_shell "$LOG"
 type_text 'kesto; echo "EXIT=$?"'
@@ -17,7 +15,14 @@ wait_for "Exit or press <Esc>"
 send Escape
 wait_for '^EXIT=0'
 # The terminal is back in its normal mode: typed text echoes and runs.
-type_text 'echo usable-$((6*7))'
+# Code page 437 frame characters reach the screen as Unicode box drawing.
+type_text 'clear; kesto; echo "SECOND=$?"'
+send Enter
+wait_for "╔═+Main Menu KESTO"
+# Alt plus the highlighted letter presses the Exit button.
+send M-e
+wait_for '^SECOND=0'
+type_text 'clear; echo usable-$((6*7))'
 send Enter
 wait_for '^usable-42'
 echo "kesto_start: ok"

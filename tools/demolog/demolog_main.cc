@@ -1,5 +1,6 @@
 // demolog: makes a demo log, KESTO.DAT with a control record and plausible
-// contacts, through the project's own record code.
+// contacts, through the project's own record code, and its index KESTO.IDX
+// with the call, name and QTH keys the add form gives each contact.
 //
 //   demolog [--call CALL] [--contacts N] [--seed S] [--dir DIR] [--force]
 
@@ -14,6 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "index/idx.h"
+#include "index/log_index.h"
+#include "index/log_keys.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
@@ -33,7 +37,7 @@ constexpr std::string_view kUsage =
     "                 with no settings stored\n"
     "  --contacts N   number of contacts (default 300)\n"
     "  --seed S       seed of the generator; the same seed gives the same log (default 1)\n"
-    "  --dir DIR      directory to write KESTO.DAT into (default: the current one)\n"
+    "  --dir DIR      directory to write KESTO.DAT and KESTO.IDX into (default: the current one)\n"
     "  --force        replace an existing KESTO.DAT\n";
 
 struct Options {
@@ -139,15 +143,25 @@ int main(int argc, char** argv) {
 
   logdata::LogWriter writer(path.string());
   writer.WriteRaw(control);
+  // The index as the add form leaves it: no end markers until a maintenance
+  // run, and the keys of deleted contacts still in it.
+  const std::string index_path = (path.parent_path() / "KESTO.IDX").string();
+  index::IndexBuffers keys;
+  keys.slot = index::kKestoIdxSlot;
+  index::IdxCreate(index_path.c_str(), 1, keys.slot);
   std::int32_t deleted = 0;
+  long key_count = 0;
   demolog::GenerateContacts(options.contacts, calls,
-                            [&](std::int32_t, const logdata::LogRecord& contact) {
+                            [&](std::int32_t n, const logdata::LogRecord& contact) {
                               if (logdata::IsDeleted(contact)) ++deleted;
                               writer.WriteContact(contact);
+                              key_count += index::AddLogKeys(keys, index::AddFormKeys(contact), n);
                             });
   writer.Finish();
+  index::CloseIndex(keys);
   std::printf("demolog: wrote %s: control record for %s and %d contacts (%d deleted)\n",
               path.c_str(), options.call.empty() ? "no call sign" : options.call.c_str(),
               writer.records() - 1, deleted);
+  std::printf("demolog: wrote %s: %ld keys\n", index_path.c_str(), key_count);
   return 0;
 }

@@ -5,15 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "index/idx.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "kesto/shell/mainmenu.h"
+#include "index/idx.h"
 #include "kesto/shell/shared_state.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
@@ -90,10 +91,9 @@ class StartupTest : public ::testing::Test {
     log.WriteControlRecord();
     log.current() = logdata::EmptyContact();
     logdata::SetText(log.current(), logdata::field::Call, "K1ABC");
-    std::int32_t n = log.AppendRecord();
+    log.AppendRecord();
     log.Close();
-    index::IdxCreate("KESTO.IDX", 1, 0);
-    index::IdxAdd("K1ABC", n, 0);
+    ASSERT_EQ(index::IdxCreate("KESTO.IDX", 1, 0), 1);
     index::IdxClose(0);
   }
 
@@ -140,6 +140,8 @@ TEST_F(StartupTest, PlusHandsTheWholeArgumentToBriskaWithoutTakingTheScreen) {
     script << "#!/bin/sh\nprintf '%s|' \"$@\" > briska.args\n";
   }
   chmod("BRISKA.EXE", 0755);
+  // Without KESTO.IDX any attempt to open the index would end the program.
+  std::remove("KESTO.IDX");
   EXPECT_EQ(RunKesto("+w1aw", actions_), kExitOk);
   EXPECT_EQ(ReadFile("briska.args"), "+W1AW|");
   EXPECT_TRUE(actions_.calls.empty());
@@ -173,6 +175,13 @@ TEST_F(StartupTest, BlankCallSignRefusesWhateverTheArgument) {
         << argument;
     EXPECT_TRUE(actions_.calls.empty()) << argument;
   }
+}
+
+TEST_F(StartupTest, MissingLogIndexEndsThroughTheIndexEnginesReport) {
+  MakeLog("W1AW");
+  std::remove("KESTO.IDX");
+  EXPECT_EXIT(RunKesto("", actions_), ::testing::ExitedWithCode(1),
+              "ERROR - CANNOT OPEN/CLOSE FILE");
 }
 
 TEST_F(StartupTest, MissingLogEndsWithExitCode2) {

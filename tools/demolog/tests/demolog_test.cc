@@ -3,11 +3,16 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "index/check.h"
+#include "index/idx.h"
+#include "index/log_keys.h"
 #include "logdata/control_record.h"
 #include "logdata/date_helpers.h"
 #include "logdata/log_file.h"
@@ -183,6 +188,29 @@ TEST(DemologTest, WritesAControlRecordAndContactsThatReadBack) {
   EXPECT_EQ(lt::ReadAll("KESTO.DAT"), bytes);  // nothing was legacy: no rewrite
 }
 
+TEST(DemologTest, IndexHoldsTheAddFormKeysOfEveryContact) {
+  lt::TempDir dir;
+  ASSERT_EQ(RunDemolog({"--contacts", "120", "--seed", "4"}), 0);
+  logdata::LogFile log("KESTO.DAT");
+  ASSERT_EQ(index::IdxOpen("KESTO.IDX", 1, 0), 1);
+  long keys = 0;
+  for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
+    log.ReadRecord(n);
+    index::LogKeys k = index::AddFormKeys(log.current());
+    for (const std::optional<std::string>& key :
+         {std::optional<std::string>(k.call), k.name, k.qth}) {
+      if (!key) continue;
+      ++keys;
+      EXPECT_EQ(index::IdxFindEntry(key->c_str(), n, 0), n) << *key;
+    }
+  }
+  ASSERT_EQ(index::IdxClose(0), 1);
+  index::CheckResult check = index::CheckIndexFile("KESTO.IDX");
+  EXPECT_TRUE(check.ok) << check.fault;
+  EXPECT_EQ(check.entries, keys);
+  EXPECT_GT(keys, 2 * 120);
+}
+
 TEST(DemologTest, EmptyCallLeavesTheNewControlRecord) {
   lt::TempDir dir;
   ASSERT_EQ(RunDemolog({"--call", "", "--contacts", "3"}), 0);
@@ -200,9 +228,13 @@ TEST(DemologTest, RefusesToReplaceALogUnlessForced) {
   EXPECT_EQ(RunDemolog({"--contacts", "5", "--force"}), 0);
   EXPECT_EQ(lt::ReadAll("kesto.dat").size(), 6u * 200);
   // The existing name was reused: no second log beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                          std::filesystem::directory_iterator()),
-            1);
+  int logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == "KESTO.DAT") ++logs;
+  }
+  EXPECT_EQ(logs, 1);
 }
 
 TEST(DemologTest, RejectsBadArguments) {
