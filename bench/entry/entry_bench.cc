@@ -138,7 +138,10 @@ int main(int argc, char** argv) {
   // 2. The duplicate look-up.
   int hits = 0;
   Figures busy = Measure(repetitions, [&](int) { hits += LookUp(busy_call); });
-  Report(("look-up of " + busy_call + " (many contacts)").c_str(), busy, repetitions);
+  // Every other contact of the Yes path was the busy call.
+  const int busy_contacts = busiest->second + repetitions / 2;
+  Report(("look-up of " + busy_call + " (" + std::to_string(busy_contacts) + " contacts)").c_str(),
+         busy, repetitions);
   Figures fresh = Measure(repetitions, [&](int i) { hits += LookUp("NEW" + std::to_string(i)); });
   Report("look-up of a call never logged", fresh, repetitions);
   if (hits != repetitions)
