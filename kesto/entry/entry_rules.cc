@@ -46,8 +46,9 @@ UtcStamp StampUtc(std::string_view local_date, int hour, int minute, int time_zo
 
 bool AcceptDate(std::string_view text) {
   int month = 0, day = 0, year = 0;
-  if (text.size() == 8 && (text[2] == '-' || text[2] == '/') && (text[5] == '-' || text[5] == '/') &&
-      AllDigits(text.substr(0, 2)) && AllDigits(text.substr(3, 2)) && AllDigits(text.substr(6, 2))) {
+  if (text.size() == 8 && (text[2] == '-' || text[2] == '/') &&
+      (text[5] == '-' || text[5] == '/') && AllDigits(text.substr(0, 2)) &&
+      AllDigits(text.substr(3, 2)) && AllDigits(text.substr(6, 2))) {
     logdata::MonthDayYear mdy = logdata::ParseDate(text);
     month = mdy.month;
     day = mdy.day;

@@ -54,10 +54,14 @@ std::string ReplyText(const platform::CallBook::Reply& reply, std::size_t offset
 
 const char* CaptionOf(int mode) {
   switch (mode) {
-    case fs::kEdit: return "Browse view with Edit and Delete";
-    case fs::kView: return "View log entries";
-    case fs::kRecovery: return "Log record recover";
-    default: return "Add log record";
+    case fs::kEdit:
+      return "Browse view with Edit and Delete";
+    case fs::kView:
+      return "View log entries";
+    case fs::kRecovery:
+      return "Log record recover";
+    default:
+      return "Add log record";
   }
 }
 
@@ -115,8 +119,8 @@ void RecShow::Create() {
   Callsign->on_got_focus = [this] {
     if (mode_ == fs::kView) ShowHelp(kViewHelp);
     if (mode_ != fs::kRecovery) return;
-    int answer = platform::MessageBox("Recover this record", platform::kMbYesNo,
-                                      "Log record recovery");
+    int answer =
+        platform::MessageBox("Recover this record", platform::kMbYesNo, "Log record recovery");
     Close(static_cast<std::int16_t>(answer));
   };
   Callsign->on_lost_focus = [this] { CallsignLostFocus(); };
@@ -236,7 +240,8 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
   };
   std::string name, qth;
   std::int32_t n = index::IdxFind(call.c_str(), kLogIndexSlot);
-  bool found = n > 0 && (matches(n, name, qth) || matches(index::IdxNext(kLogIndexSlot), name, qth));
+  bool found =
+      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(kLogIndexSlot), name, qth));
   if (!found) {
     name.clear();
     qth.clear();

@@ -19,8 +19,8 @@ struct ColourButton {
   int element;
 };
 constexpr ColourButton kButtons[] = {
-    {"A", "&A Border BG  ", 1},   {"B", "&B Border FG", 2},      {"C", "&C Button FG", 4},
-    {"D", "&D Disabled FG", 8},   {"E", "&E Title BG", 16},      {"F", "&F Title FG", 17},
+    {"A", "&A Border BG  ", 1},       {"B", "&B Border FG", 2},  {"C", "&C Button FG", 4},
+    {"D", "&D Disabled FG", 8},       {"E", "&E Title BG", 16},  {"F", "&F Title FG", 17},
     {"G", "&G Window BG", kWindowBg}, {"H", "&H Access Ltr", 0}, {"I", "&I Scroll Bar BG", 13},
     {"J", "&J Scroll Bar FG", 14},
 };

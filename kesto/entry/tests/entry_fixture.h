@@ -74,7 +74,8 @@ class EntryFixture : public ::testing::Test {
   // Every entry of KESTO.IDX as "KEY=record" in key order.
   static std::vector<std::string> LogIndexEntries() {
     std::vector<std::string> out;
-    for (std::int32_t r = index::IdxFirst(kLogIndexSlot); r != -1; r = index::IdxNext(kLogIndexSlot))
+    for (std::int32_t r = index::IdxFirst(kLogIndexSlot); r != -1;
+         r = index::IdxNext(kLogIndexSlot))
       out.push_back(std::string(index::IdxCurrentKey(kLogIndexSlot)) + "=" + std::to_string(r));
     return out;
   }

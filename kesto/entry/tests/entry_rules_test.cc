@@ -14,11 +14,11 @@ TEST(StampUtc, AddsTheOffsetAndMovesTheDateAcrossMidnight) {
     const char* date;
     const char* time;
   } cases[] = {
-      {"12-31-1995", 18, 30, 7, "01-01-96", "01:30"},   // forward into a new year
+      {"12-31-1995", 18, 30, 7, "01-01-96", "01:30"},  // forward into a new year
       {"06-15-1995", 10, 5, 5, "06-15-95", "15:05"},
       {"06-15-1995", 23, 59, 0, "06-15-95", "23:59"},
-      {"01-01-1996", 2, 15, -5, "12-31-95", "21:15"},   // east of Greenwich, back a day
-      {"03-01-1996", 0, 0, -1, "02-29-96", "23:00"},    // back into a leap day
+      {"01-01-1996", 2, 15, -5, "12-31-95", "21:15"},  // east of Greenwich, back a day
+      {"03-01-1996", 0, 0, -1, "02-29-96", "23:00"},   // back into a leap day
       {"03-01-2000", 5, 0, -5, "03-01-00", "00:00"},
   };
   for (const Case& c : cases) {
@@ -33,7 +33,7 @@ TEST(AcceptDate, TheThreeFormsOfTheHelpTextAndCalendarDatesOnly) {
     const char* text;
     bool accepted;
   } cases[] = {
-      {"010595", true},    {"01-05-95", true},  {"01/05/95", true}, {"01-05/95", true},
+      {"010595", true},    {"01-05-95", true},  {"01/05/95", true},  {"01-05/95", true},
       {"1-5-95", false},   {"02/30/95", false}, {"13/01/95", false}, {"022996", true},
       {"022995", false},   {"", false},         {"01.05.95", false}, {"0105955", false},
       {"ab-cd-ef", false}, {"01-05-9x", false},

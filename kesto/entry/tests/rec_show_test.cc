@@ -65,8 +65,8 @@ class RecShowTest : public EntryFixture {
 
 TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   // Call, name, QTH, date, time, frequency, mode, rcvd, xmit, selcal, QSL, comment.
-  Fill({"dl1abc", "hans", "berlin", nullptr, nullptr, "14070.00", "cw", "579", "599", nullptr,
-        "y", "first qso"})
+  Fill({"dl1abc", "hans", "berlin", nullptr, nullptr, "14070.00", "cw", "579", "599", nullptr, "y",
+        "first qso"})
       .Then([](HeadlessTerminal& t) {
         EXPECT_TRUE(t.Shows("Save this record to log file"));
         EXPECT_TRUE(t.Shows("Add log record?"));
@@ -76,18 +76,18 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   EXPECT_EQ(shell::Shared().form_state, 0);
 
   std::string expected;
-  expected += std::string("DL1ABC\0      ", 13);                // Call
-  expected += std::string("\0    ", 5);                         // SelCal
-  expected += std::string("14070.00\0 ", 10);                   // Freq
-  expected += std::string("\x57\x02", 2);                       // SntRST 599
-  expected += std::string("\x43\x02", 2);                       // RcvRST 579
-  expected += std::string("Hans\0     ", 10);                   // Name
-  expected += std::string("Berlin\0", 7) + std::string(34, ' ');  // Qth
+  expected += std::string("DL1ABC\0      ", 13);                      // Call
+  expected += std::string("\0    ", 5);                               // SelCal
+  expected += std::string("14070.00\0 ", 10);                         // Freq
+  expected += std::string("\x57\x02", 2);                             // SntRST 599
+  expected += std::string("\x43\x02", 2);                             // RcvRST 579
+  expected += std::string("Hans\0     ", 10);                         // Name
+  expected += std::string("Berlin\0", 7) + std::string(34, ' ');      // Qth
   expected += std::string("first qso\0", 10) + std::string(91, ' ');  // Cmnt
-  expected += std::string("\x02\x00", 2);                       // Mode CW
-  expected += std::string("1505\0", 5);                         // Time, 10:05 + 5 h
-  expected += std::string("061595\0", 7);                       // Date
-  expected += std::string("\x00\x02", 2);                       // DelMark, QSL You want
+  expected += std::string("\x02\x00", 2);                             // Mode CW
+  expected += std::string("1505\0", 5);                               // Time, 10:05 + 5 h
+  expected += std::string("061595\0", 7);                             // Date
+  expected += std::string("\x00\x02", 2);                             // DelMark, QSL You want
   ASSERT_EQ(expected.size(), 200u);
   EXPECT_EQ(StoredRecord(2), expected);
 
@@ -118,7 +118,9 @@ TEST_F(RecShowTest, NegativeOffsetAcrossMidnightMovesTheDateBack) {
   Show(0);
   EXPECT_EQ(logdata::GetText(Current(), f::Date), "123195");
   EXPECT_EQ(logdata::GetText(Current(), f::Time), "2115");
-  EXPECT_EQ(StoredRecord(2).substr(186, 12), std::string("2115\0" "123195\0", 12));
+  EXPECT_EQ(StoredRecord(2).substr(186, 12), std::string("2115\0"
+                                                         "123195\0",
+                                                         12));
 }
 
 TEST_F(RecShowTest, EmptyCallSignEndsAtOnceWithoutAQuestion) {
@@ -188,8 +190,8 @@ TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
     bool accepted;
     std::int16_t code;
   } cases[] = {
-      {"amtor", true, 7}, {"A", true, -15}, {"SIG-ID", false, 0}, {"cw", true, 2},
-      {"hf pkt", true, 10}, {"", false, 0},
+      {"amtor", true, 7}, {"A", true, -15},     {"SIG-ID", false, 0},
+      {"cw", true, 2},    {"hf pkt", true, 10}, {"", false, 0},
   };
   for (const Case& c : cases) {
     platform::ClearToneLog();
@@ -238,9 +240,8 @@ TEST_F(RecShowTest, QslKeysToggleBitsAndShowTheirText) {
     platform::ClearToneLog();
     std::string shown;
     Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr});
-    term().Type(c.keys).Then([&](HeadlessTerminal&) {
-      shown = platform::Ui::Get().Top()->Find("QSL")->text();
-    });
+    term().Type(c.keys).Then(
+        [&](HeadlessTerminal&) { shown = platform::Ui::Get().Top()->Find("QSL")->text(); });
     term().Key(key::kEscape);
     Show(0);
     EXPECT_EQ(logdata::GetByte(Current(), f::QSL), c.bits) << c.keys;
@@ -321,9 +322,8 @@ TEST_F(RecShowTest, CallBookWithoutTheCallLeavesNameAndQthEmpty) {
   Put(book.answer, 70, std::string("ROBERT\0", 7));
   platform::SetCallBook(&book);
   std::string name = "unset";
-  Fill({"k9zzz"}).Then([&](HeadlessTerminal&) {
-    name = platform::Ui::Get().Top()->Find("UserName")->text();
-  });
+  Fill({"k9zzz"}).Then(
+      [&](HeadlessTerminal&) { name = platform::Ui::Get().Top()->Find("UserName")->text(); });
   term().Key(key::kEscape);
   Show(0);
   EXPECT_EQ(book.calls.size(), 1u);
