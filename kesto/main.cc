@@ -3,9 +3,8 @@
 #include <string>
 
 #include "kesto/browse/brwscall.h"
-#include "kesto/browse/record_edit.h"
+#include "kesto/entry/view_log.h"
 #include "kesto/shell/mainmenu.h"
-#include "kesto/shell/shared_state.h"
 #include "kesto/shell/startup.h"
 #include "platform/curses_terminal.h"
 #include "platform/dialogs.h"
@@ -14,10 +13,6 @@
 #include "platform/ui.h"
 
 namespace {
-
-void NotBuiltYet(const std::string& what) {
-  kesto::platform::MessageBox(what + " is not built yet.", kesto::platform::kMbOk, "KESTO");
-}
 
 class ProgramActions : public kesto::shell::StartupActions {
  public:
@@ -30,7 +25,7 @@ class ProgramActions : public kesto::shell::StartupActions {
     kesto::shell::Mainmenu menu;
     menu.ShowModal();
   }
-  void ViewCall() override { NotBuiltYet("The view of a call's contacts"); }
+  void ViewCall() override { kesto::entry::ViewLog(); }
   // FormState is 98: the window opens at the call and KESTO ends after it.
   void BrowseByCall() override {
     kesto::browse::BrwsCall browse;
@@ -50,10 +45,6 @@ class ProgramActions : public kesto::shell::StartupActions {
 
 int main(int argc, char** argv) {
   kesto::platform::SetProgramName("kesto");
-  kesto::browse::Editors().rec_show = [] {
-    NotBuiltYet("The contact form");
-    kesto::shell::Shared().form_state = kesto::shell::form_state::kCancelled;
-  };
   std::string argument;
   if (argc > 1) argument = argv[1];
   int code;

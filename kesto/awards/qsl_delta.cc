@@ -30,6 +30,11 @@ void Decrease(QslCounters& counters, int i) {
   if (counters[i] > 0) --counters[i];
 }
 
+// "He wants" without "Sent QSL": a card the operator owes.
+bool RequestOpen(std::uint8_t bits) { return (bits & kQslHeWants) && !(bits & kQslSent); }
+// "You want" without "Rcvd QSL": a card the operator waits for.
+bool CardAwaited(std::uint8_t bits) { return (bits & kQslYouWant) && !(bits & kQslReceived); }
+
 }  // namespace
 
 bool IsUsCall(std::string_view call) {
@@ -45,26 +50,19 @@ void ApplyQslDelta(QslCounters& counters, const logdata::LogRecord& contact, std
   const bool us = IsUsCall(call);
   const std::uint8_t changed = old_bits ^ new_bits;
 
-  if (changed & kQslHeWants) {
-    if ((new_bits & kQslHeWants) && !(new_bits & kQslSent)) Add(counters, kQslRequested, 1);
-    if (!(new_bits & kQslHeWants) && !(old_bits & kQslSent)) Decrease(counters, kQslRequested);
-  }
-  if (changed & kQslSent) {
-    if ((new_bits & kQslSent) && (old_bits & kQslHeWants)) Decrease(counters, kQslRequested);
-    if (!(new_bits & kQslSent) && (old_bits & kQslHeWants)) Add(counters, kQslRequested, 1);
-  }
+  // The request counters follow whether the contact leaves a request open
+  // before and after. For a change of one bit this is the step-by-step rule
+  // of each bit; it also holds when several bits change in one save (a new
+  // contact logged with "You want" and "Rcvd QSL" both set awaits no card).
+  auto adjust = [&counters](int i, bool before, bool after) {
+    if (after && !before) Add(counters, i, 1);
+    if (before && !after) Decrease(counters, i);
+  };
+  adjust(kQslRequested, RequestOpen(old_bits), RequestOpen(new_bits));
+  adjust(kQslAwaited, CardAwaited(old_bits), CardAwaited(new_bits));
   if (changed & kQslReceived) {
     const int card = (us ? kQslUsCards : kQslDxCards) + BandSlot(BandIndex(khz));
-    const bool now_set = new_bits & kQslReceived;
-    Add(counters, card, now_set ? 1 : -1);
-    if (new_bits & kQslYouWant) {
-      if (now_set) Decrease(counters, kQslAwaited);
-      else Add(counters, kQslAwaited, 1);
-    }
-  }
-  if (changed & kQslYouWant) {
-    if ((new_bits & kQslYouWant) && !(new_bits & kQslReceived)) Add(counters, kQslAwaited, 1);
-    if (!(new_bits & kQslYouWant) && !(new_bits & kQslReceived)) Decrease(counters, kQslAwaited);
+    Add(counters, card, (new_bits & kQslReceived) ? 1 : -1);
   }
   if (new_contact) {
     const int qso = (us ? kQslUsContacts : kQslDxContacts) + BandSlot(BandIndex(std::floor(khz)));
@@ -80,10 +78,8 @@ void ApplyQslIndexDelta(const logdata::LogRecord& contact, std::int32_t record_n
     if (found > 0) index::IdxDelete(key.c_str(), found, kQslIndexSlot);
   }
   if (new_bits != 0) {
-    if ((new_bits & kQslHeWants) && !(new_bits & kQslSent))
-      index::IdxAdd(key.c_str(), record_number, kQslIndexSlot);
-    if ((new_bits & kQslYouWant) && !(new_bits & kQslReceived))
-      index::IdxAdd(key.c_str(), record_number, kQslIndexSlot);
+    if (RequestOpen(new_bits)) index::IdxAdd(key.c_str(), record_number, kQslIndexSlot);
+    if (CardAwaited(new_bits)) index::IdxAdd(key.c_str(), record_number, kQslIndexSlot);
   }
 }
 

@@ -1,13 +1,19 @@
 #include "kesto/browse/record_edit.h"
 
 #include "kesto/awards/qsl_delta.h"
+#include "kesto/entry/rec_show.h"
 #include "kesto/shell/shared_state.h"
 #include "logdata/log_record.h"
 
 namespace kesto::browse {
 
+void ShowRecShow() {
+  entry::RecShow form;
+  form.ShowModal();
+}
+
 EditForms& Editors() {
-  static EditForms forms;
+  static EditForms forms{ShowRecShow};
   return forms;
 }
 

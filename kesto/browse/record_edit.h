@@ -6,13 +6,16 @@
 
 namespace kesto::browse {
 
-// The form the browse windows hand a record to, set by the program (and by
-// tests). The contact form runs with FormState 1 and the current record
-// holding the contact; it leaves FormState 2 (save), 1 (deleted), 0 or 99.
+// The form the browse windows hand a record to: the contact form RecShow,
+// unless a test puts another in its place. It runs with FormState 1 and the
+// current record holding the contact, and leaves FormState 2 (save), 1
+// (deleted), 0 (cancelled in the save question) or 99 (Esc).
 struct EditForms {
   std::function<void()> rec_show;
 };
 EditForms& Editors();
+// Shows RecShow modally: the default of Editors().rec_show.
+void ShowRecShow();
 
 // Reads contact `record` into the current record. A number outside the
 // contacts of the file (an index entry left over from an older log) reads as

@@ -50,9 +50,9 @@ TEST(BandIndex, BothEndsOfEachBandAreInside) {
   struct Case {
     double khz;
     int band;
-  } cases[] = {{1799.9, 0}, {1800, 1}, {2000, 1}, {3500, 2}, {7300, 3},  {10100, 4},
+  } cases[] = {{1799.9, 0}, {1800, 1},  {2000, 1},  {3500, 2},    {7300, 3},  {10100, 4},
                {10150, 4},  {14070, 5}, {14350, 5}, {14350.5, 0}, {18068, 6}, {21450, 7},
-               {24990, 8},  {28000, 9}, {29700, 9}, {50000, 0}, {0, 0}};
+               {24990, 8},  {28000, 9}, {29700, 9}, {50000, 0},   {0, 0}};
   for (const Case& c : cases) EXPECT_EQ(BandIndex(c.khz), c.band) << c.khz;
 }
 
@@ -87,7 +87,8 @@ TEST_F(QslDeltaTest, NewDxContactWantingACardThenTheCardArrives) {
   EXPECT_EQ(c[37], 1);
   EXPECT_TRUE(QslIndexEntries().empty());
   for (int i = 0; i < kQslCounterCount; ++i) {
-    if (i != 14 && i != 37) EXPECT_EQ(c[i], 0) << "w" << i;
+    if (i == 14 || i == 37) continue;
+    EXPECT_EQ(c[i], 0) << "w" << i;
   }
 
   // The file itself: w14 at offset 28, w37 at offset 74, 512 bytes in all.
@@ -124,16 +125,17 @@ TEST_F(QslDeltaTest, UsOrDxByTheFirstLetterAndBandOther) {
     const char* freq;
     int counter;
   } cases[] = {
-      {"A45XR", "21010", 23 + 6},  {"AP2AA", "28400", 23 + 8}, {"N5XX", "1830", 23 + 0},
-      {"WA1X", "50100", 23 + 9},   {"G3ABC", "10120", 33 + 3}, {"JA1XY", "", 33 + 9},
+      {"A45XR", "21010", 23 + 6},   {"AP2AA", "28400", 23 + 8}, {"N5XX", "1830", 23 + 0},
+      {"WA1X", "50100", 23 + 9},    {"G3ABC", "10120", 33 + 3}, {"JA1XY", "", 33 + 9},
       {"VK2AB", "14350.9", 33 + 4},  // a whole kHz counts the contact
   };
   for (const Case& k : cases) {
     QslCounters before = ReadQslCounters();
     QslDelta(Contact(k.call, k.freq), 5, 0, 0, true);
     QslCounters after = ReadQslCounters();
-    for (int i = 0; i < kQslCounterCount; ++i)
+    for (int i = 0; i < kQslCounterCount; ++i) {
       EXPECT_EQ(after[i] - before[i], i == k.counter ? 1 : 0) << k.call << " w" << i;
+    }
   }
 }
 
@@ -151,6 +153,42 @@ TEST_F(QslDeltaTest, ContactCountsStopAtTheLargest16BitValue) {
   c[37] = 32767;
   ApplyQslDelta(c, Contact("DL1ABC", "14070"), 0, 0, true);
   EXPECT_EQ(c[37], 32767);
+}
+
+// One save may change several bits (the add form with both Y and R pressed,
+// a browse edit): the request counters move by whether a request is open
+// before and after, never twice for one contact.
+TEST(ApplyQslDelta, SeveralBitsChangedInOneSave) {
+  using logdata::kQslHeWants;
+  using logdata::kQslReceived;
+  using logdata::kQslSent;
+  using logdata::kQslYouWant;
+  struct Case {
+    std::uint8_t old_bits, new_bits;
+    int requested, awaited, dx_cards;  // changes of w20, w21 and the 20 m DX card counter w14
+  } cases[] = {
+      {0, kQslYouWant | kQslReceived, 0, 0, 1},
+      {0, kQslHeWants | kQslSent, 0, 0, 0},
+      {kQslHeWants, kQslSent, -1, 0, 0},
+      {kQslHeWants | kQslSent, 0, 0, 0, 0},
+      {kQslReceived, kQslYouWant, 0, 1, -1},
+      {kQslYouWant | kQslReceived, 0, 0, 0, -1},
+      {kQslHeWants | kQslYouWant, kQslSent | kQslReceived, -1, -1, 1},
+      // One bit at a time, as in the steps of each bit.
+      {0, kQslHeWants, 1, 0, 0},
+      {kQslHeWants, kQslHeWants | kQslSent, -1, 0, 0},
+      {kQslYouWant, kQslYouWant | kQslReceived, 0, -1, 1},
+      {kQslYouWant | kQslReceived, kQslYouWant, 0, 1, -1},
+  };
+  for (const Case& k : cases) {
+    QslCounters c{};
+    c[kQslRequested] = 5;
+    c[kQslAwaited] = 5;
+    ApplyQslDelta(c, Contact("DL1ABC", "14070"), k.old_bits, k.new_bits, false);
+    EXPECT_EQ(c[kQslRequested] - 5, k.requested) << int(k.old_bits) << "->" << int(k.new_bits);
+    EXPECT_EQ(c[kQslAwaited] - 5, k.awaited) << int(k.old_bits) << "->" << int(k.new_bits);
+    EXPECT_EQ(c[14], k.dx_cards) << int(k.old_bits) << "->" << int(k.new_bits);
+  }
 }
 
 }  // namespace

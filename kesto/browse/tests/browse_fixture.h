@@ -55,11 +55,11 @@ class BrowseTest : public ::testing::Test {
   void SetUp() override {
     shell::ResetShared();
     platform::ClearToneLog();
-    Editors().rec_show = nullptr;
+    Editors().rec_show = ShowRecShow;
   }
   void TearDown() override {
     if (index_open_) index::IdxClose(0);
-    Editors().rec_show = nullptr;
+    Editors().rec_show = ShowRecShow;
     shell::ResetShared();
   }
 

@@ -386,5 +386,44 @@ TEST_F(BrwsDateTest, ALogWithoutContactsShowsBlankRowsAndNeverTheControlRecord) 
   EXPECT_EQ(Tones(), "800/2 660/2");  // Down on the last row: the end
 }
 
+// The same through the contact form itself: Tab to its QSL box, H sets "He
+// wants", Done and Save. Enter and a double click leave the same files.
+TEST_F(BrwsDateTest, AQslChangeInTheContactFormUpdatesTheStatisticsByEnterAsByDoubleClick) {
+  std::vector<std::string> qsl_files;
+  for (bool double_click : {false, true}) {
+    SCOPED_TRACE(double_click ? "double click" : "Enter");
+    platform::HeadlessSession session;
+    MakeLog(DatedLog());
+    platform::HeadlessTerminal& t = session.terminal();
+    BrwsDate form;
+    std::string shown;
+    t.Type("01/15/96").Alt('o').Key(key::kDown);  // record 5
+    if (double_click)
+      t.DoubleClick(kListScreenRow + 1, kListScreenColumn + 2);
+    else
+      t.Key(key::kEnter);
+    for (int i = 0; i < 10; ++i) t.Key(key::kTab);  // from the call sign to the QSL box
+    t.Type("h").Then([&](auto& term) { shown = term.ScreenText(); });
+    t.Alt('d').Alt('s').Key(key::kEscape).Alt('c');
+    form.ShowModal();
+    EXPECT_EQ(t.pending_steps(), 0u);
+    EXPECT_THAT(shown, HasSubstr("He wants"));
+    index::IdxClose(0);
+    index_open_ = false;
+    shell::Shared().log.Close();
+    const std::string log = ReadBytes("KESTO.DAT");
+    ASSERT_EQ(log.size(), (kRecords)*200u);
+    EXPECT_EQ(static_cast<std::uint8_t>(log[4 * 200 + 199]), logdata::kQslHeWants);
+    awards::QslCounters counters = awards::ReadQslCounters();
+    EXPECT_EQ(counters[awards::kQslRequested], 1);
+    EXPECT_EQ(counters[awards::kQslAwaited], 0);
+    index::IdxOpen("QSL.IDX", 0, 1);
+    EXPECT_EQ(index::IdxFind("K1AD", 1), 5);
+    index::IdxClose(1);
+    qsl_files.push_back(ReadBytes("KESTO.QSL") + ReadBytes("QSL.IDX"));
+  }
+  EXPECT_EQ(qsl_files[0], qsl_files[1]);
+}
+
 }  // namespace
 }  // namespace kesto::browse::testing
