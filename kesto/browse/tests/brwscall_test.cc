@@ -295,5 +295,28 @@ TEST_F(BrwsCallTest, WithoutEndMarkersTheFirstCallIsNotSkipped) {
   EXPECT_EQ(Tones(), "800/2 660/2");  // Up on it: the beginning
 }
 
+// An index entry left over from a longer log names a record past the end of
+// KESTO.DAT: its row is empty, and viewing or Alt+D on it writes nothing.
+TEST_F(BrwsCallTest, AnEntryPastTheEndOfTheLogShowsAnEmptyRowAndIsNeverWritten) {
+  MakeLog(NumberedCalls(3));
+  ASSERT_EQ(index::IdxAdd("K001A", 5000, 0), 1);
+  bool viewed = false;
+  Editors().rec_show = [&] {
+    viewed = true;
+    shell::Shared().form_state = shell::form_state::kSave;
+  };
+  const std::int32_t records = shell::Shared().log.RecordCount();
+  BrwsCall form;
+  std::vector<std::string> rows;
+  term().Key(key::kDown).Key(key::kDown).Then([&](auto&) {
+    for (int i = 0; i < 4; ++i) rows.push_back(form.list().List(i).substr(0, 5));
+  });
+  term().Key(key::kEnter).Alt('d').Key(key::kEscape);
+  form.ShowModal();
+  EXPECT_THAT(rows, ElementsAre("K000 ", "K001 ", "     ", "K002 "));
+  EXPECT_FALSE(viewed);
+  EXPECT_EQ(shell::Shared().log.RecordCount(), records);
+}
+
 }  // namespace
 }  // namespace kesto::browse::testing
