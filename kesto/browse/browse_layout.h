@@ -14,6 +14,8 @@ inline constexpr int kFormTop = 1, kFormLeft = 0, kFormHeight = 23, kFormWidth =
 inline constexpr platform::Bounds kListBounds{1, 1, 18, 75};
 inline constexpr platform::Bounds kScrollBounds{1, 76, 18, 1};
 inline constexpr platform::Bounds kHelpBounds{20, 1, 1, 76};
+// The date browse's longer key help line takes the whole width.
+inline constexpr platform::Bounds kDateHelpBounds{20, 0, 1, 78};
 
 // The title while a search text is typed: the title, 30 spaces, the text.
 inline std::string SearchTitle(const std::string& title, const std::string& search) {

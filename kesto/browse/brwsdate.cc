@@ -58,7 +58,7 @@ BrwsDate::BrwsDate() : Form("BrwsDate") {
 void BrwsDate::Create() {
   VScroll1 = &Add<platform::ScrollBar>("VScroll1", kScrollBounds);
   List1 = &Add<platform::ListBox>("List1", kListBounds);
-  Label1 = &Add<platform::Label>("Label1", kHelpBounds, kDateHelpLine);
+  Label1 = &Add<platform::Label>("Label1", kDateHelpBounds, kDateHelpLine);
   List1->on_got_focus = [this] { FirstFocus(); };
   List1->on_key_down = [this](int& k, int modifiers) { KeyDown(k, modifiers); };
   List1->on_key_press = [this](int& k) { KeyPress(k); };

@@ -227,6 +227,7 @@ TEST_F(BrwsDateTest, EscAsksForAnotherDate) {
   form.ShowModal();
   EXPECT_THAT(tops, ElementsAre(7, 2));
   EXPECT_THAT(screen, HasSubstr("Enter date to be found:"));
+  EXPECT_THAT(screen, HasSubstr(kDateHelpLine));  // the whole key help line
   EXPECT_FALSE(form.visible());
 }
 
