@@ -11,14 +11,16 @@
 #include <cstdint>
 #include <string>
 
+#include "index/log_index.h"
+#include "index/log_keys.h"
+
 namespace kesto::browse {
 
-// The record number of the end-marker keys.
-inline constexpr std::int32_t kEndMarkerRecord = 99999999;
-// Index slot of KESTO.IDX.
-inline constexpr int kLogIndexSlot = 0;
-// The key buffer holds at most this many key characters.
-inline constexpr std::size_t kMaxKeyLength = 39;
+// The record number of the end-marker keys, the slot of KESTO.IDX and the
+// longest key the key buffer holds.
+inline constexpr std::int32_t kEndMarkerRecord = index::kEndMarkerRecord;
+inline constexpr int kLogIndexSlot = index::kKestoIdxSlot;
+inline constexpr std::size_t kMaxKeyLength = index::kMaxLogKeyLength;
 
 enum class Family { kCall, kName, kQth };
 
