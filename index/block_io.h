@@ -1,7 +1,8 @@
 #ifndef KESTO_INDEX_BLOCK_IO_H_
 #define KESTO_INDEX_BLOCK_IO_H_
 
-// Whole-block reads and writes of an index file with pread/pwrite. A short
+// Whole-block reads and writes of an index file with pread/pwrite, reads
+// served from the block cache where it holds the node. A short
 // transfer or an error is the library's fatal read or write report, with the
 // block's position as the number.
 
@@ -13,10 +14,13 @@ namespace kesto::index {
 struct IoCounters {
   long reads = 0;
   long writes = 0;
+  long cache_hits = 0;  // reads served by the block cache
 };
 IoCounters& IoStats();
 
-void ReadBlock(int fd, int64_t pos, uint8_t* data, int size);
+// True when the block cache held the bytes. What comes from the file is not
+// cached here: only a node found sound is (BlockCache::Loaded).
+bool ReadBlock(int fd, int64_t pos, uint8_t* data, int size);
 void WriteBlock(int fd, int64_t pos, const uint8_t* data, int size);
 
 }  // namespace kesto::index

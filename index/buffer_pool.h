@@ -21,9 +21,10 @@ class BufferPool {
   // The one pool of the process.
   static BufferPool& Get();
 
+  enum class Source { kPool, kCache, kFile };
   // The buffer holding node `pos` of file `fd`; on a miss the node is read
-  // into the replacement buffer and *loaded is set.
-  int Fetch(int fd, int32_t pos, bool* loaded);
+  // into the replacement buffer. *source says where the image came from.
+  int Fetch(int fd, int32_t pos, Source* source);
   // The replacement buffer, assigned to a new node `pos` of `fd` whose image
   // the caller fills (its first four bytes are set to `pos`).
   int Take(int fd, int32_t pos);
