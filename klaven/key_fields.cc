@@ -1,0 +1,70 @@
+#include "klaven/key_fields.h"
+
+#include <algorithm>
+
+namespace kesto::klaven {
+namespace {
+
+inline uint8_t Fold(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+// The span of a field within a view of `len` bytes.
+inline void Span(const KeyField& f, size_t len, size_t* from, size_t* n) {
+  if (f.start >= len) {
+    *from = len;
+    *n = 0;
+    return;
+  }
+  *from = f.start;
+  *n = std::min(f.length, len - f.start);
+}
+
+int CompareSpans(const uint8_t* a, size_t an, const uint8_t* b, size_t bn, bool fold) {
+  size_t n = std::min(an, bn);
+  if (!fold) {
+    if (n != 0) {
+      int r = std::memcmp(a, b, n);
+      if (r != 0) return r;
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      int r = static_cast<int>(Fold(a[i])) - static_cast<int>(Fold(b[i]));
+      if (r != 0) return r;
+    }
+  }
+  return (an < bn) ? -1 : (an > bn ? 1 : 0);
+}
+
+}  // namespace
+
+KeyComparer::KeyComparer(std::vector<KeyField> fields)
+    : fields_(std::move(fields)),
+      first_sign_(!fields_.empty() && fields_.front().descending ? -1 : 1) {}
+
+uint64_t KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
+  if (fields_.empty()) return 0;
+  const KeyField& f = fields_.front();
+  size_t from, n;
+  Span(f, view_len, &from, &n);
+  if (n > 8) n = 8;
+  uint64_t p = 0;
+  const uint8_t* s = view + from;
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c = f.fold_case ? Fold(s[i]) : s[i];
+    p |= static_cast<uint64_t>(c) << (56 - 8 * i);
+  }
+  return p;
+}
+
+int KeyComparer::CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b,
+                             size_t b_len) const {
+  for (const KeyField& f : fields_) {
+    size_t af, an, bf, bn;
+    Span(f, a_len, &af, &an);
+    Span(f, b_len, &bf, &bn);
+    int r = CompareSpans(a + af, an, b + bf, bn, f.fold_case);
+    if (r != 0) return f.descending ? -r : r;
+  }
+  return 0;
+}
+
+}  // namespace kesto::klaven

@@ -1,0 +1,53 @@
+#ifndef KESTO_KLAVEN_KEY_FIELDS_H_
+#define KESTO_KLAVEN_KEY_FIELDS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kesto::klaven {
+
+// One sort key: a character field at a fixed column of the record.
+struct KeyField {
+  size_t start = 0;         // 0-based column
+  size_t length = 0;        // characters
+  bool descending = false;  // order d
+  bool fold_case = false;   // case i (letters compare as upper case)
+};
+
+// Compares records by a list of key fields, the first the most significant.
+// A record is seen with its line end: the text followed by one '\n' (a CR
+// before the LF belongs to the line end and is not part of the view). A
+// field's span runs from its start to start + length, cut at the end of the
+// view; spans compare byte by byte (unsigned), a span that is a prefix of the
+// other being the smaller one.
+class KeyComparer {
+ public:
+  explicit KeyComparer(std::vector<KeyField> fields);
+
+  // The first eight bytes of the first field's span (case-folded for i),
+  // big-endian, zero padded. Unequal prefixes order two records by
+  // themselves (see Compare); equal ones need the full comparison.
+  uint64_t Prefix(const uint8_t* view, size_t view_len) const;
+
+  // <0, 0 or >0 as record a sorts before, with or after record b.
+  int Compare(const uint8_t* a, size_t a_len, uint64_t a_prefix, const uint8_t* b, size_t b_len,
+              uint64_t b_prefix) const {
+    if (a_prefix != b_prefix) return (a_prefix < b_prefix) ? -first_sign_ : first_sign_;
+    return CompareFull(a, a_len, b, b_len);
+  }
+
+  // The comparison over all fields, without the prefix shortcut.
+  int CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
+
+  const std::vector<KeyField>& fields() const { return fields_; }
+
+ private:
+  std::vector<KeyField> fields_;
+  int first_sign_;
+};
+
+}  // namespace kesto::klaven
+
+#endif  // KESTO_KLAVEN_KEY_FIELDS_H_
