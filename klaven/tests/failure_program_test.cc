@@ -124,6 +124,10 @@ TEST_F(FailureProgramTest, SmallFileSystem) {
   if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0) {
     GTEST_SKIP() << "no tmpfs to mount here: " << std::strerror(errno);
   }
+  struct Unmount {
+    std::string dir;
+    ~Unmount() { umount(dir.c_str()); }
+  } unmount{mnt};
   std::string data = Lines(4000, 3);  // about 40 KiB
   WriteFile(mnt + "/in", data);
   RunSpec in_place{{"-q", "adir/in", "adir/in"}, dir_.path(), ""};
@@ -135,8 +139,7 @@ TEST_F(FailureProgramTest, SmallFileSystem) {
   r = RunProgram(work);
   EXPECT_EQ(r.exit_code, 6);
   EXPECT_EQ(r.err, "Insufficient space on intermediate disk.\n");
-  umount(mnt.c_str());
-  unlink((dir_ / "big.out").c_str());
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"adir", "afile", "big", "long", "small"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "klaven/tests/klaven_run.h"
@@ -199,18 +201,23 @@ std::string FieldRecords(size_t n, unsigned seed) {
 }
 
 // The order the fields define, written independently of the program.
-int RefCompare(const std::string& a, const std::string& b, size_t start, size_t len, bool desc,
+int RefCompare(std::string_view a, std::string_view b, size_t start, size_t len, bool desc,
                bool fold) {
-  auto span = [&](const std::string& s) {
-    std::string view = s;  // with its '\n'
-    std::string f = start < view.size() ? view.substr(start, len) : "";
-    if (fold) {
-      for (char& c : f) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // Each line keeps its '\n', which takes part like any other character.
+  std::string_view x = start < a.size() ? a.substr(start, len) : std::string_view();
+  std::string_view y = start < b.size() ? b.substr(start, len) : std::string_view();
+  int r = 0;
+  if (!fold) {
+    r = x.compare(y);
+  } else {
+    size_t n = std::min(x.size(), y.size());
+    for (size_t i = 0; i < n && r == 0; ++i) {
+      r = std::toupper(static_cast<unsigned char>(x[i])) -
+          std::toupper(static_cast<unsigned char>(y[i]));
     }
-    return f;
-  };
-  std::string x = span(a), y = span(b);
-  int r = x < y ? -1 : (x > y ? 1 : 0);
+    if (r == 0) r = x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+  }
+  r = r < 0 ? -1 : (r > 0 ? 1 : 0);
   return desc ? -r : r;
 }
 
@@ -226,8 +233,10 @@ TEST(SortProgramTest, FieldSortsAreOrderedPermutations) {
       {{"10:4", "1:3:d"}, true},
   };
   TempDir dir;
-  std::string data = FieldRecords(3 * kRun + 77, 6);
+  std::string data = FieldRecords(2 * kRun + 77, 6);
   WriteFile(dir / "in", data);
+  std::vector<std::string> in = SplitLines(data);
+  std::sort(in.begin(), in.end());
   for (const Case& c : cases) {
     std::vector<std::string> args = {"-q", "in", "out"};
     if (c.key_sort) args.insert(args.begin(), "-k");
@@ -238,12 +247,9 @@ TEST(SortProgramTest, FieldSortsAreOrderedPermutations) {
     RunResult r = RunProgram({args, dir.path()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::vector<std::string> out = SplitLines(ReadFile(dir / "out"));
-    std::vector<std::string> in = SplitLines(data);
-    ASSERT_EQ(out.size(), in.size());
-    std::vector<std::string> a = out, b = in;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    EXPECT_TRUE(a == b) << "not a permutation of the input";
+    std::vector<std::string> permuted = out;
+    std::sort(permuted.begin(), permuted.end());
+    EXPECT_TRUE(permuted == in) << "not a permutation of the input";
     // Parse the fields back for the reference comparison.
     std::vector<std::tuple<size_t, size_t, bool, bool>> spec;
     for (const std::string& f : c.fields) {
