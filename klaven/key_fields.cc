@@ -55,6 +55,26 @@ uint64_t KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
   return p;
 }
 
+int KeyComparer::CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_t* b,
+                                    size_t b_len) const {
+  if (fields_.empty()) return 0;
+  const KeyField& f = fields_.front();
+  size_t af, an, bf, bn;
+  Span(f, a_len, &af, &an);
+  Span(f, b_len, &bf, &bn);
+  size_t skip = (an >= 8 && bn >= 8) ? 8 : 0;
+  int r = CompareSpans(a + af + skip, an - skip, b + bf + skip, bn - skip, f.fold_case);
+  if (r != 0) return f.descending ? -r : r;
+  for (size_t i = 1; i < fields_.size(); ++i) {
+    const KeyField& g = fields_[i];
+    Span(g, a_len, &af, &an);
+    Span(g, b_len, &bf, &bn);
+    r = CompareSpans(a + af, an, b + bf, bn, g.fold_case);
+    if (r != 0) return g.descending ? -r : r;
+  }
+  return 0;
+}
+
 int KeyComparer::CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b,
                              size_t b_len) const {
   for (const KeyField& f : fields_) {

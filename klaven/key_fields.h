@@ -35,7 +35,7 @@ class KeyComparer {
   int Compare(const uint8_t* a, size_t a_len, uint64_t a_prefix, const uint8_t* b, size_t b_len,
               uint64_t b_prefix) const {
     if (a_prefix != b_prefix) return (a_prefix < b_prefix) ? -first_sign_ : first_sign_;
-    return CompareFull(a, a_len, b, b_len);
+    return CompareAfterPrefix(a, a_len, b, b_len);
   }
 
   // The comparison over all fields, without the prefix shortcut.
@@ -44,6 +44,10 @@ class KeyComparer {
   const std::vector<KeyField>& fields() const { return fields_; }
 
  private:
+  // The comparison for records with equal prefixes: eight bytes of the first
+  // field are known to be equal when both spans are that long.
+  int CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
+
   std::vector<KeyField> fields_;
   int first_sign_;
 };
