@@ -28,11 +28,12 @@ void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_pa
   if (key_fd < 0) FailWithErrno(kExitCreateKeyFile, "I can't create key file: " + key_path);
   RegisterWorkFile(WorkFile::kKeyFile, key_path);
   size_t line_len = KeyLineLength(job.fields, width);
-  if (!job.budget->Take(line_len + 1 + 2 * kStreamBuffer)) {
+  size_t in_size = ReaderBufferSize(job.rec_len);
+  if (!job.budget->Take(line_len + 1 + in_size + kStreamBuffer)) {
     Fail(kExitKeyBuffer, "Insufficient memory for Key file buffer.\n");
   }
   std::vector<uint8_t> line(line_len + 1);
-  std::vector<uint8_t> in_buf(kStreamBuffer);
+  std::vector<uint8_t> in_buf(in_size);
   LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   {
@@ -69,7 +70,7 @@ void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_pa
     keys.Flush();
   }
   if (close(key_fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on key file");
-  job.budget->Give(line_len + 1 + 2 * kStreamBuffer);
+  job.budget->Give(line_len + 1 + in_size + kStreamBuffer);
 }
 
 // Pass 2: the records in the order of the sorted key file.
@@ -80,8 +81,8 @@ void CopyInKeyOrder(const KeySortJob& job, size_t width, const std::string& key_
     int err = errno;
     Fail(Failure{kExitReopen, key_path + "\nMajor error! " + std::to_string(err), true, err});
   }
-  std::vector<uint8_t> key_buf(kStreamBuffer);
   size_t line_len = KeyLineLength(job.fields, width);
+  std::vector<uint8_t> key_buf(ReaderBufferSize(line_len));
   LineReader keys(key_buf.data(), key_buf.size(), line_len, key_fd,
                   Failure{kExitOutputIo, "I/O error on key file"});
   std::vector<uint8_t> record(job.rec_len + 2);

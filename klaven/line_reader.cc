@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace kesto::klaven {
@@ -14,7 +15,10 @@ LineReader::LineReader(uint8_t* buffer, size_t capacity, size_t rec_len, int fd,
       rec_len_(rec_len),
       max_bytes_(rec_len + 2),
       fd_(fd),
-      io_error_(std::move(io_error)) {}
+      io_error_(std::move(io_error)) {
+  // Callers size the buffer with ReaderBufferSize; a smaller one would lose data.
+  if (capacity < rec_len + 3) std::abort();
+}
 
 void LineReader::SetRange(uint64_t begin, uint64_t end) {
   ranged_ = true;

@@ -37,6 +37,13 @@ class MemoryBudget {
   size_t free_;
 };
 
+// Buffer of a reader of records of up to `rec_len` characters: a stream
+// buffer, or more if one record with its CR LF (and room to add a missing
+// line end) would not fit.
+inline size_t ReaderBufferSize(size_t rec_len) {
+  return rec_len + 3 > kStreamBuffer ? rec_len + 3 : kStreamBuffer;
+}
+
 // Records per run from the free memory: (free - 4096) / (rec_len + 16), at
 // most kMaxRecordsPerRun; 0 when not even one record fits.
 size_t RecordsPerRun(size_t free_bytes, size_t rec_len);

@@ -147,6 +147,27 @@ TEST(SortProgramTest, RecordLengthLimit) {
   EXPECT_EQ(bad.err, "Record #3 exceeds maximum length 10\n");
 }
 
+TEST(SortProgramTest, RecordsLongerThanTheStreamBuffers) {
+  TempDir dir;
+  std::mt19937 rng(12);
+  std::string data;
+  for (int i = 0; i < 40; ++i) {
+    size_t len = i % 3 == 0 ? 300000 : rng() % 50;
+    std::string rec(len, 'x');
+    for (size_t k = 0; k < std::min<size_t>(len, 20); ++k) rec[k] = static_cast<char>('a' + rng() % 3);
+    data += rec + "\n";
+  }
+  WriteFile(dir / "in", data);
+  RunResult r = RunProgram({{"in", "out", "400000"}, dir.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  // So few records fit a run that the sort goes through the merge.
+  EXPECT_NE(r.err.find("Max records per run = 1"), std::string::npos) << r.err;
+  EXPECT_TRUE(ReadFile(dir / "out") == GnuSort(dir / "in"));
+  r = RunProgram({{"-q", "-k", "in", "key.out", "400000", "1:20"}, dir.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(SortedLines(ReadFile(dir / "key.out")), SortedLines(data));
+}
+
 TEST(SortProgramTest, LineEndsAreWrittenBackAsRead) {
   TempDir dir;
   WriteFile(dir / "in", "b\r\na\nc\r\n\r\nlast");
