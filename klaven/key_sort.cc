@@ -28,12 +28,11 @@ void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_pa
   if (key_fd < 0) FailWithErrno(kExitCreateKeyFile, "I can't create key file: " + key_path);
   RegisterWorkFile(WorkFile::kKeyFile, key_path);
   size_t line_len = KeyLineLength(job.fields, width);
-  size_t in_size = ReaderBufferSize(job.rec_len);
-  if (!job.budget->Take(line_len + 1 + in_size + kStreamBuffer)) {
+  if (!job.budget->Take(line_len + 1)) {
     Fail(kExitKeyBuffer, "Insufficient memory for Key file buffer.\n");
   }
   std::vector<uint8_t> line(line_len + 1);
-  std::vector<uint8_t> in_buf(in_size);
+  std::vector<uint8_t> in_buf(ReaderBufferSize(job.rec_len));
   LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   {
@@ -70,7 +69,7 @@ void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_pa
     keys.Flush();
   }
   if (close(key_fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on key file");
-  job.budget->Give(line_len + 1 + in_size + kStreamBuffer);
+  job.budget->Give(line_len + 1);
 }
 
 // Pass 2: the records in the order of the sorted key file.

@@ -6,17 +6,18 @@
 
 namespace kesto::klaven {
 
-// The memory the sort may use. It stands for the free heap memory of the
-// original design: run sizes and merge buffers are derived from it, so the
-// program's use stays within it whatever the input size.
+// The memory the sort may use for records. It stands for the free heap
+// memory of the original design: the input buffer, the sort array, the
+// record buffers of a run and the merge buffers are taken from it, so the
+// program's use stays within it whatever the input size. The stream buffers
+// below come on top of it.
 inline constexpr size_t kMemoryBudget = size_t{8} << 20;  // 8 MiB
 
 // Most records one run may hold.
 inline constexpr size_t kMaxRecordsPerRun = 16383;
 // Largest memory share of one run's buffer in the merge.
 inline constexpr size_t kMaxMergeShare = 65535;
-// Buffer size of the program's own streams (input, output, work files);
-// charged to the budget.
+// Buffer size of the program's own streams (input, output, work files).
 inline constexpr size_t kStreamBuffer = size_t{256} << 10;
 
 // Keeps count of what has been taken from kMemoryBudget.

@@ -109,12 +109,10 @@ void CloseInput(const SortJob& job) {
 uint64_t SortRecords(const SortJob& job) {
   const Reporter& report = *job.reporter;
   MemoryBudget& budget = *job.budget;
-  size_t in_size = ReaderBufferSize(job.rec_len);
-  if (!budget.Take(in_size + 2 * kStreamBuffer)) Fail(kExitNoMemory, "Insufficient memory: 3\n");
   size_t n = TakeRecordsPerRun(budget, job.rec_len);
   report.Info("Max records per run = %d\n", static_cast<int>(n));
 
-  std::vector<uint8_t> in_buf(in_size);
+  std::vector<uint8_t> in_buf(ReaderBufferSize(job.rec_len));
   LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   Batch batch(n, job.rec_len, *job.keys);
