@@ -5,6 +5,14 @@
 namespace kesto::klaven {
 namespace {
 
+constexpr size_t kPrefixBytes = 16;
+
+inline uint64_t LoadBigEndian(const uint8_t* s) {
+  uint64_t v;
+  std::memcpy(&v, s, 8);
+  return __builtin_bswap64(v);
+}
+
 inline uint8_t Fold(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
 // The span of a field within a view of `len` bytes.
@@ -40,17 +48,26 @@ KeyComparer::KeyComparer(std::vector<KeyField> fields)
     : fields_(std::move(fields)),
       first_sign_(!fields_.empty() && fields_.front().descending ? -1 : 1) {}
 
-uint64_t KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
-  if (fields_.empty()) return 0;
+KeyPrefix KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
+  KeyPrefix p{0, 0};
+  if (fields_.empty()) return p;
   const KeyField& f = fields_.front();
   size_t from, n;
   Span(f, view_len, &from, &n);
-  if (n > 8) n = 8;
-  uint64_t p = 0;
   const uint8_t* s = view + from;
+  if (!f.fold_case && n >= kPrefixBytes) {
+    p.hi = LoadBigEndian(s);
+    p.lo = LoadBigEndian(s + 8);
+    return p;
+  }
+  if (n > kPrefixBytes) n = kPrefixBytes;
   for (size_t i = 0; i < n; ++i) {
     uint8_t c = f.fold_case ? Fold(s[i]) : s[i];
-    p |= static_cast<uint64_t>(c) << (56 - 8 * i);
+    if (i < 8) {
+      p.hi |= static_cast<uint64_t>(c) << (56 - 8 * i);
+    } else {
+      p.lo |= static_cast<uint64_t>(c) << (56 - 8 * (i - 8));
+    }
   }
   return p;
 }
@@ -62,7 +79,7 @@ int KeyComparer::CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_
   size_t af, an, bf, bn;
   Span(f, a_len, &af, &an);
   Span(f, b_len, &bf, &bn);
-  size_t skip = (an >= 8 && bn >= 8) ? 8 : 0;
+  size_t skip = (an >= kPrefixBytes && bn >= kPrefixBytes) ? kPrefixBytes : 0;
   int r = CompareSpans(a + af + skip, an - skip, b + bf + skip, bn - skip, f.fold_case);
   if (r != 0) return f.descending ? -r : r;
   for (size_t i = 1; i < fields_.size(); ++i) {

@@ -16,6 +16,13 @@ struct KeyField {
   bool fold_case = false;   // case i (letters compare as upper case)
 };
 
+// The first sixteen bytes of a record's first key field as two big-endian
+// numbers, zero padded: unequal prefixes order two records by themselves.
+struct KeyPrefix {
+  uint64_t hi;
+  uint64_t lo;
+};
+
 // Compares records by a list of key fields, the first the most significant.
 // A record is seen with its line end: the text followed by one '\n' (a CR
 // before the LF belongs to the line end and is not part of the view). A
@@ -26,15 +33,16 @@ class KeyComparer {
  public:
   explicit KeyComparer(std::vector<KeyField> fields);
 
-  // The first eight bytes of the first field's span (case-folded for i),
-  // big-endian, zero padded. Unequal prefixes order two records by
-  // themselves (see Compare); equal ones need the full comparison.
-  uint64_t Prefix(const uint8_t* view, size_t view_len) const;
+  // The prefix of the first field's span (case-folded for i). Unequal
+  // prefixes order two records by themselves (see Compare); equal ones need
+  // the full comparison.
+  KeyPrefix Prefix(const uint8_t* view, size_t view_len) const;
 
   // <0, 0 or >0 as record a sorts before, with or after record b.
-  int Compare(const uint8_t* a, size_t a_len, uint64_t a_prefix, const uint8_t* b, size_t b_len,
-              uint64_t b_prefix) const {
-    if (a_prefix != b_prefix) return (a_prefix < b_prefix) ? -first_sign_ : first_sign_;
+  int Compare(const uint8_t* a, size_t a_len, KeyPrefix a_prefix, const uint8_t* b, size_t b_len,
+              KeyPrefix b_prefix) const {
+    if (a_prefix.hi != b_prefix.hi) return (a_prefix.hi < b_prefix.hi) ? -first_sign_ : first_sign_;
+    if (a_prefix.lo != b_prefix.lo) return (a_prefix.lo < b_prefix.lo) ? -first_sign_ : first_sign_;
     return CompareAfterPrefix(a, a_len, b, b_len);
   }
 
@@ -44,8 +52,8 @@ class KeyComparer {
   const std::vector<KeyField>& fields() const { return fields_; }
 
  private:
-  // The comparison for records with equal prefixes: eight bytes of the first
-  // field are known to be equal when both spans are that long.
+  // The comparison for records with equal prefixes: the prefix bytes of the
+  // first field are known to be equal when both spans are that long.
   int CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
 
   std::vector<KeyField> fields_;

@@ -22,7 +22,7 @@ constexpr uint32_t kCrLfBit = 0x80000000u;
 // A record of the batch: where its view lies in the batch memory, and the
 // prefix of its first key field for quick comparisons.
 struct SortItem {
-  uint64_t prefix;
+  KeyPrefix prefix;
   uint32_t offset;
   uint32_t len_and_crlf;  // view length; top bit: the line ended with CR LF
 

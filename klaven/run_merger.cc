@@ -12,7 +12,7 @@ namespace {
 
 // The current record of one run; view == nullptr once the run is used up.
 struct Head {
-  uint64_t prefix;
+  KeyPrefix prefix;
   const uint8_t* view;
   size_t len;  // view length (text and line end)
   bool crlf;

@@ -64,6 +64,12 @@ TEST(KeyComparerTest, FieldSpansAndFlags) {
   EXPECT_LT(Cmp(Fields({"5:2"}), "ab", "abcdef"), 0);
   // Long equal prefixes fall through to the full comparison.
   EXPECT_LT(Cmp(Fields({"1:20:d"}), "aaaaaaaaaaaaz", "aaaaaaaaaaaab"), 0);
+  EXPECT_LT(Cmp(WholeLine(), "0123456789abcdefgh", "0123456789abcdefgi"), 0);
+  EXPECT_LT(Cmp(WholeLine(), "0123456789abcdef", "0123456789abcdefg"), 0);
+  EXPECT_GT(Cmp(WholeLine(), "0123456789abcdfe", "0123456789abcdef"), 0);
+  EXPECT_EQ(Cmp(Fields({"1:30:i"}), "0123456789ABCDEFgh", "0123456789abcdefGH"), 0);
+  EXPECT_EQ(Cmp(Fields({"3:16"}), "xx0123456789abcdefZ", "yy0123456789abcdefA"), 0);
+  EXPECT_GT(Cmp(Fields({"3:17"}), "xx0123456789abcdefZ", "yy0123456789abcdefA"), 0);
 }
 
 }  // namespace
