@@ -50,6 +50,8 @@ class KeyComparer {
   int CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
 
   const std::vector<KeyField>& fields() const { return fields_; }
+  // -1 when the first field is descending, else 1.
+  int first_sign() const { return first_sign_; }
 
  private:
   // The comparison for records with equal prefixes: the prefix bytes of the

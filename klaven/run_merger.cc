@@ -10,11 +10,12 @@
 namespace kesto::klaven {
 namespace {
 
-// The current record of one run; view == nullptr once the run is used up.
+// The current record of one run. A run that is used up gets the prefix
+// that sorts last, so most matches are decided by the prefixes alone.
 struct Head {
   KeyPrefix prefix;
-  const uint8_t* view;
-  size_t len;  // view length (text and line end)
+  const uint8_t* view;  // nullptr once the run is used up
+  uint32_t len;         // view length (text and line end)
   bool crlf;
 };
 
@@ -22,7 +23,9 @@ class Merger {
  public:
   Merger(int fd, const std::vector<RunInfo>& runs, size_t rec_len, const KeyComparer& keys,
          size_t share)
-      : keys_(keys), k_(runs.size()) {
+      : keys_(keys), k_(runs.size()), ascending_(keys.first_sign() > 0) {
+    uint64_t last = ascending_ ? ~uint64_t{0} : 0;
+    exhausted_ = KeyPrefix{last, last};
     memory_.reset(new (std::nothrow) uint8_t[k_ * share]);
     if (!memory_) Fail(kExitNoMemory, "Major Error. Insufficient memory for run item buffer.\n");
     readers_.reserve(k_);
@@ -42,7 +45,7 @@ class Merger {
   uint64_t Run(ByteWriter& out) {
     uint64_t written = 0;
     for (;;) {
-      size_t w = winner_;
+      uint32_t w = winner_;
       const Head& h = heads_[w];
       if (h.view == nullptr) break;
       out.PutRecord(h.view, h.len - 1, h.crlf);
@@ -58,6 +61,7 @@ class Merger {
     Head& h = heads_[i];
     if (remaining_[i] == 0) {
       h.view = nullptr;
+      h.prefix = exhausted_;
       return;
     }
     LineRecord rec;
@@ -66,14 +70,22 @@ class Merger {
       FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
     }
     --remaining_[i];
-    h.len = rec.text_len + 1;
+    h.len = static_cast<uint32_t>(rec.text_len + 1);
     h.view = rec.view;
     h.crlf = rec.crlf;
     h.prefix = keys_.Prefix(rec.view, h.len);
   }
 
   // True when run a's current record goes out before run b's.
-  bool Before(size_t a, size_t b) const {
+  bool Before(uint32_t a, uint32_t b) const {
+    const Head& x = heads_[a];
+    const Head& y = heads_[b];
+    if (x.prefix.hi != y.prefix.hi) return (x.prefix.hi < y.prefix.hi) == ascending_;
+    if (x.prefix.lo != y.prefix.lo) return (x.prefix.lo < y.prefix.lo) == ascending_;
+    return BeforeSlow(a, b);
+  }
+
+  bool BeforeSlow(uint32_t a, uint32_t b) const {
     const Head& x = heads_[a];
     const Head& y = heads_[b];
     if (x.view == nullptr) return y.view == nullptr && a < b;
@@ -85,11 +97,11 @@ class Merger {
   // Leaves are nodes k_ .. 2k_-1 of a complete binary tree; each inner node
   // 1 .. k_-1 keeps the loser of the match played there.
   void Build() {
-    std::vector<size_t> win(2 * k_);
-    for (size_t i = 0; i < k_; ++i) win[k_ + i] = i;
+    std::vector<uint32_t> win(2 * k_);
+    for (size_t i = 0; i < k_; ++i) win[k_ + i] = static_cast<uint32_t>(i);
     for (size_t n = k_ - 1; n >= 1; --n) {
-      size_t a = win[2 * n];
-      size_t b = win[2 * n + 1];
+      uint32_t a = win[2 * n];
+      uint32_t b = win[2 * n + 1];
       if (Before(a, b)) {
         win[n] = a;
         tree_[n] = b;
@@ -102,9 +114,12 @@ class Merger {
   }
 
   void Replay(size_t run) {
-    size_t w = run;
+    uint32_t w = static_cast<uint32_t>(run);
     for (size_t n = (k_ + run) / 2; n >= 1; n /= 2) {
-      if (Before(tree_[n], w)) std::swap(tree_[n], w);
+      uint32_t l = tree_[n];
+      bool lose = Before(l, w);  // the old loser beats the climber
+      tree_[n] = lose ? w : l;
+      w = lose ? l : w;
     }
     winner_ = w;
   }
@@ -115,8 +130,10 @@ class Merger {
   std::vector<LineReader> readers_;
   std::vector<Head> heads_;
   std::vector<uint64_t> remaining_;
-  std::vector<size_t> tree_;
-  size_t winner_ = 0;
+  std::vector<uint32_t> tree_;
+  uint32_t winner_ = 0;
+  bool ascending_;
+  KeyPrefix exhausted_;
 };
 
 }  // namespace

@@ -60,6 +60,41 @@ TEST(MergeRunsTest, EqualRecordsComeFromTheLowerRunFirst) {
   EXPECT_EQ(down, "b0\nb1\na0\na1\n");
 }
 
+// A used-up run carries the prefix that sorts last (all ones ascending, all
+// zeros descending); real records with that very prefix must still go out,
+// in the lower-run-first order.
+TEST(MergeRunsTest, RecordsWithTheUsedUpPrefixStillSortRight) {
+  const std::string ones(16, '\xff');
+  struct Case {
+    const char* what;
+    const char* field;
+    std::vector<std::vector<std::string>> runs;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"ascending, all-ones key after a used-up lower run",
+       "1:16",
+       {{"a0\n"}, {ones + "1\n"}, {"b2\n", ones + "2\n"}, {}},
+       "a0\nb2\n" + ones + "1\n" + ones + "2\n"},
+      {"ascending, whole line of all ones",
+       "1:258",
+       {{ones + "\n"}, {ones + "\n"}, {"c\n"}},
+       "c\n" + ones + "\n" + ones + "\n"},
+      {"descending, empty key after a used-up lower run",
+       "5:16:d",
+       {{"zzzzz0\n"}, {"ab1\n"}, {"yyyyy2\n", "ab2\n"}},
+       "zzzzz0\nyyyyy2\nab1\nab2\n"},
+      {"descending, zero bytes in the key",
+       "1:16:d",
+       {{"\n"}, {std::string(16, '\0') + "1\n"}, {"x\n", std::string(16, '\0') + "2\n"}},
+       "x\n\n" + std::string(16, '\0') + "1\n" + std::string(16, '\0') + "2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Merge(c.runs, {*ParseKeyField(c.field)}, 300), c.expected);
+  }
+}
+
 TEST(MergeRunsTest, ManyRunsWithSmallBuffersMatchAStableReference) {
   std::mt19937 rng(3);
   std::vector<KeyField> fields = {*ParseKeyField("1:2")};

@@ -1,8 +1,7 @@
 // End-to-end sorts through the real program.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
@@ -154,7 +153,8 @@ TEST(SortProgramTest, RecordsLongerThanTheStreamBuffers) {
   for (int i = 0; i < 40; ++i) {
     size_t len = i % 3 == 0 ? 300000 : rng() % 50;
     std::string rec(len, 'x');
-    for (size_t k = 0; k < std::min<size_t>(len, 20); ++k) rec[k] = static_cast<char>('a' + rng() % 3);
+    for (size_t k = 0; k < std::min<size_t>(len, 20); ++k)
+      rec[k] = static_cast<char>('a' + rng() % 3);
     data += rec + "\n";
   }
   WriteFile(dir / "in", data);
@@ -211,10 +211,12 @@ std::string FieldRecords(size_t n, unsigned seed) {
     std::string rec = calls[rng() % 7];
     if (rec.size() == 6) {
       char date[8];
-      std::snprintf(date, sizeof date, " %02u%02u%02u", static_cast<unsigned>(rng() % 30 + 80) % 100,
+      std::snprintf(date, sizeof date, " %02u%02u%02u",
+                    static_cast<unsigned>(rng() % 30 + 80) % 100,
                     static_cast<unsigned>(rng() % 12 + 1), static_cast<unsigned>(rng() % 28 + 1));
       rec += date;
-      rec += " " + std::to_string(rng() % 1000);
+      rec += ' ';
+      rec += std::to_string(rng() % 1000);
     }
     data += rec + "\n";
   }
