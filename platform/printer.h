@@ -9,7 +9,10 @@ namespace kesto::platform {
 // LPT1. The target comes from the environment variable KESTO_PRINTER: a path
 // (a file, appended to, or a device), or "|command" (split into words and
 // spawned without a shell, the bytes on its standard input). Unset: "lp -o raw"
-// when lp is on PATH. Bytes go out exactly as given.
+// when lp is on PATH. Bytes go out exactly as given. A command's own output
+// and error output are discarded (they would overwrite the screen); SIGPIPE is
+// ignored from the first Open on, so a command that ends early fails Close
+// instead of ending the program.
 class Printer {
  public:
   virtual ~Printer() = default;

@@ -7,12 +7,16 @@
 namespace kesto::platform {
 
 // The reference files shipped with the programs (DXCC.DAT, BEAMHEAD.DAT, the
-// built-in .rdf report definitions): in share/kesto/ of the install prefix, or
-// in data/ of the source tree for a build that was not installed.
+// built-in .rdf report definitions): the directory named by the environment
+// variable KESTO_DATA_DIR when set (tests), else share/kesto/ of the install
+// prefix when it exists, else data/ of the source tree.
 std::string ReferenceDirectory();
 
-// Copies every reference file that the current directory lacks (names matched
-// without regard to case); never overwrites one. Returns the names copied.
+// Copies every reference file (each regular file of ReferenceDirectory()
+// except README*, LICENSE*, CMakeLists.txt and hidden ones) that the current
+// directory lacks (names matched without regard to case), under its delivered
+// name; never overwrites one. Returns the names copied, sorted. A directory
+// that cannot be read or a failed copy is a fatal platform error.
 std::vector<std::string> CopyMissingReferenceFiles();
 
 }  // namespace kesto::platform

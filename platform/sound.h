@@ -23,7 +23,8 @@ void TwoToneAlarm();
 // The alarm of an unexpected choice in the browse-mode selection: 800 then 600.
 void BrowseModeAlarm();
 
-// Every tone since the last ClearToneLog (tests read it).
+// The tones since the last ClearToneLog, oldest first (tests read it; only
+// the newest few thousand are kept).
 const std::vector<Tone>& ToneLog();
 void ClearToneLog();
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kesto::platform {
 
@@ -14,7 +15,7 @@ namespace kesto::platform {
 class TextReader {
  public:
   // Opens an existing file (name matched without regard to case); nothing when
-  // it does not exist or cannot be read.
+  // it does not exist or cannot be read. A read error later is fatal.
   static std::optional<TextReader> Open(std::string_view name);
   TextReader(TextReader&& other) noexcept;
   TextReader& operator=(TextReader&& other) noexcept;
@@ -23,20 +24,23 @@ class TextReader {
   // False at end of file; otherwise the next line without its line end. A last
   // line without a line end is still a line.
   bool ReadLine(std::string& line);
-  // False at end of file; otherwise the next item. Leading blanks (spaces and
-  // tabs) are skipped, also across line ends; an item ends at a comma or at the
-  // line end, and its trailing blanks are dropped; an item that starts with a
-  // double quote runs to the closing quote (commas included) and what follows
-  // up to the next comma or line end is skipped. An empty line gives one empty
-  // item.
+  // False at end of file (or when only blanks are left); otherwise the next
+  // item. Leading blanks (spaces and tabs) are skipped before every item, at
+  // the start of a line as after a comma; an item ends at a comma or at the
+  // line end, which is consumed, and its trailing blanks are dropped; an item
+  // that starts with a double quote runs to the closing quote (commas
+  // included) and what follows up to the next comma or line end is skipped.
+  // An empty line gives one empty item.
   bool ReadItem(std::string& item);
   bool AtEnd();
+  const std::string& path() const { return path_; }
 
  private:
-  explicit TextReader(std::FILE* file) : file_(file) {}
+  TextReader(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
   int Peek();
   int Get();
   std::FILE* file_ = nullptr;
+  std::string path_;
 };
 
 // Writing a text file: opening replaces the file. Lines end with CR LF, as the

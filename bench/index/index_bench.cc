@@ -1,0 +1,351 @@
+// The index engine against SQLite, on the same keys in one run: building an
+// index of N contacts' keys (call, "!" name, "#" QTH: three per contact),
+// N random finds, and one full ordered walk. SQLite holds the keys in a
+// WITHOUT ROWID table with 1 KB pages, synchronous=OFF and journal_mode=OFF,
+// built three ways: one autocommit per insert with exclusive locking, one per
+// insert with default locking, and all inserts in one transaction.
+//
+// Also counts the pwrite calls of both and the bare cost of as many 1 KB
+// pwrites, to show how close the inserts come to their I/O.
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "index/block_io.h"
+#include "index/idx.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// --- Keys -------------------------------------------------------------------
+
+struct Workload {
+  std::vector<std::string> keys;  // three per contact, in the order added
+  std::vector<int32_t> records;
+  std::vector<int> lookups;  // indexes into keys
+};
+
+std::string RandomCall(std::mt19937& rng) {
+  static const char* prefixes[] = {"DL", "W",  "K",  "N",   "G",  "F",  "I",  "JA",
+                                   "VK", "PY", "OH", "SM",  "UA", "EA", "ON", "PA",
+                                   "OK", "SP", "HB9", "OE", "LU", "ZL", "VE", "YB"};
+  std::string call = prefixes[rng() % 24];
+  call += static_cast<char>('0' + rng() % 10);
+  int suffix = 1 + rng() % 3;
+  for (int i = 0; i < suffix; ++i) call += static_cast<char>('A' + rng() % 26);
+  if (rng() % 10 == 0) call += "/P";
+  if (rng() % 40 == 0) call = "EA8/" + call;
+  if (call.size() < 4) call += 'X';
+  if (call.size() > 12) call.resize(12);
+  return call;
+}
+
+std::string RandomWord(std::mt19937& rng, int min, int max) {
+  static const char* syllables[] = {"AN", "BER", "LIN", "HA", "NS", "MAR", "TIN", "O",
+                                    "KA", "RL",  "STO", "CK", "HOL", "M",  "ER", "IK"};
+  int n = min + rng() % (max - min + 1);
+  std::string w;
+  while (static_cast<int>(w.size()) < n) w += syllables[rng() % 16];
+  w.resize(n);
+  return w;
+}
+
+Workload MakeWorkload(int contacts) {
+  std::mt19937 rng(20261222);
+  // Repeated contacts: a pool of calls a third the size of the log, names and
+  // places from smaller pools, as in a real log.
+  std::vector<std::string> calls, names, places;
+  for (int i = 0; i < contacts / 3 + 1; ++i) calls.push_back(RandomCall(rng));
+  for (int i = 0; i < 5000; ++i) names.push_back(RandomWord(rng, 3, 9));
+  for (int i = 0; i < 20000; ++i) places.push_back(RandomWord(rng, 4, 12));
+  Workload w;
+  w.keys.reserve(3 * contacts);
+  for (int c = 0; c < contacts; ++c) {
+    int32_t record = c + 2;
+    // Most contacts are with a few frequent stations.
+    size_t call = rng() % 4 == 0 ? rng() % 500 : rng() % calls.size();
+    w.keys.push_back(calls[call]);
+    w.keys.push_back("!" + names[rng() % names.size()]);
+    w.keys.push_back("#" + places[rng() % places.size()]);
+    for (int i = 0; i < 3; ++i) w.records.push_back(record);
+  }
+  for (int i = 0; i < contacts; ++i) w.lookups.push_back(rng() % w.keys.size());
+  return w;
+}
+
+// --- pwrite counting for SQLite's unix VFS ----------------------------------
+
+long g_sqlite_writes = 0;
+sqlite3_syscall_ptr g_real_pwrite = nullptr;
+sqlite3_syscall_ptr g_real_pwrite64 = nullptr;
+sqlite3_syscall_ptr g_real_write = nullptr;
+
+ssize_t CountingPwrite(int fd, const void* buf, size_t n, off_t off) {
+  ++g_sqlite_writes;
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(g_real_pwrite)(fd, buf, n,
+                                                                                       off);
+}
+ssize_t CountingPwrite64(int fd, const void* buf, size_t n, off64_t off) {
+  ++g_sqlite_writes;
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(g_real_pwrite64)(
+      fd, buf, n, off);
+}
+ssize_t CountingWrite(int fd, const void* buf, size_t n) {
+  ++g_sqlite_writes;
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(g_real_write)(fd, buf, n);
+}
+
+void CountSqliteWrites() {
+  sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  g_real_pwrite = vfs->xGetSystemCall(vfs, "pwrite");
+  g_real_pwrite64 = vfs->xGetSystemCall(vfs, "pwrite64");
+  g_real_write = vfs->xGetSystemCall(vfs, "write");
+  if (g_real_pwrite) {
+    vfs->xSetSystemCall(vfs, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(CountingPwrite));
+  }
+  if (g_real_pwrite64) {
+    vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(CountingPwrite64));
+  }
+  if (g_real_write) {
+    vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(CountingWrite));
+  }
+}
+
+// --- The two contenders -----------------------------------------------------
+
+struct Figures {
+  double build = 0;
+  double find = 0;
+  double walk = 0;
+  long writes = 0;
+  long build_reads = 0;
+  long find_reads = 0;
+  long walked = 0;
+};
+
+Figures RunEngine(const Workload& w) {
+  using namespace kesto::index;
+  Figures f;
+  IdxCreate("BENCH.IDX", 1, 0);
+  long writes_before = IoStats().writes;
+  long reads_before = IoStats().reads;
+  auto t = Clock::now();
+  for (size_t i = 0; i < w.keys.size(); ++i) IdxAdd(w.keys[i].c_str(), w.records[i], 0);
+  f.build = Seconds(t);
+  f.writes = IoStats().writes - writes_before;
+  f.build_reads = IoStats().reads - reads_before;
+  long sum = 0;
+  reads_before = IoStats().reads;
+  t = Clock::now();
+  for (int i : w.lookups) sum += IdxFind(w.keys[i].c_str(), 0);
+  f.find = Seconds(t);
+  f.find_reads = IoStats().reads - reads_before;
+  t = Clock::now();
+  long bytes = 0;
+  for (int32_t r = IdxFirst(0); r != -1; r = IdxNext(0)) {
+    bytes += static_cast<long>(std::strlen(IdxCurrentKey(0)));
+    ++f.walked;
+  }
+  f.walk = Seconds(t);
+  IdxClose(0);
+  if (sum == 42 && bytes == 42) std::printf(" ");  // keep the work
+  return f;
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "sqlite: %s: %s\n", sql, error);
+    std::exit(1);
+  }
+}
+
+enum class Mode { kExclusiveAutocommit, kDefaultAutocommit, kOneTransaction };
+
+Figures RunSqlite(const Workload& w, Mode mode, bool queries) {
+  Figures f;
+  const char* file = "bench.sqlite";
+  unlink(file);
+  sqlite3* db;
+  if (sqlite3_open(file, &db) != SQLITE_OK) std::exit(1);
+  Exec(db, "PRAGMA page_size=1024");
+  Exec(db, "PRAGMA synchronous=OFF");
+  Exec(db, "PRAGMA journal_mode=OFF");
+  if (mode != Mode::kDefaultAutocommit) Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
+  Exec(db, "CREATE TABLE k(key TEXT NOT NULL, rec INTEGER NOT NULL, PRIMARY KEY(key, rec))"
+           " WITHOUT ROWID");
+  sqlite3_stmt* insert;
+  sqlite3_prepare_v2(db, "INSERT INTO k VALUES(?1, ?2)", -1, &insert, nullptr);
+  long writes_before = g_sqlite_writes;
+  auto t = Clock::now();
+  if (mode == Mode::kOneTransaction) Exec(db, "BEGIN");
+  for (size_t i = 0; i < w.keys.size(); ++i) {
+    sqlite3_bind_text(insert, 1, w.keys[i].data(), static_cast<int>(w.keys[i].size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int(insert, 2, w.records[i]);
+    if (sqlite3_step(insert) != SQLITE_DONE) {
+      std::fprintf(stderr, "sqlite insert: %s\n", sqlite3_errmsg(db));
+      std::exit(1);
+    }
+    sqlite3_reset(insert);
+  }
+  if (mode == Mode::kOneTransaction) Exec(db, "COMMIT");
+  f.build = Seconds(t);
+  f.writes = g_sqlite_writes - writes_before;
+  sqlite3_finalize(insert);
+  if (queries) {
+    sqlite3_stmt* find;
+    sqlite3_prepare_v2(db, "SELECT rec FROM k WHERE key = ?1 LIMIT 1", -1, &find, nullptr);
+    long sum = 0;
+    t = Clock::now();
+    for (int i : w.lookups) {
+      sqlite3_bind_text(find, 1, w.keys[i].data(), static_cast<int>(w.keys[i].size()),
+                        SQLITE_STATIC);
+      if (sqlite3_step(find) == SQLITE_ROW) sum += sqlite3_column_int(find, 0);
+      sqlite3_reset(find);
+    }
+    f.find = Seconds(t);
+    sqlite3_finalize(find);
+    sqlite3_stmt* scan;
+    sqlite3_prepare_v2(db, "SELECT key, rec FROM k ORDER BY key", -1, &scan, nullptr);
+    long bytes = 0;
+    t = Clock::now();
+    while (sqlite3_step(scan) == SQLITE_ROW) {
+      bytes += sqlite3_column_bytes(scan, 0) + sqlite3_column_int(scan, 1) * 0;
+      ++f.walked;
+    }
+    f.walk = Seconds(t);
+    sqlite3_finalize(scan);
+    if (sum == 42 && bytes == 42) std::printf(" ");
+  }
+  sqlite3_close(db);
+  unlink(file);
+  return f;
+}
+
+// The bare cost of `count` 1 KB pwrites at random block positions of a file
+// of `blocks` blocks.
+double PwriteCost(long count, long blocks) {
+  int fd = open("PWRITE.BIN", O_RDWR | O_CREAT | O_TRUNC, 0644);
+  char block[1024] = {1};
+  for (long b = 0; b < blocks; ++b) {
+    if (pwrite(fd, block, sizeof block, b * 1024) != 1024) std::exit(1);
+  }
+  std::mt19937 rng(7);
+  auto t = Clock::now();
+  for (long i = 0; i < count; ++i) {
+    if (pwrite(fd, block, sizeof block, (rng() % blocks) * 1024) != 1024) std::exit(1);
+  }
+  double s = Seconds(t);
+  close(fd);
+  unlink("PWRITE.BIN");
+  return s;
+}
+
+// The bare cost of `count` 1 KB preads at random block positions.
+double PreadCost(long count, long blocks) {
+  int fd = open("PREAD.BIN", O_RDWR | O_CREAT | O_TRUNC, 0644);
+  char block[1024] = {1};
+  for (long b = 0; b < blocks; ++b) {
+    if (pwrite(fd, block, sizeof block, b * 1024) != 1024) std::exit(1);
+  }
+  std::mt19937 rng(11);
+  auto t = Clock::now();
+  for (long i = 0; i < count; ++i) {
+    if (pread(fd, block, sizeof block, (rng() % blocks) * 1024) != 1024) std::exit(1);
+  }
+  double s = Seconds(t);
+  close(fd);
+  unlink("PREAD.BIN");
+  return s;
+}
+
+void Line(const char* what, double seconds, long operations) {
+  std::printf("  %-44s %8.3f s  %8.3f us/op\n", what, seconds, 1e6 * seconds / operations);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int contacts = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  if (contacts < 1) contacts = 1000000;
+  char dir[] = "/tmp/kesto-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
+  CountSqliteWrites();
+
+  Workload w = MakeWorkload(contacts);
+  long keys = static_cast<long>(w.keys.size());
+  std::printf("%d contacts, %ld keys (call, !name, #QTH), %zu finds, SQLite %s\n", contacts, keys,
+              w.lookups.size(), sqlite3_libversion());
+
+  Figures idx = RunEngine(w);
+  long blocks = 0;
+  {
+    int fd = open("BENCH.IDX", O_RDONLY);
+    blocks = (lseek(fd, 0, SEEK_END) - 1030) / 1024;
+    close(fd);
+    unlink("BENCH.IDX");
+  }
+  Figures exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, true);
+  Figures locking = RunSqlite(w, Mode::kDefaultAutocommit, false);
+  Figures one = RunSqlite(w, Mode::kOneTransaction, false);
+  double pwrite_seconds = PwriteCost(idx.writes, blocks > 0 ? blocks : 1);
+  double build_pread_seconds = PreadCost(idx.build_reads, blocks > 0 ? blocks : 1);
+  double find_pread_seconds = PreadCost(idx.find_reads, blocks > 0 ? blocks : 1);
+
+  std::printf("\nbuild (%ld inserts)\n", keys);
+  Line("index engine (write-through)", idx.build, keys);
+  Line("SQLite autocommit, locking_mode=EXCLUSIVE", exclusive.build, keys);
+  Line("SQLite autocommit, default locking", locking.build, keys);
+  Line("SQLite one transaction", one.build, keys);
+  std::printf("\nfinds (%zu)\n", w.lookups.size());
+  Line("index engine IdxFind", idx.find, static_cast<long>(w.lookups.size()));
+  Line("SQLite point lookup", exclusive.find, static_cast<long>(w.lookups.size()));
+  std::printf("\nordered walk (%ld entries; SQLite %ld rows)\n", idx.walked, exclusive.walked);
+  Line("index engine IdxFirst/IdxNext", idx.walk, idx.walked);
+  Line("SQLite ORDER BY key scan", exclusive.walk, exclusive.walked);
+
+  std::printf("\nratios (engine time / SQLite time; goal in brackets)\n");
+  std::printf("  inserts vs exclusive autocommit      %6.3f  [<= 0.5]\n", idx.build / exclusive.build);
+  std::printf("  inserts vs default autocommit        %6.3f  [<= 0.2]\n", idx.build / locking.build);
+  std::printf("  inserts vs one transaction           %6.3f\n", idx.build / one.build);
+  std::printf("  finds vs point lookups               %6.3f  [<= 0.5]\n", idx.find / exclusive.find);
+  std::printf("  walk vs ordered scan                 %6.3f  [<= 1.0]\n", idx.walk / exclusive.walk);
+
+  std::printf("\nwrites during the build\n");
+  std::printf("  index engine pwrite calls            %ld (%.2f per insert)\n", idx.writes,
+              static_cast<double>(idx.writes) / keys);
+  std::printf("  SQLite exclusive autocommit writes   %ld (%.2f per insert)\n", exclusive.writes,
+              static_cast<double>(exclusive.writes) / keys);
+  std::printf("  SQLite default autocommit writes     %ld (%.2f per insert)\n", locking.writes,
+              static_cast<double>(locking.writes) / keys);
+  std::printf("  SQLite one transaction writes        %ld\n", one.writes);
+  std::printf("  bare cost of %ld 1 KB pwrites       %.3f s; inserts take %.2f x that\n",
+              idx.writes, pwrite_seconds, idx.build / pwrite_seconds);
+  std::printf("  index engine block reads               %ld (%.2f per insert), bare cost %.3f s\n",
+              idx.build_reads, static_cast<double>(idx.build_reads) / keys, build_pread_seconds);
+  std::printf("  inserts take %.2f x their bare pwrite + pread cost\n",
+              idx.build / (pwrite_seconds + build_pread_seconds));
+  std::printf("\nreads during the finds\n");
+  std::printf("  index engine block reads             %ld (%.2f per find), bare cost %.3f s"
+              " (%.0f%% of the find time)\n",
+              idx.find_reads, static_cast<double>(idx.find_reads) / w.lookups.size(),
+              find_pread_seconds, 100 * find_pread_seconds / idx.find);
+  std::printf("  index file: %ld blocks of 1 KB\n", blocks);
+  rmdir(dir);
+  return 0;
+}

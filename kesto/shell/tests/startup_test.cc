@@ -1,0 +1,231 @@
+// KESTO's start-up: the mode chosen from the command line, the refusal
+// without a call sign, the colours of the control record, and shutdown.
+#include "kesto/shell/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kesto/shell/colour_table.h"
+#include "kesto/shell/command_line.h"
+#include "kesto/shell/mainmenu.h"
+#include "index/idx.h"
+#include "kesto/shell/shared_state.h"
+#include "logdata/control_record.h"
+#include "logdata/log_file.h"
+#include "platform/colours.h"
+#include "platform/headless_session.h"
+#include "platform/input_event.h"
+#include "platform/sound.h"
+
+namespace kesto::shell {
+namespace {
+
+using platform::HeadlessSession;
+namespace key = platform::key;
+
+struct ModeCase {
+  const char* argument;
+  StartMode::Kind kind;
+  const char* call;
+};
+
+TEST(ParseCommandLine, ChoosesTheModeByTheFirstCharacterOfALongerArgument) {
+  const ModeCase cases[] = {
+      {"", StartMode::Kind::kMenu, ""},          {"+", StartMode::Kind::kMenu, ""},
+      {"-", StartMode::Kind::kMenu, ""},         {"/", StartMode::Kind::kMenu, ""},
+      {"  x ", StartMode::Kind::kMenu, ""},      {"w1aw", StartMode::Kind::kMenu, ""},
+      {"-w1aw", StartMode::Kind::kView, "W1AW"}, {"+w1aw", StartMode::Kind::kBriska, "W1AW"},
+      {" /dl1abc ", StartMode::Kind::kBrowse, "DL1ABC"},
+  };
+  for (const ModeCase& c : cases) {
+    StartMode mode = ParseCommandLine(c.argument);
+    EXPECT_EQ(mode.kind, c.kind) << "argument '" << c.argument << "'";
+    EXPECT_EQ(mode.call, c.call) << "argument '" << c.argument << "'";
+  }
+  EXPECT_EQ(ParseCommandLine(" +w1aw ").argument, "+W1AW");
+}
+
+// Records what the start-up handed over to, and the state at that moment.
+class RecordingActions : public StartupActions {
+ public:
+  void EnsureScreen() override { ++screens; }
+  void ShowMainMenu() override { Record("menu"); }
+  void ViewCall() override { Record("view"); }
+  void BrowseByCall() override { Record("browse"); }
+
+  std::vector<std::string> calls;
+  std::string call_in_record;
+  int form_state = -1;
+  bool log_open = false;
+  int screens = 0;
+
+ private:
+  void Record(const std::string& what) {
+    calls.push_back(what);
+    call_in_record = logdata::GetText(Shared().log.current(), logdata::field::Call);
+    form_state = Shared().form_state;
+    log_open = Shared().log.is_open();
+  }
+};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetShared(); }
+  void TearDown() override { ResetShared(); }
+
+  // KESTO.DAT with a control record (call sign stored unless empty) and one
+  // contact.
+  void MakeLog(const std::string& call, bool blank_colours = false) {
+    logdata::LogRecord control = logdata::NewControlRecord();
+    if (!call.empty()) logdata::StoreSettings(control, call, "5", 0);
+    if (blank_colours)
+      for (std::size_t i = 92; i < 120; ++i) control[i] = ' ';
+    logdata::LogFile log(logdata::kLogFileName);
+    log.current() = control;
+    log.WriteControlRecord();
+    log.current() = logdata::EmptyContact();
+    logdata::SetText(log.current(), logdata::field::Call, "K1ABC");
+    log.AppendRecord();
+    log.Close();
+    ASSERT_EQ(index::IdxCreate("KESTO.IDX", 1, 0), 1);
+    index::IdxClose(0);
+  }
+
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  HeadlessSession session_;
+  RecordingActions actions_;
+};
+
+TEST_F(StartupTest, NoArgumentStartsTheMainMenuWithTheLogOpen) {
+  MakeLog("W1AW");
+  EXPECT_EQ(RunKesto("", actions_), kExitOk);
+  EXPECT_EQ(actions_.calls, std::vector<std::string>{"menu"});
+  EXPECT_EQ(actions_.form_state, 0);
+  EXPECT_TRUE(actions_.log_open);
+  EXPECT_EQ(Shared().user_call, "W1AW  ");
+  EXPECT_EQ(Shared().time_zone, 5);
+  EXPECT_FALSE(Shared().log.is_open());  // shutdown closed it
+}
+
+TEST_F(StartupTest, MinusShowsTheViewOfTheUpperCasedCall) {
+  MakeLog("W1AW");
+  EXPECT_EQ(RunKesto("-w1aw", actions_), kExitOk);
+  EXPECT_EQ(actions_.calls, std::vector<std::string>{"view"});
+  EXPECT_EQ(actions_.call_in_record, "W1AW");
+  EXPECT_TRUE(actions_.log_open);
+}
+
+TEST_F(StartupTest, SlashBrowsesFromTheCallWithFormState98) {
+  MakeLog("W1AW");
+  EXPECT_EQ(RunKesto("/dl1abc", actions_), kExitOk);
+  EXPECT_EQ(actions_.calls, std::vector<std::string>{"browse"});
+  EXPECT_EQ(actions_.call_in_record, "DL1ABC");
+  EXPECT_EQ(actions_.form_state, 98);
+}
+
+TEST_F(StartupTest, PlusHandsTheWholeArgumentToBriskaWithoutTakingTheScreen) {
+  MakeLog("W1AW");
+  {
+    std::ofstream script("BRISKA.EXE");
+    script << "#!/bin/sh\nprintf '%s|' \"$@\" > briska.args\n";
+  }
+  chmod("BRISKA.EXE", 0755);
+  // Without KESTO.IDX any attempt to open the index would end the program.
+  std::remove("KESTO.IDX");
+  EXPECT_EQ(RunKesto("+w1aw", actions_), kExitOk);
+  EXPECT_EQ(ReadFile("briska.args"), "+W1AW|");
+  EXPECT_TRUE(actions_.calls.empty());
+  EXPECT_EQ(actions_.screens, 0);
+}
+
+TEST_F(StartupTest, PlusWithoutBriskaSaysSo) {
+  MakeLog("W1AW");
+  std::string screen;
+  session_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  session_.terminal().Key(key::kEnter);
+  EXPECT_EQ(RunKesto("+w1aw", actions_), kExitNotInstalled);
+  EXPECT_NE(screen.find("BRISKA not found"), std::string::npos);
+  EXPECT_TRUE(actions_.calls.empty());
+}
+
+TEST_F(StartupTest, BlankCallSignRefusesWhateverTheArgument) {
+  for (const char* argument : {"", "-w1aw", "+w1aw", "/dl1abc"}) {
+    MakeLog("");
+    platform::ClearToneLog();
+    std::string screen;
+    session_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+    session_.terminal().Key(key::kEnter);
+    EXPECT_EQ(RunKesto(argument, actions_), kExitNotInstalled) << argument;
+    EXPECT_NE(screen.find("VANDRELL not run"), std::string::npos) << argument;
+    EXPECT_NE(screen.find("You have not properly installed KESTO. Please run VANDRELL!"),
+              std::string::npos)
+        << argument;
+    EXPECT_EQ(platform::ToneLog(),
+              (std::vector<platform::Tone>{{800, 2}, {660, 2}}))
+        << argument;
+    EXPECT_TRUE(actions_.calls.empty()) << argument;
+  }
+}
+
+TEST_F(StartupTest, MissingLogIndexEndsThroughTheIndexEnginesReport) {
+  MakeLog("W1AW");
+  std::remove("KESTO.IDX");
+  EXPECT_EXIT(RunKesto("", actions_), ::testing::ExitedWithCode(1),
+              "ERROR - CANNOT OPEN/CLOSE FILE");
+}
+
+TEST_F(StartupTest, MissingLogEndsWithExitCode2) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunKesto("", actions_), kExitNoLog);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("vandrell"), std::string::npos);
+  EXPECT_NE(err.find(session_.dir().string()), std::string::npos);
+  EXPECT_TRUE(actions_.calls.empty());
+}
+
+TEST_F(StartupTest, StoredColourTableIsApplied) {
+  MakeLog("W1AW");  // the new-log table: 4, 11, 0, not set, 14, ...
+  EXPECT_EQ(RunKesto("", actions_), kExitOk);
+  EXPECT_EQ(platform::ElementColour(0), 4);
+  EXPECT_EQ(platform::ElementColour(1), 11);
+  EXPECT_EQ(platform::ElementColour(3), -1);
+  EXPECT_EQ(platform::ElementColour(17), 15);
+  EXPECT_EQ(Shared().colours[3], -1);
+  EXPECT_EQ(Shared().colours[15], -1);
+  EXPECT_EQ(Shared().colours[19], 7);
+}
+
+TEST_F(StartupTest, BlankColourAreaKeepsTheBuiltInColours) {
+  MakeLog("W1AW", /*blank_colours=*/true);
+  EXPECT_EQ(RunKesto("", actions_), kExitOk);
+  const int built_in[][2] = {{1, 12}, {2, 15}, {4, 0}, {7, 0}, {8, 8}, {16, 1}, {17, 15}};
+  for (const auto& [element, colour] : built_in) EXPECT_EQ(platform::ElementColour(element), colour);
+  EXPECT_EQ(platform::ElementColour(0), -1);
+  for (int c : Shared().colours) EXPECT_EQ(c, 0);
+}
+
+TEST_F(StartupTest, MainMenuCaptionCarriesTheCall) {
+  EXPECT_EQ(MainmenuCaption("W1AW  "), "Main Menu KESTO - Version 3.10" + std::string(30, ' ') + "W1AW");
+  Shared().user_call = "W1AW  ";
+  Mainmenu menu;
+  std::string screen;
+  session_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  session_.terminal().Key(key::kEscape);
+  menu.ShowModal();
+  EXPECT_NE(screen.find(MainmenuCaption("W1AW")), std::string::npos);
+  EXPECT_NE(screen.find("Exit or press <Esc>"), std::string::npos);
+  EXPECT_FALSE(menu.visible());
+}
+
+}  // namespace
+}  // namespace kesto::shell

@@ -1,0 +1,44 @@
+#include "logdata/log_file.h"
+
+#include "logdata/record_codec.h"
+
+namespace kesto::logdata {
+
+LogFile::LogFile(std::string_view name) { Open(name); }
+
+void LogFile::Open(std::string_view name) { file_ = platform::RecordFile(name, kRecordLength); }
+
+void LogFile::Close() { file_.Close(); }
+
+void LogFile::ReadRecord(std::int32_t n) {
+  file_.Read(n, read_buffer_);
+  if (n == 1) {
+    current_ = read_buffer_;
+    return;
+  }
+  UnpackedRecord unpacked = UnpackRecord(read_buffer_);
+  current_ = unpacked.memory;
+  read_buffer_ = unpacked.disk;
+  if (unpacked.rewritten) file_.Write(n, read_buffer_);
+}
+
+void LogFile::WriteRecord(std::int32_t n) {
+  read_buffer_ = PackRecord(current_);
+  file_.Write(n, read_buffer_);
+}
+
+std::int32_t LogFile::AppendRecord() {
+  const std::int32_t n = RecordCount() + 1;
+  file_.Write(n, PackRecord(current_));
+  return n;
+}
+
+std::int32_t LogFile::RecordCount() const {
+  return static_cast<std::int32_t>(file_.LengthBytes() / static_cast<std::int64_t>(kRecordLength));
+}
+
+void LogFile::WriteReadBuffer(std::int32_t n) { file_.Write(n, read_buffer_); }
+
+void LogFile::WriteControlRecord() { file_.Write(1, current_); }
+
+}  // namespace kesto::logdata

@@ -1,0 +1,65 @@
+#ifndef KESTO_LOGDATA_LOG_FILE_H_
+#define KESTO_LOGDATA_LOG_FILE_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "logdata/log_record.h"
+#include "platform/record_file.h"
+
+namespace kesto::logdata {
+
+inline constexpr std::string_view kLogFileName = "KESTO.DAT";
+
+// The open log file with the two buffers every form shares: the current
+// record (the contact being worked on, in memory form) and the read buffer
+// (the disk image of the record last read or written). File errors are the
+// platform's: they end the program.
+//
+// Record numbers are not checked: callers keep them within 2..RecordCount()
+// for contacts and use 1 only for the control record.
+class LogFile {
+ public:
+  LogFile() = default;
+  // Opens (creating when missing) the log file `name`.
+  explicit LogFile(std::string_view name);
+
+  void Open(std::string_view name = kLogFileName);
+  void Close();
+  bool is_open() const { return file_.is_open(); }
+
+  LogRecord& current() { return current_; }
+  const LogRecord& current() const { return current_; }
+  LogRecord& read_buffer() { return read_buffer_; }
+  const LogRecord& read_buffer() const { return read_buffer_; }
+
+  // Reads record n into the read buffer. Record 1 (the control record) is
+  // copied raw into the current record; a contact is unpacked into it, and a
+  // legacy Date or Time is converted and written back to record n at once.
+  void ReadRecord(std::int32_t n);
+  // Packs the current record into the read buffer and writes it as record n.
+  void WriteRecord(std::int32_t n);
+  // Packs the current record and writes it as record (file length / 200) + 1;
+  // returns that number. The current record keeps its memory form and the
+  // read buffer is left alone.
+  std::int32_t AppendRecord();
+  // File length / 200: the number of the last record, the control record
+  // included.
+  std::int32_t RecordCount() const;
+
+  // Writes the read buffer unchanged as record n (undelete, a changed Qth
+  // written into the stored form).
+  void WriteReadBuffer(std::int32_t n);
+  // Writes the current record raw as record 1: the control record is never
+  // packed.
+  void WriteControlRecord();
+
+ private:
+  platform::RecordFile file_;
+  LogRecord current_{};
+  LogRecord read_buffer_{};
+};
+
+}  // namespace kesto::logdata
+
+#endif  // KESTO_LOGDATA_LOG_FILE_H_

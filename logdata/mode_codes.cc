@@ -1,0 +1,91 @@
+#include "logdata/mode_codes.h"
+
+#include <array>
+
+namespace kesto::logdata {
+namespace {
+
+// Texts as the operator types them, in the order they are compared.
+constexpr std::array<ModeText, 25> kModeTexts = {{
+    {"BAUDOT", 0},  {"ASCII", 1},    {"CW", 2},       {"MCW", 3},    {"FEC", 4},
+    {"ARQ", 6},     {"AMTOR", 7},    {"SELFEC", 8},   {"NAVTEX", 9}, {"HFPKT", 10},
+    {"HF PKT", 10}, {"VHFPKT", 11},  {"SIG-ID", 12},  {"SIAM", 12},  {"PACTOR", 13},
+    {"GTOR", 17},   {"GTORARQ", 17}, {"GTORFEC", 17}, {"LSB", 30},   {"USB", 31},
+    {"SSB", 32},    {"FM", 33},      {"SSTV", 34},    {"AM", 35},    {"ATV", 36},
+}};
+
+std::string PadTo8(std::string_view text) {
+  std::string out(text.substr(0, 8));
+  out.resize(8, ' ');
+  return out;
+}
+
+}  // namespace
+
+std::span<const ModeText> ModeTexts() { return kModeTexts; }
+
+std::int16_t ModeCode(std::string_view text) {
+  std::string typed = PadTo8(text);
+  for (char& c : typed) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (const ModeText& entry : kModeTexts) {
+    if (PadTo8(entry.text) == typed) return entry.code;
+  }
+  return kNoMode;
+}
+
+std::string ModeName(int code) {
+  switch (code) {
+    case 0:
+      return "Baudot  ";
+    case 1:
+      return "Ascii   ";
+    case 2:
+      return "CW      ";
+    case 3:
+      return "MCW     ";
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+      return "Amtor   ";
+    case 8:
+      return "SelFec  ";
+    case 9:
+      return "Navtex  ";
+    case 10:
+      return "HF Pkt  ";
+    case 11:
+      return "VHFPkt  ";
+    case 12:
+      return "SIAM    ";
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+      return "Pactor  ";
+    case 17:
+    case 18:
+    case 19:
+      return "GTOR    ";
+    case 30:
+      return "LSB     ";
+    case 31:
+      return "USB     ";
+    case 32:
+      return "SSB     ";
+    case 33:
+      return "FM      ";
+    case 34:
+      return "SSTV    ";
+    case 35:
+      return "AM      ";
+    case 36:
+      return "ATV     ";
+    default:
+      return "        ";
+  }
+}
+
+}  // namespace kesto::logdata

@@ -1,0 +1,50 @@
+#ifndef KESTO_PLATFORM_CURSES_TERMINAL_H_
+#define KESTO_PLATFORM_CURSES_TERMINAL_H_
+
+#include <map>
+#include <utility>
+
+#include "platform/canvas.h"
+#include "platform/terminal.h"
+
+namespace kesto::platform {
+
+// The real terminal, through ncursesw: the 80x25 canvas centred on a larger
+// screen (a message and a wait for a resize on a smaller one), code page 437
+// shown as Unicode, 16 colours where the terminal has them (bold for the bright
+// foregrounds where it has 8), keys with Alt (ESC prefix), and mouse clicks.
+class CursesTerminal : public Terminal {
+ public:
+  // Takes the terminal (initscr). Fatal when standard input is not a terminal.
+  CursesTerminal();
+  ~CursesTerminal() override;
+
+  void Present(const Canvas& canvas) override;
+  InputEvent Wait(int timeout_ms) override;
+  void Bell() override;
+  void Suspend() override;
+  void Resume() override;
+  void Shutdown() override;
+
+ private:
+  short PairFor(int fg, int bg);
+  bool Fits() const;
+  void DrawTooSmall();
+  InputEvent ReadMouse();
+  InputEvent TranslateKey(int result, unsigned wide);
+
+  bool active_ = false;
+  bool colours16_ = false;
+  bool has_colour_ = false;
+  int offset_row_ = 0, offset_column_ = 0;
+  std::map<std::pair<int, int>, short> pairs_;
+  short next_pair_ = 1;
+  Canvas last_;
+  bool have_last_ = false;
+  int press_row_ = -1, press_column_ = -1;
+  bool dragged_ = false;
+};
+
+}  // namespace kesto::platform
+
+#endif  // KESTO_PLATFORM_CURSES_TERMINAL_H_

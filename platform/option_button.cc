@@ -1,0 +1,57 @@
+#include "platform/option_button.h"
+
+#include "platform/colours.h"
+#include "platform/form.h"
+#include "platform/input_event.h"
+
+namespace kesto::platform {
+namespace {
+
+int FormFore(const Form* form, int bg) { return TextColourOn(bg, form ? form->fore_colour() : -1); }
+
+}  // namespace
+
+void OptionButton::SetValue(bool value) {
+  if (value && form()) {
+    for (const auto& c : form()->controls()) {
+      if (c.get() == this || c->kind() != Kind::kOptionButton) continue;
+      auto* other = static_cast<OptionButton*>(c.get());
+      if (other->group_ == group_) other->value_ = false;
+    }
+  }
+  value_ = value;
+}
+
+void OptionButton::Select() {
+  SetValue(true);
+  Click();
+}
+
+void OptionButton::DefaultKey(int key, int) {
+  if (key == ' ') Select();
+}
+
+void OptionButton::MouseClick(int, int, bool) { Select(); }
+
+void OptionButton::Draw(Canvas& canvas, int origin_row, int origin_column, bool focused) const {
+  const Bounds& b = bounds();
+  int bg = focused ? DrawColour(kFocusBg) : FormBackColour();
+  int fg = !enabled()  ? DrawColour(kDisabledFg)
+           : focused   ? DrawColour(kFocusFg)
+                       : FormFore(form(), FormBackColour());
+  int row = origin_row + b.row, col = origin_column + b.column;
+  canvas.Text(row, col, value_ ? "(\x07) " : "( ) ", static_cast<std::uint8_t>(fg),
+              static_cast<std::uint8_t>(bg), b.width);
+  DrawCaption(canvas, row, col + 4, b.width - 4, text(), fg, bg, enabled());
+}
+
+void Frame::Draw(Canvas& canvas, int origin_row, int origin_column, bool) const {
+  const Bounds& b = bounds();
+  auto bg = static_cast<std::uint8_t>(FormBackColour());
+  auto fg = static_cast<std::uint8_t>(FormFore(form(), FormBackColour()));
+  int row = origin_row + b.row, col = origin_column + b.column;
+  canvas.Box(row, col, b.height, b.width, fg, bg, false);
+  if (!text().empty()) canvas.Text(row, col + 2, " " + PlainCaption(text()) + " ", fg, bg, b.width - 4);
+}
+
+}  // namespace kesto::platform

@@ -1,0 +1,154 @@
+#include "platform/text_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/fatal.h"
+#include "platform/file_names.h"
+
+namespace kesto::platform {
+namespace {
+
+bool IsBlank(int c) { return c == ' ' || c == '\t'; }
+
+// Drops trailing blanks and a CR left before the line end.
+void TrimRight(std::string& text) {
+  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.pop_back();
+}
+
+}  // namespace
+
+std::optional<TextReader> TextReader::Open(std::string_view name) {
+  const auto path = FindFile(name);
+  if (!path) return std::nullopt;
+  std::FILE* file = std::fopen(path->c_str(), "rbe");
+  if (file == nullptr) return std::nullopt;
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    return std::nullopt;
+  }
+  return TextReader(file, *path);
+}
+
+TextReader::TextReader(TextReader&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+  if (this != &other) {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = std::exchange(other.file_, nullptr);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+TextReader::~TextReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+int TextReader::Get() {
+  if (file_ == nullptr) return EOF;
+  const int c = getc_unlocked(file_);  // one thread reads a file
+  if (c == EOF && std::ferror(file_)) FatalFileError("read", path_, errno);
+  return c;
+}
+
+int TextReader::Peek() {
+  const int c = Get();
+  if (c != EOF) std::ungetc(c, file_);
+  return c;
+}
+
+bool TextReader::AtEnd() { return Peek() == EOF; }
+
+bool TextReader::ReadLine(std::string& line) {
+  line.clear();
+  int c = Get();
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    c = Get();
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool TextReader::ReadItem(std::string& item) {
+  item.clear();
+  int c = Get();
+  if (c == EOF) return false;
+  while (IsBlank(c)) c = Get();
+  if (c == EOF) return false;  // only blanks were left: no item
+
+  if (c == '"') {
+    // A quoted item may hold commas; it ends at the closing quote, or at the
+    // line end when the quote is never closed.
+    c = Get();
+    while (c != EOF && c != '"' && c != '\n') {
+      item.push_back(static_cast<char>(c));
+      c = Get();
+    }
+    if (c == '"') c = Get();
+    while (c != EOF && c != ',' && c != '\n') c = Get();
+    if (c == '\n' && !item.empty() && item.back() == '\r') item.pop_back();
+    return true;
+  }
+
+  while (c != EOF && c != ',' && c != '\n') {
+    item.push_back(static_cast<char>(c));
+    c = Get();
+  }
+  TrimRight(item);
+  return true;
+}
+
+TextWriter::TextWriter(std::string_view name) : path_(NameForWrite(name)) {
+  file_ = std::fopen(path_.c_str(), "wbe");
+  if (file_ == nullptr) FatalFileError("create", path_, errno);
+}
+
+TextWriter TextWriter::Append(std::string_view name) {
+  TextWriter writer;
+  writer.path_ = NameForWrite(name);
+  writer.file_ = std::fopen(writer.path_.c_str(), "abe");
+  if (writer.file_ == nullptr) FatalFileError("open", writer.path_, errno);
+  return writer;
+}
+
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, nullptr);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+TextWriter::~TextWriter() { Close(); }
+
+void TextWriter::Write(std::string_view text) {
+  if (file_ == nullptr) FatalFileError("write", path_, EBADF);
+  if (text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+    FatalFileError("write", path_, errno);
+  }
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextWriter::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* file = std::exchange(file_, nullptr);
+  // The buffered tail is written here; disk full shows up now at the latest.
+  if (std::fclose(file) != 0) FatalFileError("write", path_, errno);
+}
+
+}  // namespace kesto::platform

@@ -1,0 +1,53 @@
+# Helpers for the tmux scenarios: a private tmux server with an 80x25 window,
+# keys typed into it, and waits for text on the captured screen against a
+# deadline (never a fixed sleep), so a scenario holds on a slow machine too.
+set -euo pipefail
+
+BIN_DIR="$(cd "$1" && pwd)"
+WORK_DIR="$(mktemp -d "${TMPDIR:-/tmp}/kesto-tmux-XXXXXX")"
+SOCKET="$WORK_DIR/tmux.sock"
+DEADLINE_SECONDS="${KESTO_TMUX_DEADLINE:-30}"
+
+tmx() { tmux -S "$SOCKET" "$@"; }
+
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$WORK_DIR" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  tmx capture-pane -p -t main >&2 2>/dev/null || true
+  exit 1
+}
+
+# start_shell DIR: a shell in DIR inside an 80x25 terminal of its own.
+start_shell() {
+  local dir="$1"
+  cat >"$WORK_DIR/tmux.conf" <<CONF
+set -g default-terminal tmux-256color
+set -g status off
+set -g escape-time 0
+CONF
+  tmx -f "$WORK_DIR/tmux.conf" new-session -d -s main -x 80 -y 25 -c "$dir" \
+    "env -i PATH=$BIN_DIR:/usr/bin:/bin HOME=$WORK_DIR TERM=tmux-256color LANG=C.UTF-8 PS1='READY\$ ' bash --norc --noprofile"
+  wait_for 'READY\$'
+}
+
+screen() { tmx capture-pane -p -t main; }
+
+# wait_for REGEX: polls the screen until a line matches.
+wait_for() {
+  local pattern="$1" end=$((SECONDS + DEADLINE_SECONDS))
+  while ((SECONDS < end)); do
+    if screen | grep -qE -- "$pattern"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for /$pattern/"
+}
+
+# send KEYS...: tmux key names or literal text (use -l for literal).
+send() { tmx send-keys -t main "$@"; }
+type_text() { tmx send-keys -t main -l "$1"; }

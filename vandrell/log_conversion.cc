@@ -1,0 +1,97 @@
+#include "vandrell/log_conversion.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "logdata/control_record.h"
+#include "logdata/record_codec.h"
+#include "platform/fatal.h"
+#include "platform/file_names.h"
+#include "platform/record_file.h"
+#include "vandrell/setup_files.h"
+#include "vandrell/setup_index.h"
+
+namespace kesto::vandrell {
+namespace {
+
+std::int32_t RecordCountOf(const platform::RecordFile& file) {
+  const std::int64_t count = file.LengthBytes() / static_cast<std::int64_t>(kLogRecordLength);
+  return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
+}
+
+// Forces the file's bytes to disk, so that the rename that follows cannot
+// put an incomplete file in place of the old log.
+void SyncToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) platform::FatalFileError("open", path, errno);
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    platform::FatalFileError("write", path, error);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+std::string CallKey(const logdata::LogRecord& stored) {
+  const std::string_view raw = logdata::RawText(stored, logdata::field::Call);
+  std::string_view key = raw.substr(0, raw.find('\0'));
+  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+  return std::string(key);
+}
+
+void ConvertOldLog(SetupUi& ui) {
+  ui.ClearScreen();
+  platform::DeleteFile(kLogIndex);
+  // A work file left by an interrupted run may be longer than the new log.
+  platform::DeleteFile(kConversionWork);
+
+  std::string work_path;
+  {
+    platform::RecordFile old_log(kLogFile, kLogRecordLength);
+    platform::RecordFile work(kConversionWork, kLogRecordLength);
+    work_path = work.path();
+    work.Write(1, logdata::NewControlRecord());
+    const std::int32_t count = RecordCountOf(old_log);
+    logdata::LogRecord record;
+    for (std::int32_t n = 1; n <= count; ++n) {
+      old_log.Read(n, record);
+      work.Write(n + 1, record);
+    }
+  }
+  SyncToDisk(work_path);
+  if (!platform::RenameFile(kConversionWork, kLogFile)) {
+    platform::FatalFileError("rename", work_path, errno);
+  }
+
+  RebuildCallIndex(ui);
+}
+
+void RebuildCallIndex(SetupUi& ui) {
+  CreateIndex(kLogIndex, true, kRebuildSlot);
+  CloseIndex(kRebuildSlot);
+  OpenIndex(kLogIndex, true, kRebuildSlot);
+
+  ui.ShowRegenerating([&ui] {
+    platform::RecordFile log(kLogFile, kLogRecordLength);
+    const std::int32_t count = RecordCountOf(log);
+    logdata::LogRecord stored;
+    for (std::int32_t n = 2; n <= count; ++n) {
+      ui.ShowRegeneratingRecord(n);
+      log.Read(n, stored);
+      // Reading a contact converts a legacy date or time on disk at once.
+      const logdata::UnpackedRecord unpacked = logdata::UnpackRecord(stored);
+      if (unpacked.rewritten) log.Write(n, unpacked.disk);
+      const std::string key = CallKey(unpacked.disk);
+      // The index holds no empty keys; a contact without a call has none.
+      if (!key.empty()) AddKey(key, n, kRebuildSlot);
+    }
+  });
+  CloseIndex(kRebuildSlot);
+}
+
+}  // namespace kesto::vandrell

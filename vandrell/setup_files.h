@@ -1,0 +1,28 @@
+#ifndef KESTO_VANDRELL_SETUP_FILES_H_
+#define KESTO_VANDRELL_SETUP_FILES_H_
+
+#include <string_view>
+
+namespace kesto::vandrell {
+
+// The files of the current directory that the setup program handles (names
+// match without regard to case).
+inline constexpr std::string_view kLogFile = "KESTO.DAT";
+inline constexpr std::string_view kLogIndex = "KESTO.IDX";
+inline constexpr std::string_view kQslStatsFile = "KESTO.QSL";
+inline constexpr std::string_view kQslIndex = "QSL.IDX";
+inline constexpr std::string_view kScratchIndex = "SCRATCH.IDX";
+inline constexpr std::string_view kConversionWork = "Scratch";
+
+// Record lengths of the log and of the QSL statistics file.
+inline constexpr std::size_t kLogRecordLength = 200;
+inline constexpr std::size_t kQslRecordLength = 512;
+
+// Index slots as the setup program numbers them.
+inline constexpr int kNewLogSlot = 0;   // KESTO.IDX of a new log
+inline constexpr int kRebuildSlot = 1;  // KESTO.IDX rebuilt from a log
+inline constexpr int kScratchSlot = 3;  // SCRATCH.IDX on its way to QSL.IDX
+
+}  // namespace kesto::vandrell
+
+#endif  // KESTO_VANDRELL_SETUP_FILES_H_

@@ -1,0 +1,92 @@
+#include "vandrell/setup_flow.h"
+
+#include <optional>
+
+#include "logdata/control_record.h"
+#include "logdata/log_record.h"
+#include "platform/dialogs.h"
+#include "platform/record_file.h"
+#include "platform/sound.h"
+#include "vandrell/data_files.h"
+#include "vandrell/leftovers.h"
+#include "vandrell/log_conversion.h"
+#include "vandrell/setup_files.h"
+#include "vandrell/station_settings.h"
+#include "vandrell/time_zone.h"
+#include "vandrell/user_call.h"
+
+namespace kesto::vandrell {
+namespace {
+
+logdata::LogRecord ReadFirstRecord(platform::RecordFile& log) {
+  logdata::LogRecord record{};
+  log.Read(1, record);
+  return record;
+}
+
+void AskAboutLeftovers(SetupUi& ui) {
+  if (!AnyLeftoverExists()) return;
+  const int answer =
+      ui.Message("Files for an old version of KESTO have been found.\r\nDo you want them removed?",
+                 platform::kMbYesNo, "Old KESTO");
+  if (answer == platform::kAnswerYes) RemoveLeftovers();
+}
+
+// Newreg, then the time zone; false when Newreg's Done button ended the run.
+bool AskCallAndTimeZone(SetupUi& ui, StationSettings& settings) {
+  const std::optional<std::string> call = ui.Newreg();
+  if (!call) return false;
+  settings.user_call = *call;
+  settings.time_zone = AskTimeZone(ui);
+  return true;
+}
+
+}  // namespace
+
+std::string AskTimeZone(SetupUi& ui) {
+  for (;;) {
+    const std::string answer =
+        ui.Input("Please enter the offset from GMT for your time-zone", "User time", "");
+    if (std::optional<std::string> kept = AcceptTimeZone(answer)) return *kept;
+    platform::TwoToneAlarm();
+    ui.Message("You must enter a proper value here", platform::kMbOk, "User time");
+  }
+}
+
+SetupEnd RunSetup(SetupUi& ui) {
+  ui.SetTextScreen();
+  CheckDataFiles(ui);
+  AskAboutLeftovers(ui);
+
+  platform::RecordFile log(kLogFile, kLogRecordLength);
+  logdata::LogRecord control = ReadFirstRecord(log);
+  if (!logdata::IsControlRecord(control)) {
+    log.Close();
+    ConvertOldLog(ui);
+    log = platform::RecordFile(kLogFile, kLogRecordLength);
+    control = ReadFirstRecord(log);
+  }
+
+  StationSettings settings = SettingsFromControl(control);
+  if (UserCallIsBlank(settings.user_call)) {
+    if (!AskCallAndTimeZone(ui, settings)) return SetupEnd::kEndedByNewreg;
+  } else {
+    const int answer =
+        ui.Message(UserCallShown(settings.user_call) + ", do you want to change your call sign?",
+                   platform::kMbYesNo | platform::kMbDefaultSecond, "Call change");
+    if (answer == platform::kAnswerYes && !AskCallAndTimeZone(ui, settings)) {
+      return SetupEnd::kEndedByNewreg;
+    }
+  }
+
+  settings.printer_type = ui.Setupprt(settings.printer_type);
+
+  StoreSettings(settings, control);
+  log.Write(1, control);
+  log.Close();
+
+  ui.Message("Thanks for using KESTO.", platform::kMbOk, "");
+  return SetupEnd::kStored;
+}
+
+}  // namespace kesto::vandrell

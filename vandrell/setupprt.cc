@@ -1,0 +1,75 @@
+#include "vandrell/setupprt.h"
+
+#include "platform/button.h"
+#include "platform/colours.h"
+#include "platform/label.h"
+
+namespace kesto::vandrell {
+namespace {
+
+struct PrinterChoice {
+  const char* name;
+  const char* caption;
+  const char* label;
+  int type;
+};
+constexpr PrinterChoice kChoices[] = {
+    {"cmdEpson", "&Epson LQ series", "Label1", 0},
+    {"cmdIBM", "&IBM ProPrinter", "Label2", 1},
+    {"cmdHP", "&HP LaserJet III", "Label3", 2},
+};
+
+// A printer button that can carry the preselection mark: a pointer in the
+// cell before the button.
+class ChoiceButton : public platform::Button {
+ public:
+  ChoiceButton(std::string name, platform::Bounds bounds, std::string_view caption)
+      : Button(std::move(name), bounds, caption) {}
+  bool marked = false;
+
+  void Draw(platform::Canvas& canvas, int origin_row, int origin_column,
+            bool focused) const override {
+    Button::Draw(canvas, origin_row, origin_column, focused);
+    const std::uint8_t mark = marked ? 0x10 : ' ';  // the right-pointing triangle
+    const int bg = form()->back_colour() >= 0 ? form()->back_colour() : platform::pc::kLightGrey;
+    canvas.Put(origin_row + bounds().row, origin_column + bounds().column - 2, mark,
+               static_cast<std::uint8_t>(platform::TextColourOn(bg, form()->fore_colour())),
+               static_cast<std::uint8_t>(bg));
+  }
+};
+
+}  // namespace
+
+Setupprt::Setupprt(int printer_type) : Form("Setupprt"), printer_type_(printer_type) {
+  SetGeometry(7, 17, 11, 46);
+  SetCaption("Printer Type Selection");
+}
+
+void Setupprt::Create() {
+  int row = 1;
+  for (const PrinterChoice& choice : kChoices) {
+    auto& button = Add<ChoiceButton>(choice.name, platform::Bounds{row, 4, 1, 22}, choice.caption);
+    const int type = choice.type;
+    button.on_click = [this, type] {
+      printer_type_ = type;
+      Hide();
+    };
+    Add<platform::Label>(choice.label, platform::Bounds{row, 28, 1, 14}, "or compatible");
+    row += 3;
+  }
+}
+
+void Setupprt::Load() {
+  for (const PrinterChoice& choice : kChoices) {
+    auto* button = static_cast<ChoiceButton*>(Find(choice.name));
+    button->marked = choice.type == printer_type_;
+    if (button->marked) button->SetFocus();
+  }
+}
+
+bool Setupprt::IsMarked(std::string_view button_name) const {
+  const auto* button = dynamic_cast<const ChoiceButton*>(Find(button_name));
+  return button && button->marked;
+}
+
+}  // namespace kesto::vandrell

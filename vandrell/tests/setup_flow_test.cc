@@ -1,0 +1,202 @@
+#include "vandrell/setup_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logdata/control_record.h"
+#include "platform/dialogs.h"
+#include "platform/sound.h"
+#include "vandrell/tests/scripted_ui.h"
+#include "vandrell/tests/setup_dir.h"
+
+namespace kesto::vandrell {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put(Bytes& bytes, std::size_t offset, std::string_view text) {
+  for (char c : text) bytes[offset++] = static_cast<std::uint8_t>(c);
+}
+
+// The control record of a new log, written out byte for byte.
+Bytes HandMadeNewControlRecord() {
+  Bytes r(200, ' ');
+  Put(r, 0, std::string("CONTROL\0", 8));
+  r[13] = 0;
+  r[28] = r[29] = r[30] = r[31] = 0;
+  r[82] = 0;
+  const std::uint8_t colours[20] = {4, 11, 0, 255, 14, 0,   7, 0,  10, 7,
+                                    0, 0,  7, 10,  0,  255, 4, 15, 0,  7};
+  for (int i = 0; i < 20; ++i) r[92 + i] = colours[i];
+  r[183] = 0;
+  r[184] = r[185] = 0;
+  Put(r, 186, std::string("0000\0", 5));
+  Put(r, 191, std::string("000000\0", 7));
+  r[198] = 0;
+  r[199] = ' ';
+  return r;
+}
+
+Bytes Record(const Bytes& file, int n) {
+  return Bytes(file.begin() + (n - 1) * 200, file.begin() + n * 200);
+}
+
+std::string Text(const Bytes& record, std::size_t offset, std::size_t width) {
+  return std::string(record.begin() + offset, record.begin() + offset + width);
+}
+
+// A first run in an empty directory, answering with `call`, the time zone
+// answers in turn and the printer type.
+ScriptedUi FirstRun(std::string call, std::vector<std::string> time_zones, int printer) {
+  ScriptedUi ui;
+  ui.calls.push_back(call);
+  for (auto& tz : time_zones) ui.inputs.push_back(tz);
+  ui.printer_types.push_back(printer);
+  EXPECT_EQ(RunSetup(ui), SetupEnd::kStored);
+  return ui;
+}
+
+using SetupFlowTest = SetupDirTest;
+
+TEST_F(SetupFlowTest, EmptyDirectoryGetsANewLogAndTheSettings) {
+  ScriptedUi ui = FirstRun("W1AW  ", {"-5"}, 1);
+
+  EXPECT_EQ(ReadBytes("KESTO.QSL"), Bytes(512, 0));
+  EXPECT_TRUE(IndexEntries("QSL.IDX").empty());
+  EXPECT_FALSE(Exists("SCRATCH.IDX"));
+
+  const Bytes log = ReadBytes("KESTO.DAT");
+  ASSERT_EQ(log.size(), 600u);
+  Bytes expected = HandMadeNewControlRecord();
+  const Bytes control = Record(log, 1);
+  // The settings change UserCall, TimeZone, PrinterType and SetupMark only.
+  Put(expected, 89, "-5 ");
+  expected[122] = 1;
+  expected[199] = '1';
+  for (std::size_t i = 32; i < 38; ++i) expected[i] = control[i];
+  EXPECT_EQ(control, expected);
+  logdata::LogRecord stored;
+  std::copy(control.begin(), control.end(), stored.begin());
+  EXPECT_EQ(logdata::UserCallText(stored), "W1AW  ");
+  EXPECT_NE(Text(control, 32, 4), "W1AW") << "the call is stored scrambled";
+  EXPECT_EQ(Text(control, 38, 4), "    ");
+
+  for (int n : {2, 3}) {
+    const Bytes sample = Record(log, n);
+    EXPECT_EQ(Text(sample, 18, 10), std::string("\0         ", 10)) << "Freq of record " << n;
+    EXPECT_EQ(Text(sample, 28, 4), std::string(4, '\0'));
+    EXPECT_EQ(sample[184], 13);
+    EXPECT_EQ(sample[185], 0);
+    EXPECT_EQ(Text(sample, 186, 5), std::string("1405\0", 5));
+    EXPECT_EQ(Text(sample, 191, 7), std::string("030796\0", 7));
+    EXPECT_EQ(sample[198], 0);
+    EXPECT_EQ(sample[199], 0);
+  }
+  const auto keys = IndexEntries("KESTO.IDX");
+  ASSERT_EQ(keys.size(), 2u);
+  for (const auto& [key, record] : keys) {
+    const Bytes sample = Record(log, record);
+    const std::string call = Text(sample, 0, 13);
+    EXPECT_EQ(key, call.substr(0, call.find('\0')));
+  }
+  EXPECT_NE(keys[0].second, keys[1].second);
+
+  EXPECT_EQ(ui.shown.front(), "TextScreen");
+  EXPECT_EQ(ui.Count("Newreg"), 1);
+  EXPECT_EQ(ui.shown.back(), "Message : Thanks for using KESTO.");
+}
+
+TEST_F(SetupFlowTest, NewLogCopiesOnlyTheReferenceFilesTheDirectoryLacks) {
+  WriteBytes(reference_dir_ / "DXCC.DAT", {'d'});
+  WriteBytes(reference_dir_ / "BEAMHEAD.DAT", {'b'});
+  WriteBytes("beamhead.dat", {'o'});  // the operator's own, kept
+  FirstRun("W1AW", {"0"}, 0);
+  EXPECT_EQ(ReadBytes("DXCC.DAT"), Bytes{'d'});
+  EXPECT_EQ(ReadBytes("beamhead.dat"), Bytes{'o'});
+  EXPECT_FALSE(Exists("BEAMHEAD.DAT")) << "no second copy beside beamhead.dat";
+}
+
+TEST_F(SetupFlowTest, TimeZoneIsAskedAgainUntilItIsAProperValue) {
+  platform::ClearToneLog();
+  ScriptedUi ui = FirstRun("K1ABC", {"+1", "05", "5h", "-10.5"}, 0);
+  EXPECT_EQ(platform::ToneLog().size(), 6u) << "a two-tone alarm before each refusal";
+  EXPECT_EQ(ui.Count("Input User time"), 4);
+  EXPECT_EQ(ui.Count("Message User time: You must enter a proper value here"), 3);
+  EXPECT_EQ(Text(Record(ReadBytes("KESTO.DAT"), 1), 89, 3), "-10");
+}
+
+TEST_F(SetupFlowTest, SecondRunKeepsTheSettingsOnNoAndStillAsksThePrinter) {
+  FirstRun("W1AW  ", {"-5"}, 2);
+  const Bytes before = Record(ReadBytes("KESTO.DAT"), 1);
+
+  ScriptedUi again;
+  again.answers.push_back(platform::kAnswerNo);
+  EXPECT_EQ(RunSetup(again), SetupEnd::kStored);
+  EXPECT_EQ(again.Count("Message Call change: W1AW, do you want to change your call sign?"), 1);
+  EXPECT_EQ(again.Count("Newreg"), 0);
+  EXPECT_EQ(again.Count("Input"), 0);
+  EXPECT_EQ(again.Count("Setupprt 2"), 1);
+  EXPECT_EQ(Record(ReadBytes("KESTO.DAT"), 1), before);
+}
+
+TEST_F(SetupFlowTest, YesToTheCallQuestionAsksCallAndTimeZoneAgain) {
+  FirstRun("W1AW  ", {"-5"}, 0);
+  ScriptedUi again;
+  again.answers.push_back(platform::kAnswerYes);
+  again.calls.push_back("DL1ABC");
+  again.inputs.push_back("1");
+  EXPECT_EQ(RunSetup(again), SetupEnd::kStored);
+  logdata::LogRecord control;
+  const Bytes bytes = Record(ReadBytes("KESTO.DAT"), 1);
+  std::copy(bytes.begin(), bytes.end(), control.begin());
+  EXPECT_EQ(logdata::UserCallText(control), "DL1ABC");
+  EXPECT_EQ(logdata::TimeZoneText(control), "1  ");
+}
+
+TEST_F(SetupFlowTest, DoneInNewregEndsBeforeAnythingIsStored) {
+  ScriptedUi ui;
+  ui.calls.push_back(std::nullopt);
+  EXPECT_EQ(RunSetup(ui), SetupEnd::kEndedByNewreg);
+  EXPECT_EQ(Record(ReadBytes("KESTO.DAT"), 1), HandMadeNewControlRecord());
+  EXPECT_EQ(ui.Count("Setupprt"), 0);
+  EXPECT_EQ(ui.Count("Message"), 0);
+}
+
+TEST_F(SetupFlowTest, OldVersionLeftoversAreRemovedOnlyOnYes) {
+  const auto make_leftovers = [] {
+    WriteBytes("kesto1st.EXE", {1});
+    WriteBytes("KESTOVUE.exe", {1});
+    WriteBytes("KESTOXYZ.exe", {1});  // not of the list
+  };
+  const std::string question =
+      "Message Old KESTO: Files for an old version of KESTO have been found.\r\n"
+      "Do you want them removed?";
+
+  make_leftovers();
+  ScriptedUi first;
+  first.answers = {platform::kAnswerNo};
+  first.calls.push_back("W1AW");
+  first.inputs.push_back("0");
+  EXPECT_EQ(RunSetup(first), SetupEnd::kStored);
+  EXPECT_EQ(first.Count(question), 1);
+  EXPECT_TRUE(Exists("kesto1st.EXE"));
+  EXPECT_TRUE(Exists("KESTOVUE.exe"));
+
+  ScriptedUi second;
+  second.answers = {platform::kAnswerYes, platform::kAnswerNo};  // remove; keep the call
+  EXPECT_EQ(RunSetup(second), SetupEnd::kStored);
+  EXPECT_EQ(second.Count(question), 1);
+  EXPECT_FALSE(Exists("kesto1st.EXE"));
+  EXPECT_FALSE(Exists("KESTOVUE.exe"));
+  EXPECT_TRUE(Exists("KESTOXYZ.exe"));
+
+  ScriptedUi third;
+  third.answers = {platform::kAnswerNo};  // only the call question is left
+  EXPECT_EQ(RunSetup(third), SetupEnd::kStored);
+  EXPECT_EQ(third.Count(question), 0);
+}
+
+}  // namespace
+}  // namespace kesto::vandrell
