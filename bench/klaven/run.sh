@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of klaven against GNU sort.
 #
-#   bash bench/klaven/run_bench.sh [BUILD_DIR] [WORK_DIR] [REPEATS]
+#   bash bench/klaven/run.sh [BUILD_DIR] [WORK_DIR] [REPEATS]
 #
 # Generates, in WORK_DIR (default /tmp/klaven-bench): 1,000,000 and 10,000,000
 # lines of 18 random digits, and 1,000,000 52-byte CR LF lines shaped like the
