@@ -1,6 +1,7 @@
 #ifndef KESTO_KLAVEN_FAILURE_H_
 #define KESTO_KLAVEN_FAILURE_H_
 
+#include <new>
 #include <string>
 
 namespace kesto::klaven {
@@ -46,6 +47,17 @@ Failure SystemFailure(int code, std::string message);
 
 // The text Fail prints for `failure` (without any trailing newline added).
 std::string FailureText(const Failure& failure);
+
+// Returns make(); when an allocation in it fails, the program ends with
+// `code` and `message` instead (the heap beyond the memory budget ran out).
+template <typename F>
+auto OrOutOfMemory(int code, const char* message, F&& make) -> decltype(make()) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    Fail(code, message);
+  }
+}
 
 // Work files (intermediate file, key file, temporary output) that must not
 // outlive a failure or a fatal signal. A slot is freed when the file is

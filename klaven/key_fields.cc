@@ -92,8 +92,7 @@ int KeyComparer::CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_
   return 0;
 }
 
-int KeyComparer::CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b,
-                             size_t b_len) const {
+int KeyComparer::CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const {
   for (const KeyField& f : fields_) {
     size_t af, an, bf, bn;
     Span(f, a_len, &af, &an);

@@ -32,7 +32,9 @@ void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_pa
     Fail(kExitKeyBuffer, "Insufficient memory for Key file buffer.\n");
   }
   std::vector<uint8_t> line(line_len + 1);
-  std::vector<uint8_t> in_buf(ReaderBufferSize(job.rec_len));
+  std::vector<uint8_t> in_buf =
+      OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
+                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
   LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   {
@@ -81,10 +83,15 @@ void CopyInKeyOrder(const KeySortJob& job, size_t width, const std::string& key_
     Fail(Failure{kExitReopen, key_path + "\nMajor error! " + std::to_string(err), true, err});
   }
   size_t line_len = KeyLineLength(job.fields, width);
-  std::vector<uint8_t> key_buf(ReaderBufferSize(line_len));
+  // Pass 2 has a buffer for the sorted key lines and one for a record.
+  std::vector<uint8_t> key_buf = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 3\n", [&] {
+    return std::vector<uint8_t>(ReaderBufferSize(line_len));
+  });
   LineReader keys(key_buf.data(), key_buf.size(), line_len, key_fd,
                   Failure{kExitOutputIo, "I/O error on key file"});
-  std::vector<uint8_t> record(job.rec_len + 2);
+  std::vector<uint8_t> record = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 4\n", [&] {
+    return std::vector<uint8_t>(job.rec_len + 2);
+  });
   ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file.");
   LineRecord key;
   while (keys.Next(&key)) {
@@ -155,8 +162,9 @@ uint64_t KeySort(const KeySortJob& job) {
   if (sort_fd < 0) Fail(kExitKeySort, "Major system failure!!\n");
   KeyComparer keys(KeyFileFields(job.fields, width));
   OutputTarget sorted_keys = OutputTarget::File(key_path, key_path, true, 0600);
-  SortJob sort{sort_fd, true, KeyLineLength(job.fields, width), &keys, job.work_dir,
-               &sorted_keys, job.reporter, job.budget};
+  SortJob sort{sort_fd,      true,         KeyLineLength(job.fields, width),
+               &keys,        job.work_dir, &sorted_keys,
+               job.reporter, job.budget};
   uint64_t written = SortRecords(sort);
 
   CopyInKeyOrder(job, width, key_path);

@@ -50,7 +50,8 @@ int RunKlaven(const std::vector<std::string>& args) {
   MemoryBudget budget;
   if (!budget.Take(o.rec_len + 2)) Fail(kExitUsage, "Insufficient memory for input buffer!\n");
 
-  KeyComparer keys(EffectiveFields(o));
+  KeyComparer keys(OrOutOfMemory(kExitNoMemory, "Insufficient memory for Key queue.\n",
+                                 [&] { return EffectiveFields(o); }));
   std::string given_dir = o.work_dir.value_or("");
   uint64_t written = 0;
   if (o.filter) {
@@ -86,8 +87,8 @@ int RunKlaven(const std::vector<std::string>& args) {
     }
     OutputTarget out = OutputTarget::File(o.output_name, out_path, same, in.st.st_mode);
     if (o.key_sort) {
-      KeySortJob job{in.fd, in.size, o.rec_len, EffectiveFields(o), work_dir, &out, &report,
-                     &budget};
+      KeySortJob job{in.fd,    in.size, o.rec_len, EffectiveFields(o),
+                     work_dir, &out,    &report,   &budget};
       written = KeySort(job);
     } else {
       SortJob job{in.fd, true, o.rec_len, &keys, work_dir, &out, &report, &budget};

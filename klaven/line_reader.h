@@ -14,9 +14,9 @@ namespace kesto::klaven {
 // written back exactly as read.
 struct LineRecord {
   uint8_t* view;
-  size_t text_len;   // characters before the line end
+  size_t text_len;  // characters before the line end
   bool crlf;
-  uint64_t offset;   // byte offset of the record in the stream
+  uint64_t offset;  // byte offset of the record in the stream
 };
 
 // Splits a byte stream into records of at most `rec_len` characters. The
@@ -53,8 +53,8 @@ class LineReader {
   bool ranged_ = false;
   uint64_t pos_ = 0;  // next file position to read in range mode
   uint64_t end_ = 0;
-  size_t head_ = 0;   // first unread byte in buf_
-  size_t tail_ = 0;   // end of the bytes in buf_
+  size_t head_ = 0;        // first unread byte in buf_
+  size_t tail_ = 0;        // end of the bytes in buf_
   uint64_t consumed_ = 0;  // stream offset of buf_[0]
   bool eof_ = false;
   uint64_t records_ = 0;

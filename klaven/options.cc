@@ -143,7 +143,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       result.failure = Usage("Invalid argument: " + arg + ".\n");
       return result;
     }
-    o.fields.push_back(*field);
+    OrOutOfMemory(kExitNoMemory, "Insufficient memory for Key entry.\n",
+                  [&] { o.fields.push_back(*field); });
   }
   if (names == 0) o.filter = true;
   if (names == 1) {

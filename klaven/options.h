@@ -15,10 +15,10 @@ inline constexpr size_t kDefaultRecLen = 258;
 
 // The command line of the sort utility.
 struct Options {
-  bool filter = false;    // "-": standard input to standard output
-  bool key_sort = false;  // -k
-  bool quiet = false;     // -q
-  bool verbose = false;   // -v
+  bool filter = false;                  // "-": standard input to standard output
+  bool key_sort = false;                // -k
+  bool quiet = false;                   // -q
+  bool verbose = false;                 // -v
   std::optional<std::string> work_dir;  // -tDIR
   std::string input_name;
   std::string output_name;

@@ -112,7 +112,9 @@ uint64_t SortRecords(const SortJob& job) {
   size_t n = TakeRecordsPerRun(budget, job.rec_len);
   report.Info("Max records per run = %d\n", static_cast<int>(n));
 
-  std::vector<uint8_t> in_buf(ReaderBufferSize(job.rec_len));
+  std::vector<uint8_t> in_buf =
+      OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
+                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
   LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   Batch batch(n, job.rec_len, *job.keys);
@@ -138,7 +140,8 @@ uint64_t SortRecords(const SortJob& job) {
 
   std::string path = JoinPath(job.work_dir, "SORT.$$$");
   int work_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (work_fd < 0) FailWithErrno(kExitCreateIntermediate, "I can't create sort intermediate file: " + path);
+  if (work_fd < 0)
+    FailWithErrno(kExitCreateIntermediate, "I can't create sort intermediate file: " + path);
   RegisterWorkFile(WorkFile::kIntermediate, path);
   std::vector<RunInfo> runs;
   {
@@ -149,7 +152,9 @@ uint64_t SortRecords(const SortJob& job) {
       report.Verbose("\tWriting\n");
       uint64_t start = work.position();
       batch.Write(work);
-      runs.push_back(RunInfo{start, work.position(), count});
+      OrOutOfMemory(kExitNoMemory, "Insufficient memory for Run Entry!\n", [&] {
+        runs.push_back(RunInfo{start, work.position(), count});
+      });
       report.Verbose("    Run # %d\n", static_cast<int>(runs.size() + 1));
       report.Verbose("\tReading\n");
       count = batch.Read(reader);

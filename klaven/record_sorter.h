@@ -14,11 +14,11 @@ namespace kesto::klaven {
 
 // One sort from an input stream to an output.
 struct SortJob {
-  int input_fd;              // read sequentially; closed before the output is created
-  bool close_input;          // false for standard input
+  int input_fd;      // read sequentially; closed before the output is created
+  bool close_input;  // false for standard input
   size_t rec_len;
   const KeyComparer* keys;
-  std::string work_dir;      // where the intermediate file SORT.$$$ goes
+  std::string work_dir;  // where the intermediate file SORT.$$$ goes
   OutputTarget* output;
   const Reporter* reporter;
   MemoryBudget* budget;

@@ -11,7 +11,9 @@ namespace kesto::klaven {
 class Reporter {
  public:
   Reporter(bool quiet, bool verbose, bool output_is_stdout)
-      : info_(!quiet), verbose_(verbose && !quiet), verbose_out_(output_is_stdout ? stderr : stdout) {}
+      : info_(!quiet),
+        verbose_(verbose && !quiet),
+        verbose_out_(output_is_stdout ? stderr : stdout) {}
 
   void Info(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   void Verbose(const char* format, ...) const __attribute__((format(printf, 2, 3)));

@@ -26,12 +26,16 @@ class Merger {
       : keys_(keys), k_(runs.size()), ascending_(keys.first_sign() > 0) {
     uint64_t last = ascending_ ? ~uint64_t{0} : 0;
     exhausted_ = KeyPrefix{last, last};
+    OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run array.\n", [&] {
+      heads_.resize(k_);
+      remaining_.resize(k_);
+      tree_.resize(k_ + 1);
+      win_.resize(2 * k_);
+    });
+    OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run item\n",
+                  [&] { readers_.reserve(k_); });
     memory_.reset(new (std::nothrow) uint8_t[k_ * share]);
     if (!memory_) Fail(kExitNoMemory, "Major Error. Insufficient memory for run item buffer.\n");
-    readers_.reserve(k_);
-    heads_.resize(k_);
-    remaining_.resize(k_);
-    tree_.resize(k_ + 1);
     for (size_t i = 0; i < k_; ++i) {
       readers_.emplace_back(memory_.get() + i * share, share, rec_len, fd,
                             Failure{kExitIntermediateIo, "I/O error on intermediate file"});
@@ -97,7 +101,7 @@ class Merger {
   // Leaves are nodes k_ .. 2k_-1 of a complete binary tree; each inner node
   // 1 .. k_-1 keeps the loser of the match played there.
   void Build() {
-    std::vector<uint32_t> win(2 * k_);
+    std::vector<uint32_t>& win = win_;
     for (size_t i = 0; i < k_; ++i) win[k_ + i] = static_cast<uint32_t>(i);
     for (size_t n = k_ - 1; n >= 1; --n) {
       uint32_t a = win[2 * n];
@@ -131,6 +135,7 @@ class Merger {
   std::vector<Head> heads_;
   std::vector<uint64_t> remaining_;
   std::vector<uint32_t> tree_;
+  std::vector<uint32_t> win_;  // winners of the matches, while the tree is built
   uint32_t winner_ = 0;
   bool ascending_;
   KeyPrefix exhausted_;
