@@ -51,20 +51,50 @@ std::string SortedLines(const std::string& data) {
   return out;
 }
 
-TEST(SortProgramTest, ScratchSortedInPlace) {
-  TempDir dir;
-  std::string data = DigitLines(5000, 1);
-  // Written in upper case as the other programs name new files; the command
-  // line names it in lower case.
-  WriteFile(dir / "SCRATCH", data);
-  RunResult r = RunProgram({{"scratch", "scratch"}, dir.path()});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ReadFile(dir / "SCRATCH"), SortedLines(data));
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"SCRATCH"});
-  EXPECT_EQ(r.err, std::string(kBanner) +
-                       "Max records per run = 16383\n"
-                       "Total records read = 5000\n"
-                       "Total records written = 5000\n");
+// 52-byte CR LF lines shaped like the antenna heading table.
+std::string HeadingLines(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string data;
+  for (size_t i = 0; i < n; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%c%u  %-30.30s%-3u%-3u%5u%-5u\r\n",
+                  static_cast<char>('A' + rng() % 26), static_cast<unsigned>(rng() % 10),
+                  i % 2 ? "Island Of Saint Somewhere" : "North Land",
+                  static_cast<unsigned>(rng() % 360), static_cast<unsigned>(rng() % 360),
+                  static_cast<unsigned>(rng() % 12500), static_cast<unsigned>(rng() % 20000));
+    data.append(line, 52);
+  }
+  return data;
+}
+
+// The two callers' command lines: each sorts one file onto itself. The files
+// are written in upper case as the other programs name new files; the command
+// lines name them in lower case.
+TEST(SortProgramTest, CallersSortTheirFilesInPlace) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> args;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"SCRATCH", {"scratch", "scratch"}, DigitLines(5000, 1)},
+      {"BEAMHEAD", {"beamhead", "beamhead"}, HeadingLines(5000, 13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    WriteFile(dir / c.file, c.data);
+    RunResult r = RunProgram({c.args, dir.path()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::string sorted = ReadFile(dir / c.file);
+    EXPECT_EQ(sorted.size(), c.data.size());
+    EXPECT_TRUE(sorted == SortedLines(c.data)) << "not the input in ascending order";
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.file});
+    EXPECT_EQ(r.err, std::string(kBanner) +
+                         "Max records per run = 16383\n"
+                         "Total records read = 5000\n"
+                         "Total records written = 5000\n");
+  }
 }
 
 TEST(SortProgramTest, OneBatchAndThreeRunsGiveTheSameResult) {
