@@ -20,8 +20,4 @@ size_t MergeShare(size_t records_per_run, size_t rec_len, size_t runs) {
   return std::max(share, rec_len + 3);
 }
 
-size_t RecordsPerShare(size_t share, size_t rec_len) {
-  return std::max<size_t>(1, share / (rec_len + 16));
-}
-
 }  // namespace kesto::klaven

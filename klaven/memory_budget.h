@@ -52,10 +52,11 @@ size_t RecordsPerRun(size_t free_bytes, size_t rec_len);
 // Bytes of one merge share for `runs` runs, given N records per run: the
 // batch memory N x (rec_len + 6) less 14 bytes per run, split into runs + 1
 // shares, each at most kMaxMergeShare. Never less than one record's room.
+// A run's share is its read buffer, refilled with as many whole records as
+// fit: at least share / (rec_len + 16) of them, the B of the design, since
+// records are kept at their own length. The output goes through a stream
+// buffer instead of the last share.
 size_t MergeShare(size_t records_per_run, size_t rec_len, size_t runs);
-
-// Records one share holds: share / (rec_len + 16), at least 1.
-size_t RecordsPerShare(size_t share, size_t rec_len);
 
 }  // namespace kesto::klaven
 

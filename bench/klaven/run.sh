@@ -6,7 +6,7 @@
 # Generates, in WORK_DIR (default /tmp/klaven-bench): 1,000,000 and 10,000,000
 # lines of 18 random digits, and 1,000,000 52-byte CR LF lines shaped like the
 # antenna heading table. For each it times, REPEATS times (default 5):
-#   klaven -q IN OUT
+#   klaven IN OUT                                   (banner and counts to /dev/null)
 #   LC_ALL=C sort -o OUT IN                          (GNU sort, all defaults)
 #   LC_ALL=C sort --parallel=1 -S BUDGET -o OUT IN   (one thread, klaven's memory)
 #   cat IN > /dev/null   and   cp IN OUT             (the I/O floor)
@@ -48,6 +48,7 @@ median() {
 }
 
 cat_in() { cat "$1" > /dev/null; }
+klaven_in_out() { "$klaven" "$1" "$2" 2> /dev/null; }
 
 echo "Generating inputs in $work ..."
 [[ -s "$work/digits-1m" ]] || "$gen" digits 1000000 1 > "$work/digits-1m"
@@ -64,7 +65,7 @@ for name in digits-1m digits-10m heading-1m; do
   cmp -s "$work/OUT.klaven" "$work/OUT.sort" || { echo "$name: klaven and sort differ"; exit 1; }
   rm -f "$work/OUT.klaven" "$work/OUT.sort"
 
-  k=$(median "$klaven" -q "$in" "$work/OUT")
+  k=$(median klaven_in_out "$in" "$work/OUT")
   s=$(median sort -o "$work/OUT" "$in")
   s1=$(median sort --parallel=1 -S "$budget" -o "$work/OUT" "$in")
   c=$(median cat_in "$in")
