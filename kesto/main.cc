@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "kesto/entry/view_log.h"
 #include "kesto/shell/mainmenu.h"
 #include "kesto/shell/startup.h"
 #include "platform/curses_terminal.h"
@@ -23,7 +24,7 @@ class ProgramActions : public kesto::shell::StartupActions {
     kesto::shell::Mainmenu menu;
     menu.ShowModal();
   }
-  void ViewCall() override { NotBuiltYet("The view of a call's contacts"); }
+  void ViewCall() override { kesto::entry::ViewLog(); }
   void BrowseByCall() override { NotBuiltYet("The browse by call"); }
 
   ~ProgramActions() override {

@@ -1,7 +1,12 @@
 #include "kesto/shell/mainmenu.h"
 
+#include "kesto/entry/rec_show.h"
+#include "kesto/entry/recovery.h"
+#include "kesto/shell/scr.h"
 #include "kesto/shell/shared_state.h"
 #include "logdata/text_helpers.h"
+#include "platform/child_program.h"
+#include "platform/dialogs.h"
 
 namespace kesto::shell {
 
@@ -9,21 +14,83 @@ std::string MainmenuCaption(const std::string& user_call) {
   return "Main Menu KESTO - Version 3.10" + std::string(30, ' ') + logdata::TrimBoth(user_call);
 }
 
+void NotBuiltYet(const std::string& what) {
+  platform::MessageBox(what + " is not built yet.", platform::kMbOk, "KESTO");
+}
+
 Mainmenu::Mainmenu() : Form("Mainmenu") {
   SetCaption("KESTO Main Menu - Version 3.06");
   SetGeometry(1, 2, 23, 76);
 }
 
+platform::Button& Mainmenu::AddButton_(const char* name, platform::Bounds bounds,
+                                       const char* caption) {
+  return Add<platform::Button>(name, bounds, caption);
+}
+
 void Mainmenu::Create() {
-  ExitButton = &Add<platform::Button>("ExitButton", platform::Bounds{18, 24, 1, 26},
-                                      "&Exit or press <Esc>");
+  using platform::Bounds;
+  // Left column: the log; right column: the rest. Tab order is the order below.
+  AddButton = &AddButton_("AddButton", Bounds{2, 4, 1, 32}, "&Add log entry");
+  PrintButton = &AddButton_("PrintButton", Bounds{6, 4, 1, 32}, "&Print log file");
+  RecoverButton = &AddButton_("RecoverButton", Bounds{8, 4, 1, 32}, "&Recover deleted log entry");
+  LabelsButton = &AddButton_("LabelsButton", Bounds{10, 4, 1, 32}, "&Labels print");
+  MaintenaceButton = &AddButton_("MaintenaceButton", Bounds{12, 4, 1, 32}, "&Maintenance ");
+  ScreenButton = &AddButton_("ScreenButton", Bounds{2, 40, 1, 32}, "&Screen colors");
+  HeadingsButton = &AddButton_("HeadingsButton", Bounds{4, 40, 1, 32}, "&Headings - antenna");
+  ExitButton = &AddButton_("ExitButton", Bounds{18, 24, 1, 26}, "&Exit or press <Esc>");
+  BrowseButton = &AddButton_("BrowseButton", Bounds{4, 4, 1, 32}, "&Browse log file Edit-Delete");
+  BriskaButton = &AddButton_("BriskaButton", Bounds{8, 40, 1, 32}, "&Briska");
+  QSLButton = &AddButton_("QSLButton", Bounds{6, 40, 1, 32}, "&QSL/DXCC/WAS control");
+
+  AddButton->on_click = [this] { AddLoop(); };
+  PrintButton->on_click = [] { NotBuiltYet("The print selection"); };
+  RecoverButton->on_click = [] {
+    entry::Recovery recovery;
+    recovery.ShowModal();
+  };
+  LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
+  MaintenaceButton->on_click = [] { NotBuiltYet("The maintenance run"); };
+  ScreenButton->on_click = [this] { ScreenColours(); };
+  HeadingsButton->on_click = [] { NotBuiltYet("The antenna heading lookup"); };
   ExitButton->on_click = [this] { Hide(); };
+  BrowseButton->on_click = [] { NotBuiltYet("The browse of the log file"); };
+  BriskaButton->on_click = [this] { RunBriska(); };
+  QSLButton->on_click = [] { NotBuiltYet("The QSL, DXCC and WAS control"); };
   SetCancelButton(ExitButton);
 }
 
 void Mainmenu::Load() {
+  BriskaButton->SetEnabled(platform::FindBriska().has_value());
   SetCaption(MainmenuCaption(Shared().user_call));
   SetBackColour(Shared().colours[19]);
+}
+
+void Mainmenu::AddLoop() {
+  SharedState& s = Shared();
+  do {
+    s.form_state = form_state::kAdd;
+    entry::RecShow form;
+    form.ShowModal();
+  } while (s.form_state == form_state::kAdd);
+}
+
+void Mainmenu::ScreenColours() {
+  Scr scr;
+  scr.ShowModal();
+  ApplyStoredColours();
+  SetForeColour(Shared().colours[18]);
+  SetBackColour(Shared().colours[19]);
+  Refresh();
+}
+
+void Mainmenu::RunBriska() {
+  if (auto briska = platform::FindBriska()) {
+    platform::RunChild({*briska});
+    Refresh();
+    return;
+  }
+  platform::MessageBox("Sorry BRISKA is not on your system.", platform::kMbOk, "");
 }
 
 }  // namespace kesto::shell

@@ -12,7 +12,9 @@ namespace kesto::shell {
 // spaces and the call without blanks.
 std::string MainmenuCaption(const std::string& user_call);
 
-// The main menu, the hub of normal use. Closing it (Exit or Esc) ends KESTO.
+// The main menu, the hub of normal use: each button shows another form
+// modally and the menu comes back when it closes. Closing it (Exit or Esc)
+// ends KESTO.
 class Mainmenu : public platform::Form {
  public:
   Mainmenu();
@@ -22,8 +24,26 @@ class Mainmenu : public platform::Form {
   void Load() override;
 
  private:
+  platform::Button& AddButton_(const char* name, platform::Bounds bounds, const char* caption);
+  void AddLoop();
+  void ScreenColours();
+  void RunBriska();
+
+  platform::Button* AddButton = nullptr;
+  platform::Button* PrintButton = nullptr;
+  platform::Button* RecoverButton = nullptr;
+  platform::Button* LabelsButton = nullptr;
+  platform::Button* MaintenaceButton = nullptr;
+  platform::Button* ScreenButton = nullptr;
+  platform::Button* HeadingsButton = nullptr;
   platform::Button* ExitButton = nullptr;
+  platform::Button* BrowseButton = nullptr;
+  platform::Button* BriskaButton = nullptr;
+  platform::Button* QSLButton = nullptr;
 };
+
+// The message of a button whose form is not part of this build yet.
+void NotBuiltYet(const std::string& what);
 
 }  // namespace kesto::shell
 

@@ -1,6 +1,8 @@
 // demolog: makes a demo log, KESTO.DAT with a control record and plausible
-// contacts, through the project's own record code, and its index KESTO.IDX
-// with the call, name and QTH keys the add form gives each contact.
+// contacts, through the project's own record code; its index KESTO.IDX with
+// the call, name and QTH keys the add form gives each contact; and the QSL
+// statistics KESTO.QSL with QSL.IDX as the add form's QSL update leaves them
+// after logging each contact with its QSL bits.
 //
 //   demolog [--call CALL] [--contacts N] [--seed S] [--dir DIR] [--force]
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +21,8 @@
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
+#include "kesto/awards/qsl_delta.h"
+#include "kesto/awards/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
@@ -37,8 +42,9 @@ constexpr std::string_view kUsage =
     "                 with no settings stored\n"
     "  --contacts N   number of contacts (default 300)\n"
     "  --seed S       seed of the generator; the same seed gives the same log (default 1)\n"
-    "  --dir DIR      directory to write KESTO.DAT and KESTO.IDX into (default: the current one)\n"
-    "  --force        replace an existing KESTO.DAT\n";
+    "  --dir DIR      directory to write KESTO.DAT, KESTO.IDX, KESTO.QSL and QSL.IDX into\n"
+    "                 (default: the current one)\n"
+    "  --force        replace an existing KESTO.DAT (and the other three files)\n";
 
 struct Options {
   std::string call = "N0CALL";
@@ -101,23 +107,38 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// The log file in `dir`: an existing one whatever the case of its name
-// (file names match without regard to case), else KESTO.DAT.
-fs::path LogPath(const fs::path& dir, bool& exists) {
+// The file `name` (upper case) in `dir`: an existing one whatever the case of
+// its name (file names match without regard to case), else `name` itself.
+fs::path PathInDir(const fs::path& dir, std::string_view name, bool& exists) {
+  const std::string upper(name);
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
     std::string name = entry.path().filename().string();
     for (char& c : name) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
-    if (name == logdata::kLogFileName) {
+    if (name == upper) {
       exists = true;
       return entry.path();
     }
   }
   if (error) platform::FatalFileError("read directory", dir.string(), error.value());
   exists = false;
-  return dir / std::string(logdata::kLogFileName);
+  return dir / upper;
+}
+
+fs::path PathInDir(const fs::path& dir, std::string_view name) {
+  bool exists = false;
+  return PathInDir(dir, name, exists);
+}
+
+void WriteQslStatistics(const fs::path& path, const awards::QslCounters& counters) {
+  const auto bytes = awards::EncodeQslCounters(counters);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) platform::FatalFileError("write", path.string(), errno);
 }
 
 }  // namespace
@@ -127,7 +148,7 @@ int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
 
   bool exists = false;
-  const fs::path path = LogPath(options.dir, exists);
+  const fs::path path = PathInDir(options.dir, logdata::kLogFileName, exists);
   if (exists && !options.force) {
     std::fprintf(stderr, "demolog: %s exists; use --force to replace it\n", path.c_str());
     return 1;
@@ -145,23 +166,38 @@ int main(int argc, char** argv) {
   writer.WriteRaw(control);
   // The index as the add form leaves it: no end markers until a maintenance
   // run, and the keys of deleted contacts still in it.
-  const std::string index_path = (path.parent_path() / "KESTO.IDX").string();
+  const std::string index_path = PathInDir(options.dir, "KESTO.IDX").string();
   index::IndexBuffers keys;
   keys.slot = index::kKestoIdxSlot;
   index::IdxCreate(index_path.c_str(), 1, keys.slot);
+  // The QSL statistics as the add form's update leaves them: each contact
+  // logged once with its bits, deleted ones too (deleting touches no
+  // statistics until a maintenance run).
+  const std::string qsl_index_path = PathInDir(options.dir, awards::kQslIndexFileName).string();
+  index::IdxCreate(qsl_index_path.c_str(), 0, awards::kQslIndexSlot);
+  awards::QslCounters counters{};
   std::int32_t deleted = 0;
   long key_count = 0;
-  demolog::GenerateContacts(options.contacts, calls,
-                            [&](std::int32_t n, const logdata::LogRecord& contact) {
-                              if (logdata::IsDeleted(contact)) ++deleted;
-                              writer.WriteContact(contact);
-                              key_count += index::AddLogKeys(keys, index::AddFormKeys(contact), n);
-                            });
+  demolog::GenerateContacts(
+      options.contacts, calls, [&](std::int32_t n, const logdata::LogRecord& contact) {
+        if (logdata::IsDeleted(contact)) ++deleted;
+        writer.WriteContact(contact);
+        key_count += index::AddLogKeys(keys, index::AddFormKeys(contact), n);
+        const std::uint8_t bits = logdata::GetByte(contact, logdata::field::QSL);
+        awards::ApplyQslIndexDelta(contact, n, 0, bits);
+        awards::ApplyQslDelta(counters, contact, 0, bits, /*new_contact=*/true);
+      });
   writer.Finish();
   index::CloseIndex(keys);
+  index::IdxClose(awards::kQslIndexSlot);
+  const fs::path qsl_path = PathInDir(options.dir, awards::kQslStatsFileName);
+  WriteQslStatistics(qsl_path, counters);
   std::printf("demolog: wrote %s: control record for %s and %d contacts (%d deleted)\n",
               path.c_str(), options.call.empty() ? "no call sign" : options.call.c_str(),
               writer.records() - 1, deleted);
   std::printf("demolog: wrote %s: %ld keys\n", index_path.c_str(), key_count);
+  std::printf("demolog: wrote %s and %s: %d cards requested, %d awaited\n", qsl_path.c_str(),
+              qsl_index_path.c_str(), counters[awards::kQslRequested],
+              counters[awards::kQslAwaited]);
   return 0;
 }

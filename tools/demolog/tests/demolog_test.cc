@@ -3,16 +3,19 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "index/check.h"
 #include "index/idx.h"
 #include "index/log_keys.h"
+#include "kesto/awards/band_table.h"
+#include "kesto/awards/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/date_helpers.h"
 #include "logdata/log_file.h"
@@ -209,6 +212,52 @@ TEST(DemologTest, IndexHoldsTheAddFormKeysOfEveryContact) {
   EXPECT_TRUE(check.ok) << check.fault;
   EXPECT_EQ(check.entries, keys);
   EXPECT_GT(keys, 2 * 120);
+}
+
+// KESTO.QSL and QSL.IDX hold what the add form's update gives for the
+// contacts: counted here from the contacts themselves.
+TEST(DemologTest, QslStatisticsAgreeWithTheContacts) {
+  lt::TempDir dir;
+  ASSERT_EQ(RunDemolog({"--contacts", "400", "--seed", "5"}), 0);
+  std::array<int, 256> expected{};
+  std::map<std::string, std::int32_t> outstanding;  // call -> first contact with a request
+  logdata::LogFile log("KESTO.DAT");
+  for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
+    log.ReadRecord(n);
+    const Numbered c{n, log.current()};
+    const std::string call = logdata::GetText(c.record, field::Call);
+    // Every demo frequency has a point, so reading it back keeps its value.
+    const double khz = logdata::NumericValue(logdata::GetText(c.record, field::Freq));
+    const bool us = std::string("AKNW").find(call[0]) != std::string::npos;
+    const int band = awards::BandIndex(khz);
+    const int slot = band == 0 ? 9 : band - 1;
+    const std::uint8_t bits = logdata::GetByte(c.record, field::QSL);
+    ++expected[(us ? 23 : 33) + slot];
+    if (bits & logdata::kQslReceived) ++expected[(us ? 0 : 10) + slot];
+    const bool requested = (bits & logdata::kQslHeWants) && !(bits & logdata::kQslSent);
+    const bool awaited = (bits & logdata::kQslYouWant) && !(bits & logdata::kQslReceived);
+    expected[20] += requested;
+    expected[21] += awaited;
+    if (requested || awaited) outstanding.emplace(call, c.n);
+  }
+  log.Close();
+  const std::vector<unsigned char> bytes = lt::ReadAll("KESTO.QSL");
+  ASSERT_EQ(bytes.size(), 512u);
+  for (int i = 0; i < 256; ++i) {
+    const int stored = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    EXPECT_EQ(stored, expected[i]) << "w" << i;
+  }
+  EXPECT_GT(expected[20], 0);
+  EXPECT_GT(expected[21], 0);
+
+  ASSERT_EQ(index::IdxOpen("QSL.IDX", 0, 1), 1);
+  std::map<std::string, std::int32_t> stored;
+  for (std::int32_t r = index::IdxFirst(1); r != -1; r = index::IdxNext(1))
+    stored.emplace(index::IdxCurrentKey(1), r);
+  ASSERT_EQ(index::IdxClose(1), 1);
+  EXPECT_EQ(stored, outstanding);
+  index::CheckResult check = index::CheckIndexFile("QSL.IDX");
+  EXPECT_TRUE(check.ok) << check.fault;
 }
 
 TEST(DemologTest, EmptyCallLeavesTheNewControlRecord) {

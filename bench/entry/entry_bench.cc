@@ -1,0 +1,167 @@
+// The add form's work on a large log, each measured per contact (median and
+// 90th percentile of many repetitions):
+//   1. the Yes path alone: AppendRecord, the three index keys, QslDelta;
+//   2. the duplicate look-up when the call sign is left: IdxFind, the record
+//      read and compared, for the call with the most contacts and for a call
+//      never logged;
+//   3. whole contacts through the contact form on the headless terminal
+//      (call typed, Tab, Done, Yes): the look-up, the checks and the Yes path.
+//
+//   entry_bench LOG_DIR [REPETITIONS]
+// LOG_DIR holds KESTO.DAT, KESTO.IDX, KESTO.QSL and QSL.IDX (demolog makes
+// them); the benchmark appends its contacts to that log.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "index/idx.h"
+#include "kesto/awards/qsl_delta.h"
+#include "kesto/entry/contact_keys.h"
+#include "kesto/entry/rec_show.h"
+#include "kesto/shell/log_index.h"
+#include "kesto/shell/shared_state.h"
+#include "logdata/control_record.h"
+#include "platform/headless_session.h"
+#include "platform/input_event.h"
+
+namespace {
+
+using namespace kesto;
+using Clock = std::chrono::steady_clock;
+namespace f = logdata::field;
+
+struct Figures {
+  double median_us;
+  double p90_us;
+};
+
+Figures Summarise(std::vector<double> us) {
+  std::sort(us.begin(), us.end());
+  return {us[us.size() / 2], us[us.size() * 9 / 10]};
+}
+
+void Report(const char* what, const Figures& f, std::size_t n) {
+  std::printf("%-58s median %9.1f us   p90 %9.1f us   (%zu runs)\n", what, f.median_us, f.p90_us,
+              n);
+}
+
+template <typename Step>
+Figures Measure(int repetitions, Step step) {
+  std::vector<double> us;
+  us.reserve(repetitions);
+  for (int i = 0; i < repetitions; ++i) {
+    Clock::time_point start = Clock::now();
+    step(i);
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  return Summarise(us);
+}
+
+// The look-up the form makes when the call sign is left (earlier contact's
+// name and QTH): the call key found, its record read and compared, once more
+// with the next key when it is another call.
+bool LookUp(const std::string& call) {
+  logdata::LogFile& log = shell::Shared().log;
+  auto matches = [&](std::int32_t n) {
+    if (n < 2 || n > log.RecordCount()) return false;
+    log.ReadRecord(n);
+    return logdata::RawText(log.current(), f::Call).substr(0, call.size()) == call;
+  };
+  std::int32_t n = index::IdxFind(call.c_str(), entry::kLogIndexSlot);
+  return n > 0 && (matches(n) || matches(index::IdxNext(entry::kLogIndexSlot)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: entry_bench LOG_DIR [REPETITIONS]\n");
+    return 2;
+  }
+  const int repetitions = argc > 2 ? std::atoi(argv[2]) : 2000;
+  platform::HeadlessSession session({2026, 3, 14, 10, 5, 0});
+  if (chdir(argv[1]) != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+
+  shell::SharedState& s = shell::Shared();
+  s.log.Open();
+  s.log.ReadRecord(1);
+  s.time_zone = logdata::TimeZoneHours(s.log.current());
+  s.user_call = logdata::UserCallText(s.log.current());
+  shell::OpenLogIndex();
+  const std::int32_t records = s.log.RecordCount();
+
+  // The call worked most often.
+  Clock::time_point scan_start = Clock::now();
+  std::map<std::string, int> worked;
+  for (std::int32_t n = 2; n <= records; ++n) {
+    s.log.ReadRecord(n);
+    ++worked[logdata::GetText(s.log.current(), f::Call)];
+  }
+  auto busiest = std::max_element(worked.begin(), worked.end(),
+                                  [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::printf("log: %d contacts, %zu calls; busiest %s with %d contacts (scan %.1f s)\n",
+              records - 1, worked.size(), busiest->first.c_str(), busiest->second,
+              std::chrono::duration<double>(Clock::now() - scan_start).count());
+  const std::string busy_call = busiest->first;
+
+  // 1. The Yes path alone.
+  const std::uint8_t qsl_cycle[] = {0, logdata::kQslYouWant, logdata::kQslHeWants,
+                                    logdata::kQslHeWants | logdata::kQslYouWant};
+  Figures yes = Measure(repetitions, [&](int i) {
+    logdata::LogRecord& r = s.log.current();
+    r = logdata::EmptyContact();
+    logdata::SetText(r, f::Call, i % 2 ? busy_call : "BENCH" + std::to_string(i));
+    logdata::SetText(r, f::Name, "Bench");
+    logdata::SetText(r, f::Qth, "Somewhere");
+    logdata::SetText(r, f::Freq, "14070.00");
+    logdata::SetText(r, f::Date, "031426");
+    logdata::SetText(r, f::Time, "1505");
+    logdata::SetInt(r, f::Mode, 2);
+    const std::uint8_t bits = qsl_cycle[i % 4];
+    logdata::SetByte(r, f::QSL, bits);
+    std::int32_t n = s.log.AppendRecord();
+    entry::AddContactKeys(r, n);
+    awards::QslDelta(r, n, 0, bits, true);
+  });
+  Report("Yes path (append, three keys, QslDelta)", yes, repetitions);
+
+  // 2. The duplicate look-up.
+  int hits = 0;
+  Figures busy = Measure(repetitions, [&](int) { hits += LookUp(busy_call); });
+  // Every other contact of the Yes path was the busy call.
+  const int busy_contacts = busiest->second + repetitions / 2;
+  Report(("look-up of " + busy_call + " (" + std::to_string(busy_contacts) + " contacts)").c_str(),
+         busy, repetitions);
+  Figures fresh = Measure(repetitions, [&](int i) { hits += LookUp("NEW" + std::to_string(i)); });
+  Report("look-up of a call never logged", fresh, repetitions);
+  if (hits != repetitions)
+    std::fprintf(stderr, "entry_bench: %d hits, expected %d\n", hits, repetitions);
+
+  // 3. Whole contacts through the form.
+  platform::HeadlessTerminal& term = session.terminal();
+  const int form_runs = std::min(repetitions, 500);
+  auto through_form = [&](const std::string& call) {
+    s.form_state = shell::form_state::kAdd;
+    term.Type(call).Key(platform::key::kTab).Alt('d').Alt('y');
+    entry::RecShow form;
+    form.ShowModal();
+  };
+  Figures form_busy = Measure(form_runs, [&](int) { through_form(busy_call); });
+  Report(("form: contact with " + busy_call).c_str(), form_busy, form_runs);
+  Figures form_new = Measure(form_runs, [&](int i) { through_form("FORM" + std::to_string(i)); });
+  Report("form: contact with a call never logged", form_new, form_runs);
+
+  shell::CloseLogIndex();
+  s.log.Close();
+  return 0;
+}

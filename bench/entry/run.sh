@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Makes a demo log of CONTACTS contacts (default 1,000,000) with demolog in a
+# temporary directory and runs entry_bench on it.
+#   bench/entry/run.sh [BUILD_DIR] [CONTACTS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+contacts=${2:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+start=$(date +%s%N)
+"$build/bin/demolog" --call W1AW --contacts "$contacts" --dir "$work" >/dev/null
+echo "demolog: $contacts contacts in $(( ($(date +%s%N) - start) / 1000000 )) ms"
+"$build/bin/entry_bench" "$work"

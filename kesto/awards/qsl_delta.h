@@ -1,0 +1,46 @@
+#ifndef KESTO_AWARDS_QSL_DELTA_H_
+#define KESTO_AWARDS_QSL_DELTA_H_
+
+// The step-by-step update of the QSL statistics (KESTO.QSL) and of the index
+// of outstanding QSL requests (QSL.IDX, slot 1, duplicates off: call sign ->
+// number of a contact with an outstanding request).
+
+#include <cstdint>
+#include <string_view>
+
+#include "kesto/awards/qsl_stats_file.h"
+#include "logdata/log_record.h"
+
+namespace kesto::awards {
+
+inline constexpr std::string_view kQslIndexFileName = "QSL.IDX";
+inline constexpr int kQslIndexSlot = 1;
+
+// True when the incremental update counts the call as a US station: its first
+// character is A, K, N or W.
+bool IsUsCall(std::string_view call);
+
+// Applies the change of a contact's QSL bits from `old_bits` to `new_bits`
+// (and, for a new contact, its count) to `counters`; pure, for the file
+// update below and for tools that build the file in memory.
+void ApplyQslDelta(QslCounters& counters, const logdata::LogRecord& contact, std::uint8_t old_bits,
+                   std::uint8_t new_bits, bool new_contact);
+
+// The QSL.IDX part of the update: with old bits, the call's entry (whichever
+// contact it names) is removed; with new bits that leave a request open, the
+// call is added with `record_number` (an existing key stays as it is).
+// REQUIRES: QSL.IDX open in kQslIndexSlot.
+void ApplyQslIndexDelta(const logdata::LogRecord& contact, std::int32_t record_number,
+                        std::uint8_t old_bits, std::uint8_t new_bits);
+
+// The whole update for contact `record_number` (memory or disk form): opens
+// QSL.IDX in slot 1 and KESTO.QSL, applies both parts above, writes the
+// counters back and closes both files. A missing KESTO.QSL is created with
+// zero counters; a QSL.IDX that cannot be opened is the index engine's fatal
+// error.
+void QslDelta(const logdata::LogRecord& contact, std::int32_t record_number, std::uint8_t old_bits,
+              std::uint8_t new_bits, bool new_contact);
+
+}  // namespace kesto::awards
+
+#endif  // KESTO_AWARDS_QSL_DELTA_H_

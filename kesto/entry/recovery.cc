@@ -1,0 +1,101 @@
+#include "kesto/entry/recovery.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "index/idx.h"
+#include "kesto/entry/contact_keys.h"
+#include "kesto/entry/rec_show.h"
+#include "kesto/shell/shared_state.h"
+#include "logdata/text_helpers.h"
+#include "platform/dialogs.h"
+#include "platform/label.h"
+
+namespace kesto::entry {
+namespace {
+
+namespace f = logdata::field;
+
+bool CallStartsWith(const logdata::LogRecord& record, const std::string& prefix) {
+  return logdata::RawText(record, f::Call).substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+Recovery::Recovery() : Form("Recovery") {
+  SetCaption("Log record recovery");
+  SetGeometry(6, 18, 11, 48);
+}
+
+void Recovery::Create() {
+  using platform::Bounds;
+  CallText = &Add<platform::TextBox>("CallText", Bounds{1, 2, 1, 15});
+  CallText->SetMaxLength(13);
+  Add<platform::Label>("Label1", Bounds{1, 20, 1, 24}, "Enter callsign of");
+  Add<platform::Label>("Label2", Bounds{2, 20, 1, 24}, "log record to be");
+  Add<platform::Label>("Label3", Bounds{3, 20, 1, 24}, "recovered (un-deleted).");
+  OkButton = &Add<platform::Button>("OkButton", Bounds{6, 4, 1, 10}, "&Ok");
+  ExitButton = &Add<platform::Button>("ExitButton", Bounds{6, 22, 1, 10}, "&Exit");
+  SetCancelButton(ExitButton);
+
+  CallText->on_lost_focus = [this] {
+    if (logdata::TrimBoth(CallText->text()).empty()) Unload();
+  };
+  OkButton->on_got_focus = [this] {
+    std::string prefix = logdata::TrimBoth(CallText->text());
+    for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    CallText->SetText(prefix);
+    if (!first_time_) {
+      // Back to the call box for the next search; the search still runs.
+      first_time_ = true;
+      CallText->SetFocus();
+    }
+    Search(prefix);
+  };
+  ExitButton->on_click = [this] { Unload(); };
+}
+
+void Recovery::Load() {
+  first_time_ = false;
+  SetBackColour(shell::Shared().colours[19]);
+}
+
+void Recovery::Search(const std::string& prefix) {
+  shell::SharedState& s = shell::Shared();
+  logdata::LogFile& log = s.log;
+  // Record 0 is never a contact: it is what the seek yields past the last key.
+  std::int32_t n = index::IdxSeek(prefix.c_str(), 0, kLogIndexSlot);
+  if (n < 1) {
+    platform::MessageBox(prefix + " not found, press any key", platform::kMbOk, "");
+    Unload();
+    return;
+  }
+  // A number outside the log (a damaged index) is passed over, never read.
+  auto read_matching = [&](std::int32_t r) {
+    if (r < 2 || r > log.RecordCount()) return false;
+    log.ReadRecord(r);
+    return CallStartsWith(log.current(), prefix);
+  };
+  bool match = read_matching(n);
+  if (!match) {
+    n = index::IdxNext(kLogIndexSlot);
+    match = n != -1 && read_matching(n);
+  }
+  while (match) {
+    if (logdata::IsDeleted(log.current())) {
+      s.form_state = shell::form_state::kRecovery;
+      RecShow form;
+      form.ShowModal();
+      if (s.form_state == platform::kAnswerYes) {
+        logdata::SetByte(log.read_buffer(), f::DelMark, logdata::kDelMarkUndeleted);
+        log.WriteReadBuffer(n);
+      }
+    }
+    n = index::IdxNext(kLogIndexSlot);
+    if (n == -1) break;
+    match = read_matching(n);
+  }
+  platform::MessageBox("No (more) deleted records found", platform::kMbOk, "Log record recovery");
+}
+
+}  // namespace kesto::entry

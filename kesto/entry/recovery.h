@@ -1,0 +1,35 @@
+#ifndef KESTO_ENTRY_RECOVERY_H_
+#define KESTO_ENTRY_RECOVERY_H_
+
+#include <string>
+
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/text_box.h"
+
+namespace kesto::entry {
+
+// Undeleting contacts: for a typed call (or its beginning) every deleted
+// contact whose call starts with it is offered in the contact form, one
+// question each, in index order; Yes writes DelMark 32 back. The form stays
+// for another call until Exit or an empty call.
+class Recovery : public platform::Form {
+ public:
+  Recovery();
+
+ protected:
+  void Create() override;
+  void Load() override;
+
+ private:
+  void Search(const std::string& prefix);
+
+  bool first_time_ = false;
+  platform::TextBox* CallText = nullptr;
+  platform::Button* OkButton = nullptr;
+  platform::Button* ExitButton = nullptr;
+};
+
+}  // namespace kesto::entry
+
+#endif  // KESTO_ENTRY_RECOVERY_H_

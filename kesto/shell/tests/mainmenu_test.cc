@@ -1,0 +1,199 @@
+// The main menu through the headless terminal: the add loop, the buttons whose
+// forms are not built yet, BRISKA, and the colours applied again after the
+// screen colour form.
+#include "kesto/shell/mainmenu.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kesto/entry/tests/entry_fixture.h"
+#include "kesto/shell/scr.h"
+#include "platform/colours.h"
+#include "platform/input_event.h"
+
+namespace kesto::shell {
+namespace {
+
+namespace key = platform::key;
+namespace f = logdata::field;
+using platform::HeadlessTerminal;
+
+class MainmenuTest : public entry::EntryFixture {
+ protected:
+  void SetUp() override {
+    EntryFixture::SetUp();
+    platform::ResetElementColours();
+    ApplyStoredColours();
+  }
+  static std::string TopName() {
+    platform::Form* top = platform::Ui::Get().Top();
+    return top ? top->name() : "";
+  }
+  static std::string TopText(const char* control) {
+    return platform::Ui::Get().Top()->Find(control)->text();
+  }
+  // Alt-B belongs to the browse button, which comes first; BRISKA is reached
+  // with the focus and Enter.
+  void PressBriska() {
+    term()
+        .Then(
+            [](HeadlessTerminal&) { platform::Ui::Get().Top()->Find("BriskaButton")->SetFocus(); })
+        .Key(key::kEnter);
+  }
+  void RunMenu() {
+    Mainmenu menu;
+    menu.ShowModal();
+    EXPECT_EQ(term().pending_steps(), 0u);
+  }
+};
+
+TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
+  struct Contact {
+    const char* call;
+    const char* name;
+    const char* freq;
+  } contacts[] = {
+      {"dl1abc", "hans", "14070.00"}, {"k1abc", "mary", "7030.00"}, {"ja1xyz", "taro", ""}};
+  std::vector<std::string> fresh_calls, fresh_freqs;
+  auto note_fresh = [&](HeadlessTerminal&) {
+    EXPECT_EQ(TopName(), "RecShow");
+    fresh_calls.push_back(TopText("Callsign"));
+    fresh_freqs.push_back(TopText("QSOFreq"));
+  };
+  term().Alt('a');
+  for (const Contact& c : contacts) {
+    term().Then(note_fresh).Type(c.call).Key(key::kTab).Type(c.name).Key(key::kTab);
+    term().Key(key::kTab).Key(key::kTab).Key(key::kTab);  // QTH, date, time
+    // A new frequency replaces the one carried over.
+    if (*c.freq) {
+      term().Key(key::kEnd);
+      for (int i = 0; i < 10; ++i) term().Key(key::kBackspace);
+      term().Type(c.freq);
+    }
+    term().Key(key::kTab).Type("cw").Key(key::kTab).Alt('d').Alt('y');
+  }
+  // The fourth form: Esc returns to the menu, which Esc then closes.
+  term().Then(note_fresh).Key(key::kEscape);
+  term().Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_TRUE(t.Shows("Add log entry"));
+  });
+  term().Key(key::kEscape);
+  RunMenu();
+
+  EXPECT_EQ(fresh_calls, (std::vector<std::string>{"", "", "", ""}));
+  // Only the frequency carries over from the contact before.
+  EXPECT_EQ(fresh_freqs, (std::vector<std::string>{"", "14070.00", "7030.00", "7030.00"}));
+  logdata::LogFile& log = Shared().log;
+  ASSERT_EQ(log.RecordCount(), 4);
+  const char* calls[] = {"DL1ABC", "K1ABC", "JA1XYZ"};
+  const char* names[] = {"Hans", "Mary", "Taro"};
+  const char* freqs[] = {"14070.00", "7030.00", "7030.00"};
+  for (int i = 0; i < 3; ++i) {
+    log.ReadRecord(i + 2);
+    EXPECT_EQ(logdata::GetText(log.current(), f::Call), calls[i]);
+    EXPECT_EQ(logdata::GetText(log.current(), f::Name), names[i]);
+    EXPECT_EQ(logdata::GetText(log.current(), f::Freq), freqs[i]);
+  }
+  EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "!MARY=3", "!TARO=4",
+                                                         "DL1ABC=2", "JA1XYZ=4", "K1ABC=3"}));
+  EXPECT_EQ(Shared().form_state, form_state::kCancelled);
+}
+
+TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
+  struct Case {
+    char letter;
+    const char* message;
+  } cases[] = {
+      {'p', "The print selection is not built yet."},
+      {'l', "The label printing is not built yet."},
+      {'m', "The maintenance run is not built yet."},
+      {'h', "The antenna heading lookup is not built yet."},
+      {'b', "The browse of the log file is not built yet."},
+      {'q', "The QSL, DXCC and WAS control is not built yet."},
+  };
+  for (const Case& c : cases) {
+    term().Alt(c.letter).Then(
+        [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
+    term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, RecoverButtonShowsTheRecoveryForm) {
+  term().Alt('r').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Recovery");
+    EXPECT_TRUE(t.Shows("recovered (un-deleted)."));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, BriskaRunsWithAnArgumentVectorAndTheMenuComesBack) {
+  {
+    std::ofstream script("BRISKA.EXE");
+    script << "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > briska.args\n";
+  }
+  ASSERT_EQ(chmod("BRISKA.EXE", 0755), 0);
+  PressBriska();
+  term().Then([](HeadlessTerminal& t) {
+    EXPECT_FALSE(t.suspended());  // the terminal is back
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_TRUE(t.Shows("Briska"));
+  });
+  term().Key(key::kEscape);
+  RunMenu();
+  std::ifstream args("briska.args");
+  std::string line;
+  std::getline(args, line);
+  EXPECT_NE(line.find("BRISKA.EXE|"), std::string::npos) << line;
+}
+
+TEST_F(MainmenuTest, BriskaMissingWhenTheButtonIsUsed) {
+  {
+    std::ofstream script("briska");
+    script << "#!/bin/sh\n";
+  }
+  ASSERT_EQ(chmod("briska", 0755), 0);
+  // Gone after the menu loaded: the button is still enabled.
+  term().Then([](HeadlessTerminal&) { std::remove("briska"); });
+  PressBriska();
+  term().Then(
+      [](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Sorry BRISKA is not on your system.")); });
+  term().Key(key::kEnter).Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, BriskaButtonIsDisabledWithoutBriska) {
+  bool enabled = true;
+  term().Then([&](HeadlessTerminal&) {
+    enabled = platform::Ui::Get().Top()->Find("BriskaButton")->enabled();
+  });
+  term().Key(key::kEscape);
+  RunMenu();
+  EXPECT_FALSE(enabled);
+}
+
+TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
+  int back = -2, fore = -2;
+  // Window background 7 -> 8, saved.
+  term().Alt('s').Alt('g').Alt('z').Alt('y').Then([&](HeadlessTerminal&) {
+    back = platform::Ui::Get().Top()->back_colour();
+    fore = platform::Ui::Get().Top()->fore_colour();
+  });
+  term().Key(key::kEscape);
+  RunMenu();
+  EXPECT_EQ(back, 8);
+  EXPECT_EQ(fore, 0);
+  EXPECT_EQ(Shared().colours[19], 8);
+}
+
+}  // namespace
+}  // namespace kesto::shell
