@@ -19,9 +19,16 @@ bool BlockCache::IsNodePosition(int64_t pos) {
 }
 
 BlockCache::Set& BlockCache::SetOf(int fd, int64_t pos) {
-  uint64_t block = static_cast<uint64_t>((pos - kHeaderSize) / kNodeSize);
-  uint64_t h = block * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(fd) * 0xC2B2AE3D27D4EB4Full;
-  return sets_[(h >> 32) % kSets];
+  // The 64-bit finaliser of MurmurHash3: every bit of block and descriptor
+  // reaches the set number, so no stride of blocks piles into a few sets.
+  uint64_t h =
+      static_cast<uint64_t>((pos - kHeaderSize) / kNodeSize) ^ (static_cast<uint64_t>(fd) << 40);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return sets_[h % kSets];
 }
 
 bool BlockCache::Read(int fd, int64_t pos, uint8_t* data, int size) {
