@@ -1,98 +1,113 @@
 #include "index/block_cache.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "index/index_format.h"
 
 namespace kesto::index {
+namespace {
+
+bool IsNodePosition(int64_t pos) {
+  return pos >= kHeaderSize && (pos - kHeaderSize) % kNodeSize == 0;
+}
+
+int64_t BlockNumber(int64_t pos) { return (pos - kHeaderSize) / kNodeSize; }
+
+}  // namespace
 
 BlockCache& BlockCache::Get() {
   static BlockCache cache;
   return cache;
 }
 
-BlockCache::BlockCache()
-    : sets_(new Set[kSets]), images_(new std::unique_ptr<uint8_t[]>[kSets * 2]) {}
-
-bool BlockCache::IsNodePosition(int64_t pos) {
-  return pos >= kHeaderSize && (pos - kHeaderSize) % kNodeSize == 0;
+BlockCache::~BlockCache() {
+  for (View& view : views_) Unmap(view);
 }
 
-BlockCache::Set& BlockCache::SetOf(int fd, int64_t pos) {
-  // The 64-bit finaliser of MurmurHash3: every bit of block and descriptor
-  // reaches the set number, so no stride of blocks piles into a few sets.
-  uint64_t h =
-      static_cast<uint64_t>((pos - kHeaderSize) / kNodeSize) ^ (static_cast<uint64_t>(fd) << 40);
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return sets_[h % kSets];
-}
-
-bool BlockCache::Read(int fd, int64_t pos, uint8_t* data, int size) {
-  if (size > kNodeSize || !IsNodePosition(pos)) return false;
-  Set& set = SetOf(fd, pos);
-  for (int w = 0; w < 2; ++w) {
-    const Line& line = set.way[w];
-    if (line.fd == fd && line.pos == pos) {
-      std::memcpy(data, line.image, size);
-      set.older = 1 - w;
-      return true;
-    }
+BlockCache::View& BlockCache::ViewOf(int fd) {
+  for (View& view : views_) {
+    if (view.fd == fd) return view;
   }
-  return false;
+  View& view = views_.emplace_back();
+  view.fd = fd;
+  struct stat st;
+  view.length = fstat(fd, &st) == 0 ? st.st_size : 0;
+  return view;
 }
 
-void BlockCache::Store(int fd, int64_t pos, const uint8_t* data) {
-  Set& set = SetOf(fd, pos);
-  int w = set.older;
-  for (int i = 0; i < 2; ++i) {
-    if (set.way[i].fd == fd && set.way[i].pos == pos) w = i;
-  }
-  Line& line = set.way[w];
-  if (line.image == nullptr) {
-    std::unique_ptr<uint8_t[]>& image = images_[(&set - sets_.get()) * 2 + w];
-    image.reset(new uint8_t[kNodeSize]);
-    line.image = image.get();
-  }
-  std::memcpy(line.image, data, kNodeSize);
-  line.fd = fd;
-  line.pos = pos;
-  set.older = 1 - w;
+void BlockCache::Unmap(View& view) {
+  if (view.base != nullptr) munmap(view.base, static_cast<size_t>(view.mapped));
+  view.base = nullptr;
+  view.mapped = 0;
 }
 
-void BlockCache::Forget(int fd, int64_t pos) {
+// Maps at least the first `end` bytes, with room for the file to grow so that
+// a growing file is not mapped anew for every block it gains. Pages past the
+// end of the file are never touched: reads stop at view.length.
+bool BlockCache::Cover(View& view, int64_t end) {
+  if (end <= view.mapped) return true;
+  if (view.unmappable) return false;
+  Unmap(view);
+  int64_t want = std::max<int64_t>(end + end / 2, int64_t{1} << 20);
+  void* base = mmap(nullptr, static_cast<size_t>(want), PROT_READ, MAP_SHARED, view.fd, 0);
+  if (base == MAP_FAILED) {
+    view.unmappable = true;
+    return false;
+  }
+  view.base = static_cast<uint8_t*>(base);
+  view.mapped = want;
+  return true;
+}
+
+void BlockCache::SetSound(View& view, int64_t pos, bool sound) {
   if (!IsNodePosition(pos)) return;
-  Set& set = SetOf(fd, pos);
-  for (Line& line : set.way) {
-    if (line.fd == fd && line.pos == pos) line.fd = -1;
+  size_t block = static_cast<size_t>(BlockNumber(pos));
+  if (block >= view.sound.size()) {
+    if (!sound) return;
+    view.sound.resize(block + 1 + block / 2);
   }
+  view.sound[block] = sound;
 }
 
-void BlockCache::Loaded(int fd, int64_t pos, const uint8_t* data, int size) {
-  if (size == kNodeSize && IsNodePosition(pos)) Store(fd, pos, data);
+bool BlockCache::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {
+  View& view = ViewOf(fd);
+  if (pos < 0 || size < 0 || pos + size > view.length || !Cover(view, pos + size)) return false;
+  std::memcpy(data, view.base + pos, static_cast<size_t>(size));
+  size_t block = IsNodePosition(pos) ? static_cast<size_t>(BlockNumber(pos)) : view.sound.size();
+  *sound = block < view.sound.size() && view.sound[block];
+  return true;
 }
 
-void BlockCache::Written(int fd, int64_t pos, const uint8_t* data, int size) {
+void BlockCache::Written(int fd, int64_t pos, int size) {
+  View& view = ViewOf(fd);
+  view.length = std::max(view.length, pos + size);
   if (size == kNodeSize && IsNodePosition(pos)) {
-    Store(fd, pos, data);
+    SetSound(view, pos, true);
   } else {
     Drop(fd, pos, size);
   }
 }
 
+void BlockCache::Loaded(int fd, int64_t pos) { SetSound(ViewOf(fd), pos, true); }
+
 void BlockCache::Drop(int fd, int64_t pos, int size) {
+  View& view = ViewOf(fd);
   int64_t first =
       pos < kHeaderSize ? kHeaderSize : kHeaderSize + (pos - kHeaderSize) / kNodeSize * kNodeSize;
-  for (int64_t p = first; p < pos + size; p += kNodeSize) Forget(fd, p);
+  for (int64_t p = first; p < pos + size; p += kNodeSize) SetSound(view, p, false);
 }
 
 void BlockCache::DropFile(int fd) {
-  for (int s = 0; s < kSets; ++s) {
-    for (Line& line : sets_[s].way) {
-      if (line.fd == fd) line.fd = -1;
+  for (size_t i = 0; i < views_.size(); ++i) {
+    if (views_[i].fd == fd) {
+      Unmap(views_[i]);
+      views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
     }
   }
 }

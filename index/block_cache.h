@@ -1,60 +1,65 @@
 #ifndef KESTO_INDEX_BLOCK_CACHE_H_
 #define KESTO_INDEX_BLOCK_CACHE_H_
 
-// A read cache of node images below the buffer pool. The pool's eight buffers
-// are too few to keep even the upper levels of a big tree, so without it most
-// operations would read their path again from the file. Every write goes to
-// the file first and then updates the cache, so the file always holds what
-// the cache does: the write-through contract is the file's, not the cache's.
+// The read side of index files below the buffer pool. The pool's eight
+// buffers are too few to keep even the upper levels of a big tree, so most
+// operations read their path again; a pread per node would make the system
+// call the cost of every look-up. Each open file is therefore mapped read-only
+// and nodes are copied out of the mapping, which the kernel keeps coherent
+// with the pwrite calls that write through: the file holds everything, the
+// mapping holds nothing of its own.
 //
-// Only whole nodes at node positions are cached. The cache is two-way set
-// associative, keyed by descriptor and position; a file's entries are dropped
-// when it is opened, created or closed, since descriptor numbers are reused.
+// It also remembers which nodes have passed the check of their entries since
+// the file was opened, or were written by this process, so that a node is
+// checked once and not on every visit. A freed block, a partial write or a
+// failed one forgets what it touches. A file's view is dropped when it is
+// opened, created or closed, since descriptor numbers are reused.
+//
+// Reads stay within the length this process knows the file to have (its size
+// when first seen, grown by its own writes); anything else is left to pread,
+// which reports a short file as the read error.
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace kesto::index {
 
 class BlockCache {
  public:
   static BlockCache& Get();
+  ~BlockCache();
 
-  // Copies the cached node at `pos` of `fd` (its first `size` bytes) into
-  // `data`; false when it is not cached.
-  bool Read(int fd, int64_t pos, uint8_t* data, int size);
-  // Records what was just written to the file at `pos`: a whole node is kept,
-  // any other write drops the cached nodes it overlaps.
-  void Written(int fd, int64_t pos, const uint8_t* data, int size);
-  // Keeps a whole node read from the file and found well formed, so that a
-  // node from the cache needs no check of its entries again.
-  void Loaded(int fd, int64_t pos, const uint8_t* data, int size);
-  // Drops the cached nodes that bytes [pos, pos + size) of `fd` touch.
+  // Copies bytes [pos, pos + size) of `fd` into `data` from the mapping;
+  // false when they cannot be served so (the caller reads them itself).
+  // *sound says whether the node at `pos` is known to be well formed.
+  bool Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound);
+  // Records a write that went through: the file's length grows to cover it,
+  // and a whole node at a node position is known sound.
+  void Written(int fd, int64_t pos, int size);
+  // Records that the node at `pos` was read and found well formed.
+  void Loaded(int fd, int64_t pos);
+  // Forgets that the nodes bytes [pos, pos + size) touch are sound.
   void Drop(int fd, int64_t pos, int size);
+  // Unmaps the file and forgets all about it.
   void DropFile(int fd);
 
  private:
-  static constexpr int kSets = 8192;  // 2 ways: 16 MB of node images at most
-  struct Line {
+  struct View {
     int fd = -1;
-    int64_t pos = -1;
-    uint8_t* image = nullptr;
-  };
-  struct Set {
-    Line way[2];
-    int older = 0;  // the way to replace next
+    uint8_t* base = nullptr;  // nullptr: not mapped (or mapping failed)
+    int64_t mapped = 0;
+    int64_t length = 0;       // bytes known to be in the file
+    bool unmappable = false;  // mmap refused once: leave it to pread
+    std::vector<bool> sound;  // by block number
   };
 
-  BlockCache();
-  static bool IsNodePosition(int64_t pos);
-  Set& SetOf(int fd, int64_t pos);
-  void Store(int fd, int64_t pos, const uint8_t* data);
-  void Forget(int fd, int64_t pos);
+  BlockCache() = default;
+  View& ViewOf(int fd);
+  bool Cover(View& view, int64_t end);
+  static void Unmap(View& view);
+  static void SetSound(View& view, int64_t pos, bool sound);
 
-  std::unique_ptr<Set[]> sets_;
-  // Node images are allocated as lines are first used, so a small log costs
-  // only the nodes it reads.
-  std::unique_ptr<std::unique_ptr<uint8_t[]>[]> images_;
+  std::vector<View> views_;  // one per open index file: a handful
 };
 
 }  // namespace kesto::index

@@ -15,9 +15,10 @@ IoCounters& IoStats() {
 }
 
 bool ReadBlock(int fd, int64_t pos, uint8_t* data, int size) {
-  if (BlockCache::Get().Read(fd, pos, data, size)) {
+  bool sound = false;
+  if (BlockCache::Get().Read(fd, pos, data, size, &sound)) {
     ++IoStats().cache_hits;
-    return true;
+    return sound;
   }
   ++IoStats().reads;
   ssize_t n;
@@ -36,7 +37,7 @@ void WriteBlock(int fd, int64_t pos, const uint8_t* data, int size) {
   } while (n < 0 && errno == EINTR);
   // A failed write may still have changed part of the file.
   if (n == size) {
-    BlockCache::Get().Written(fd, pos, data, size);
+    BlockCache::Get().Written(fd, pos, size);
   } else {
     BlockCache::Get().Drop(fd, pos, size);
   }

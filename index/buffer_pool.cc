@@ -26,7 +26,7 @@ int BufferPool::Fetch(int fd, int32_t pos, Source* source) {
   PutLong(buf.image, kNoBlock);  // empty until the read succeeded
   bool cached = ReadBlock(fd, pos, buf.image, kNodeSize);
   most_recent_ = b;
-  *source = cached ? Source::kCache : Source::kFile;
+  *source = cached ? Source::kChecked : Source::kUnchecked;
   return b;
 }
 

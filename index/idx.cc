@@ -91,11 +91,11 @@ Node Visit(Slot& s, int level, int32_t pos) {
   uint8_t* img = Pool().Image(b);
   bool sound = (NodeLeftmost(img) == kNoBlock) == expect_leaf;
   if (sound && source != BufferPool::Source::kPool) sound = NodeOwnPosition(img) == pos;
-  if (sound && source == BufferPool::Source::kFile) {
+  if (sound && source == BufferPool::Source::kUnchecked) {
     // Entries are checked once, when a node first comes from the file.
     std::string why;
     sound = NodeWellFormed(img, expect_leaf, &why);
-    if (sound) BlockCache::Get().Loaded(s.fd, pos, img, kNodeSize);
+    if (sound) BlockCache::Get().Loaded(s.fd, pos);
   }
   if (!sound) {
     Pool().Drop(b);
@@ -182,7 +182,9 @@ NodeSearchResult SearchNode(const uint8_t* img, const char* key) {
     if (e[i] == k[i]) return {true, prev, off};
     if (e[i] > k[i]) break;
     prev = off;
-    off += i + static_cast<int>(std::strlen(reinterpret_cast<const char*>(e + i))) + kEntryFixed;
+    // Keys are short: stepping to the 0 byte beats a call to strlen.
+    while (e[i] != 0) ++i;
+    off += i + kEntryFixed;
   }
   return {false, prev, prev};
 }

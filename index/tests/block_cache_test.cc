@@ -1,5 +1,5 @@
-// The block cache under the buffer pool never hands out what the file does
-// not hold, and never spares a damaged node the check it gets from the file.
+// The mapped read side under the buffer pool never hands out what the file
+// does not hold, and never spares a damaged node the check of its entries.
 
 #include "index/block_cache.h"
 
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "index/block_io.h"
 #include "index/index_format.h"
 #include "index/tests/index_test_util.h"
 
@@ -20,29 +21,48 @@ class BlockCacheTest : public IndexTest {
   static std::string Call(int i) { return "DL" + std::to_string(100000 + i) + "ABC"; }
 };
 
-TEST_F(BlockCacheTest, KeepsWholeNodesAndDropsWhatAWriteTouches) {
+TEST_F(BlockCacheTest, ReadsWhatWasWrittenAndKnowsWhichNodesAreSound) {
   BlockCache& cache = BlockCache::Get();
-  const int fd = 1000;  // a number no file of this test holds
-  uint8_t node[kNodeSize];
-  std::memset(node, 'n', sizeof node);
-  uint8_t back[kNodeSize];
+  int fd = open("V.IDX", O_RDWR | O_CREAT | O_TRUNC, 0666);
+  ASSERT_GE(fd, 0);
+  const int64_t first = kHeaderSize;
   const int64_t second = kHeaderSize + kNodeSize;
+  std::string header(kHeaderSize, 'h');
+  std::string node(kNodeSize, 'a');
+  WriteBlock(fd, 0, reinterpret_cast<const uint8_t*>(header.data()), kHeaderSize);
+  WriteBlock(fd, first, reinterpret_cast<const uint8_t*>(node.data()), kNodeSize);
 
-  cache.Written(fd, second, node, kNodeSize);
-  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize));
-  EXPECT_EQ(std::memcmp(back, node, kNodeSize), 0);
-  EXPECT_FALSE(cache.Read(fd + 1, second, back, kNodeSize)) << "another file";
+  uint8_t back[kNodeSize];
+  bool sound = false;
+  ASSERT_TRUE(cache.Read(fd, first, back, kNodeSize, &sound));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back), kNodeSize), node);
+  EXPECT_TRUE(sound) << "written by this process";
+  EXPECT_FALSE(cache.Read(fd, second, back, kNodeSize, &sound)) << "past the file's end";
 
-  cache.Written(fd, second + 100, node, 8);  // a partial write inside it
-  EXPECT_FALSE(cache.Read(fd, second, back, kNodeSize));
+  // The file grows past what was mapped, and a partial write lands in a node:
+  // both are seen, and the touched node needs its check again.
+  node.assign(kNodeSize, 'b');
+  WriteBlock(fd, second, reinterpret_cast<const uint8_t*>(node.data()), kNodeSize);
+  for (int i = 0; i < 2000; ++i) {
+    WriteBlock(fd, second + kNodeSize * (i + 1), reinterpret_cast<const uint8_t*>(node.data()),
+               kNodeSize);
+  }
+  WriteBlock(fd, second + 100, reinterpret_cast<const uint8_t*>("xyz"), 3);
+  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize, &sound));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back) + 100, 3), "xyz");
+  EXPECT_FALSE(sound);
+  ASSERT_TRUE(cache.Read(fd, second + kNodeSize * 2000, back, kNodeSize, &sound));
+  EXPECT_EQ(back[0], 'b');
+  EXPECT_FALSE(cache.Read(fd, first + 5, back, kNodeSize, &sound) && sound) << "off the grid";
 
-  cache.Written(fd, second + 3, node, kNodeSize);  // off the node grid
-  EXPECT_FALSE(cache.Read(fd, second + 3, back, kNodeSize));
-  EXPECT_FALSE(cache.Read(fd, second, back, kNodeSize));
-
-  cache.Loaded(fd, second, node, kNodeSize);
+  cache.Loaded(fd, second);
+  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize, &sound));
+  EXPECT_TRUE(sound);
   cache.DropFile(fd);
-  EXPECT_FALSE(cache.Read(fd, second, back, kNodeSize));
+  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize, &sound));
+  EXPECT_FALSE(sound) << "forgotten with the file";
+  cache.DropFile(fd);
+  close(fd);
 }
 
 TEST_F(BlockCacheTest, AFileChangedWhileClosedIsReadAfresh) {
