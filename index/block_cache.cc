@@ -36,7 +36,11 @@ BlockCache::View& BlockCache::ViewOf(int fd) {
   View& view = views_.emplace_back();
   view.fd = fd;
   struct stat st;
-  view.length = fstat(fd, &st) == 0 ? st.st_size : 0;
+  if (fstat(fd, &st) == 0) {
+    view.length = st.st_size;
+    view.device = st.st_dev;
+    view.inode = st.st_ino;
+  }
   return view;
 }
 
@@ -100,6 +104,18 @@ void BlockCache::Drop(int fd, int64_t pos, int size) {
   int64_t first =
       pos < kHeaderSize ? kHeaderSize : kHeaderSize + (pos - kHeaderSize) / kNodeSize * kNodeSize;
   for (int64_t p = first; p < pos + size; p += kNodeSize) SetSound(view, p, false);
+}
+
+void BlockCache::Truncated(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return;
+  for (size_t i = views_.size(); i-- > 0;) {
+    View& view = views_[i];
+    if (view.fd == fd || (view.device == st.st_dev && view.inode == st.st_ino)) {
+      Unmap(view);
+      views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 }
 
 void BlockCache::DropFile(int fd) {

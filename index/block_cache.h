@@ -42,10 +42,14 @@ class BlockCache {
   void Drop(int fd, int64_t pos, int size);
   // Unmaps the file and forgets all about it.
   void DropFile(int fd);
+  // The file of `fd` was just emptied: every view of the same file, under any
+  // descriptor, is dropped, so that none reads pages that are gone.
+  void Truncated(int fd);
 
  private:
   struct View {
     int fd = -1;
+    uint64_t device = 0, inode = 0;
     uint8_t* base = nullptr;  // nullptr: not mapped (or mapping failed)
     int64_t mapped = 0;
     int64_t length = 0;       // bytes known to be in the file

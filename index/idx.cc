@@ -588,6 +588,7 @@ int IdxCreate(const char* file_name, int duplicates, int slot) {
   std::string path = platform::NameForWrite(file_name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) OpenFailed();
+  BlockCache::Get().Truncated(fd);
   Slot& s = g_slots[slot];
   StartSlot(s, fd, duplicates);
   std::memset(s.header, 0, sizeof s.header);

@@ -103,5 +103,16 @@ TEST_F(BlockCacheTest, ADamagedNodeIsRefusedEveryTimeItIsReached) {
   }
 }
 
+TEST_F(BlockCacheTest, AFileEmptiedUnderAnotherSlotIsAReadErrorNotACrash) {
+  ASSERT_EQ(IdxCreate("A.IDX", 1, 0), 1);
+  for (int i = 0; i < 2000; ++i) IdxAdd(Call(i).c_str(), i + 2, 0);
+  ASSERT_EQ(IdxClose(0), 1);
+  ASSERT_EQ(IdxOpen("A.IDX", 1, 0), 1);
+  ASSERT_EQ(IdxFind(Call(7).c_str(), 0), 9);
+  ASSERT_EQ(IdxCreate("A.IDX", 1, 1), 1);  // the same file made anew in slot 1
+  EXPECT_THROW(WalkBackward(0), FatalReport);
+  EXPECT_THROW(IdxFind(Call(1999).c_str(), 0), FatalReport);
+}
+
 }  // namespace
 }  // namespace kesto::index::testing
