@@ -1,7 +1,8 @@
 #ifndef KESTO_INDEX_BLOCK_IO_H_
 #define KESTO_INDEX_BLOCK_IO_H_
 
-// Whole-block reads and writes of an index file with pread/pwrite. A short
+// Whole-block reads and writes of an index file: writes with pwrite, reads
+// from the file's mapping (block_cache.h) or else with pread. A short
 // transfer or an error is the library's fatal read or write report, with the
 // block's position as the number.
 
@@ -11,12 +12,15 @@ namespace kesto::index {
 
 // How many block reads and writes the library has made (for benchmarks).
 struct IoCounters {
-  long reads = 0;
-  long writes = 0;
+  long reads = 0;       // pread calls
+  long writes = 0;      // pwrite calls
+  long cache_hits = 0;  // reads served from the mapping
 };
 IoCounters& IoStats();
 
-void ReadBlock(int fd, int64_t pos, uint8_t* data, int size);
+// True when the bytes are a node already known to be well formed
+// (BlockCache::Loaded); false when they still need the check.
+bool ReadBlock(int fd, int64_t pos, uint8_t* data, int size);
 void WriteBlock(int fd, int64_t pos, const uint8_t* data, int size);
 
 }  // namespace kesto::index

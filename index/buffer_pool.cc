@@ -11,11 +11,11 @@ BufferPool& BufferPool::Get() {
 
 BufferPool::BufferPool() { DropAll(); }
 
-int BufferPool::Fetch(int fd, int32_t pos, bool* loaded) {
+int BufferPool::Fetch(int fd, int32_t pos, Source* source) {
   for (int b = 0; b < kBuffers; ++b) {
     if (buffers_[b].fd == fd && NodeOwnPosition(buffers_[b].image) == pos) {
       most_recent_ = b;
-      *loaded = false;
+      *source = Source::kPool;
       return b;
     }
   }
@@ -24,9 +24,9 @@ int BufferPool::Fetch(int fd, int32_t pos, bool* loaded) {
   buf.fd = fd;
   buf.modified = false;
   PutLong(buf.image, kNoBlock);  // empty until the read succeeded
-  ReadBlock(fd, pos, buf.image, kNodeSize);
+  bool cached = ReadBlock(fd, pos, buf.image, kNodeSize);
   most_recent_ = b;
-  *loaded = true;
+  *source = cached ? Source::kChecked : Source::kUnchecked;
   return b;
 }
 

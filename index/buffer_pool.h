@@ -21,9 +21,12 @@ class BufferPool {
   // The one pool of the process.
   static BufferPool& Get();
 
+  // kPool: the buffer already held it; kChecked: read, a node already found
+  // well formed; kUnchecked: read, its entries still to be checked.
+  enum class Source { kPool, kChecked, kUnchecked };
   // The buffer holding node `pos` of file `fd`; on a miss the node is read
-  // into the replacement buffer and *loaded is set.
-  int Fetch(int fd, int32_t pos, bool* loaded);
+  // into the replacement buffer.
+  int Fetch(int fd, int32_t pos, Source* source);
   // The replacement buffer, assigned to a new node `pos` of `fd` whose image
   // the caller fills (its first four bytes are set to `pos`).
   int Take(int fd, int32_t pos);

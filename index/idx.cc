@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "index/block_cache.h"
 #include "index/block_io.h"
 #include "index/buffer_pool.h"
 #include "index/idx_fatal.h"
@@ -85,12 +86,17 @@ Node Visit(Slot& s, int level, int32_t pos) {
     IdxFatal(kReadError, static_cast<long>(pos));
   }
   bool expect_leaf = level == height - 1;
-  bool loaded;
-  int b = Pool().Fetch(s.fd, pos, &loaded);
+  BufferPool::Source source;
+  int b = Pool().Fetch(s.fd, pos, &source);
   uint8_t* img = Pool().Image(b);
-  std::string why;
-  bool sound = loaded ? NodeOwnPosition(img) == pos && NodeWellFormed(img, expect_leaf, &why)
-                      : (NodeLeftmost(img) == kNoBlock) == expect_leaf;
+  bool sound = (NodeLeftmost(img) == kNoBlock) == expect_leaf;
+  if (sound && source != BufferPool::Source::kPool) sound = NodeOwnPosition(img) == pos;
+  if (sound && source == BufferPool::Source::kUnchecked) {
+    // Entries are checked once, when a node first comes from the file.
+    std::string why;
+    sound = NodeWellFormed(img, expect_leaf, &why);
+    if (sound) BlockCache::Get().Loaded(s.fd, pos);
+  }
   if (!sound) {
     Pool().Drop(b);
     IdxFatal(kReadError, static_cast<long>(pos));
@@ -176,7 +182,9 @@ NodeSearchResult SearchNode(const uint8_t* img, const char* key) {
     if (e[i] == k[i]) return {true, prev, off};
     if (e[i] > k[i]) break;
     prev = off;
-    off += i + static_cast<int>(std::strlen(reinterpret_cast<const char*>(e + i))) + kEntryFixed;
+    // Keys are short: stepping to the 0 byte beats a call to strlen.
+    while (e[i] != 0) ++i;
+    off += i + kEntryFixed;
   }
   return {false, prev, prev};
 }
@@ -228,7 +236,7 @@ bool StepNext(Slot& s) {
   int level = s.level;
   Node n = Visit(s, level, s.path[level].pos);
   int off = s.path[level].off;
-  int32_t child = off == -1                 ? NodeLeftmost(n.img)
+  int32_t child = off == -1                ? NodeLeftmost(n.img)
                   : off >= NodeUsed(n.img) ? kNoBlock
                                            : EntryChild(n.img, off);
   while (child != kNoBlock) {
@@ -262,9 +270,7 @@ bool StepPrev(Slot& s) {
   bool at_start = s.path[level].off == -1;
   int off = Preceding(n.img, s.path[level].off);
   s.path[level].off = off;
-  int32_t child = at_start         ? kNoBlock
-                  : off == -1      ? NodeLeftmost(n.img)
-                                   : EntryChild(n.img, off);
+  int32_t child = at_start ? kNoBlock : off == -1 ? NodeLeftmost(n.img) : EntryChild(n.img, off);
   while (child != kNoBlock) {
     ++level;
     n = Visit(s, level, child);
@@ -316,9 +322,10 @@ int32_t AllocateBlock(Slot& s) {
     return head;
   }
   // Blocks stay on the 1024-byte grid even when the file ends in a fragment.
-  int64_t end = s.file_size <= kHeaderSize
-                    ? kHeaderSize
-                    : kHeaderSize + (s.file_size - kHeaderSize + kNodeSize - 1) / kNodeSize * kNodeSize;
+  int64_t end =
+      s.file_size <= kHeaderSize
+          ? kHeaderSize
+          : kHeaderSize + (s.file_size - kHeaderSize + kNodeSize - 1) / kNodeSize * kNodeSize;
   if (end + kNodeSize > INT32_MAX) IdxFatal(kWriteError, static_cast<long>(end));
   s.file_size = end + kNodeSize;
   return static_cast<int32_t>(end);
@@ -332,6 +339,9 @@ void FreeNode(Slot& s, int b) {
   PutLong(img, FreeHead(s));
   PutLong(img + 6, kFreeMark);
   WriteBlock(s.fd, pos, img, kNodeSize);
+  // A free block is no node: it must be checked again if a damaged file
+  // ever leads back to it.
+  BlockCache::Get().Drop(s.fd, pos, kNodeSize);
   Pool().Drop(b);
   SetFreeHead(s, pos);
 }
@@ -561,6 +571,7 @@ void OpenFailed() { IdxFatal(kOpenCloseError, 0); }
 
 void StartSlot(Slot& s, int fd, int duplicates) {
   s.fd = fd;
+  BlockCache::Get().DropFile(fd);  // whatever it held belonged to another file
   s.duplicates = duplicates != 0;
   s.header_modified = false;
   s.level = 0;
@@ -577,6 +588,7 @@ int IdxCreate(const char* file_name, int duplicates, int slot) {
   std::string path = platform::NameForWrite(file_name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) OpenFailed();
+  BlockCache::Get().Truncated(fd);
   Slot& s = g_slots[slot];
   StartSlot(s, fd, duplicates);
   std::memset(s.header, 0, sizeof s.header);
@@ -617,6 +629,7 @@ int IdxClose(int slot) {
   if (s == nullptr) return -1;
   Flush(*s);
   Pool().DropFile(s->fd);
+  BlockCache::Get().DropFile(s->fd);
   int fd = s->fd;
   s->fd = -1;
   if (close(fd) != 0) IdxFatal(kWriteError, 0);
@@ -782,7 +795,10 @@ const char* IdxCurrentKey(int slot) {
 
 void IdxAbandonAll() {
   for (Slot& s : g_slots) {
-    if (s.fd >= 0) close(s.fd);
+    if (s.fd >= 0) {
+      BlockCache::Get().DropFile(s.fd);
+      close(s.fd);
+    }
     s.fd = -1;
   }
   Pool().DropAll();

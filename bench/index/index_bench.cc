@@ -40,8 +40,8 @@ struct Workload {
 };
 
 std::string RandomCall(std::mt19937& rng) {
-  static const char* prefixes[] = {"DL", "W",  "K",  "N",   "G",  "F",  "I",  "JA",
-                                   "VK", "PY", "OH", "SM",  "UA", "EA", "ON", "PA",
+  static const char* prefixes[] = {"DL", "W",  "K",   "N",  "G",  "F",  "I",  "JA",
+                                   "VK", "PY", "OH",  "SM", "UA", "EA", "ON", "PA",
                                    "OK", "SP", "HB9", "OE", "LU", "ZL", "VE", "YB"};
   std::string call = prefixes[rng() % 24];
   call += static_cast<char>('0' + rng() % 10);
@@ -55,8 +55,8 @@ std::string RandomCall(std::mt19937& rng) {
 }
 
 std::string RandomWord(std::mt19937& rng, int min, int max) {
-  static const char* syllables[] = {"AN", "BER", "LIN", "HA", "NS", "MAR", "TIN", "O",
-                                    "KA", "RL",  "STO", "CK", "HOL", "M",  "ER", "IK"};
+  static const char* syllables[] = {"AN", "BER", "LIN", "HA", "NS",  "MAR", "TIN", "O",
+                                    "KA", "RL",  "STO", "CK", "HOL", "M",   "ER",  "IK"};
   int n = min + rng() % (max - min + 1);
   std::string w;
   while (static_cast<int>(w.size()) < n) w += syllables[rng() % 16];
@@ -101,8 +101,8 @@ ssize_t CountingPwrite(int fd, const void* buf, size_t n, off_t off) {
 }
 ssize_t CountingPwrite64(int fd, const void* buf, size_t n, off64_t off) {
   ++g_sqlite_writes;
-  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(g_real_pwrite64)(
-      fd, buf, n, off);
+  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off64_t)>(g_real_pwrite64)(fd, buf,
+                                                                                           n, off);
 }
 ssize_t CountingWrite(int fd, const void* buf, size_t n) {
   ++g_sqlite_writes;
@@ -132,8 +132,10 @@ struct Figures {
   double find = 0;
   double walk = 0;
   long writes = 0;
-  long build_reads = 0;
+  long build_reads = 0;  // node reads, from the mapping or with pread
   long find_reads = 0;
+  long build_preads = 0;  // of them with pread
+  long find_preads = 0;
   long walked = 0;
 };
 
@@ -142,18 +144,23 @@ Figures RunEngine(const Workload& w) {
   Figures f;
   IdxCreate("BENCH.IDX", 1, 0);
   long writes_before = IoStats().writes;
-  long reads_before = IoStats().reads;
+  auto node_reads = [] { return IoStats().reads + IoStats().cache_hits; };
+  long reads_before = node_reads();
+  long preads_before = IoStats().reads;
   auto t = Clock::now();
   for (size_t i = 0; i < w.keys.size(); ++i) IdxAdd(w.keys[i].c_str(), w.records[i], 0);
   f.build = Seconds(t);
   f.writes = IoStats().writes - writes_before;
-  f.build_reads = IoStats().reads - reads_before;
+  f.build_reads = node_reads() - reads_before;
+  f.build_preads = IoStats().reads - preads_before;
   long sum = 0;
-  reads_before = IoStats().reads;
+  reads_before = node_reads();
+  preads_before = IoStats().reads;
   t = Clock::now();
   for (int i : w.lookups) sum += IdxFind(w.keys[i].c_str(), 0);
   f.find = Seconds(t);
-  f.find_reads = IoStats().reads - reads_before;
+  f.find_reads = node_reads() - reads_before;
+  f.find_preads = IoStats().reads - preads_before;
   t = Clock::now();
   long bytes = 0;
   for (int32_t r = IdxFirst(0); r != -1; r = IdxNext(0)) {
@@ -186,8 +193,9 @@ Figures RunSqlite(const Workload& w, Mode mode, bool queries) {
   Exec(db, "PRAGMA synchronous=OFF");
   Exec(db, "PRAGMA journal_mode=OFF");
   if (mode != Mode::kDefaultAutocommit) Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
-  Exec(db, "CREATE TABLE k(key TEXT NOT NULL, rec INTEGER NOT NULL, PRIMARY KEY(key, rec))"
-           " WITHOUT ROWID");
+  Exec(db,
+       "CREATE TABLE k(key TEXT NOT NULL, rec INTEGER NOT NULL, PRIMARY KEY(key, rec))"
+       " WITHOUT ROWID");
   sqlite3_stmt* insert;
   sqlite3_prepare_v2(db, "INSERT INTO k VALUES(?1, ?2)", -1, &insert, nullptr);
   long writes_before = g_sqlite_writes;
@@ -304,8 +312,8 @@ int main(int argc, char** argv) {
   Figures locking = RunSqlite(w, Mode::kDefaultAutocommit, false);
   Figures one = RunSqlite(w, Mode::kOneTransaction, false);
   double pwrite_seconds = PwriteCost(idx.writes, blocks > 0 ? blocks : 1);
-  double build_pread_seconds = PreadCost(idx.build_reads, blocks > 0 ? blocks : 1);
-  double find_pread_seconds = PreadCost(idx.find_reads, blocks > 0 ? blocks : 1);
+  double build_pread_seconds = PreadCost(idx.build_preads, blocks > 0 ? blocks : 1);
+  double find_pread_seconds = PreadCost(idx.find_preads, blocks > 0 ? blocks : 1);
 
   std::printf("\nbuild (%ld inserts)\n", keys);
   Line("index engine (write-through)", idx.build, keys);
@@ -320,11 +328,15 @@ int main(int argc, char** argv) {
   Line("SQLite ORDER BY key scan", exclusive.walk, exclusive.walked);
 
   std::printf("\nratios (engine time / SQLite time; goal in brackets)\n");
-  std::printf("  inserts vs exclusive autocommit      %6.3f  [<= 0.5]\n", idx.build / exclusive.build);
-  std::printf("  inserts vs default autocommit        %6.3f  [<= 0.2]\n", idx.build / locking.build);
+  std::printf("  inserts vs exclusive autocommit      %6.3f  [<= 0.5]\n",
+              idx.build / exclusive.build);
+  std::printf("  inserts vs default autocommit        %6.3f  [<= 0.2]\n",
+              idx.build / locking.build);
   std::printf("  inserts vs one transaction           %6.3f\n", idx.build / one.build);
-  std::printf("  finds vs point lookups               %6.3f  [<= 0.5]\n", idx.find / exclusive.find);
-  std::printf("  walk vs ordered scan                 %6.3f  [<= 1.0]\n", idx.walk / exclusive.walk);
+  std::printf("  finds vs point lookups               %6.3f  [<= 0.5]\n",
+              idx.find / exclusive.find);
+  std::printf("  walk vs ordered scan                 %6.3f  [<= 1.0]\n",
+              idx.walk / exclusive.walk);
 
   std::printf("\nwrites during the build\n");
   std::printf("  index engine pwrite calls            %ld (%.2f per insert)\n", idx.writes,
@@ -336,15 +348,19 @@ int main(int argc, char** argv) {
   std::printf("  SQLite one transaction writes        %ld\n", one.writes);
   std::printf("  bare cost of %ld 1 KB pwrites       %.3f s; inserts take %.2f x that\n",
               idx.writes, pwrite_seconds, idx.build / pwrite_seconds);
-  std::printf("  index engine block reads               %ld (%.2f per insert), bare cost %.3f s\n",
-              idx.build_reads, static_cast<double>(idx.build_reads) / keys, build_pread_seconds);
+  std::printf(
+      "  index engine node reads              %ld (%.2f per insert), %ld with pread"
+      " (bare cost %.3f s), the rest from the mapping\n",
+      idx.build_reads, static_cast<double>(idx.build_reads) / keys, idx.build_preads,
+      build_pread_seconds);
   std::printf("  inserts take %.2f x their bare pwrite + pread cost\n",
               idx.build / (pwrite_seconds + build_pread_seconds));
   std::printf("\nreads during the finds\n");
-  std::printf("  index engine block reads             %ld (%.2f per find), bare cost %.3f s"
-              " (%.0f%% of the find time)\n",
-              idx.find_reads, static_cast<double>(idx.find_reads) / w.lookups.size(),
-              find_pread_seconds, 100 * find_pread_seconds / idx.find);
+  std::printf(
+      "  index engine node reads              %ld (%.2f per find), %ld with pread"
+      " (bare cost %.3f s, %.0f%% of the find time)\n",
+      idx.find_reads, static_cast<double>(idx.find_reads) / w.lookups.size(), idx.find_preads,
+      find_pread_seconds, 100 * find_pread_seconds / idx.find);
   std::printf("  index file: %ld blocks of 1 KB\n", blocks);
   rmdir(dir);
   return 0;

@@ -1,0 +1,71 @@
+#ifndef KESTO_INDEX_BLOCK_CACHE_H_
+#define KESTO_INDEX_BLOCK_CACHE_H_
+
+// The read side of index files below the buffer pool. The pool's eight
+// buffers are too few to keep even the upper levels of a big tree, so most
+// operations read their path again; a pread per node would make the system
+// call the cost of every look-up. Each open file is therefore mapped read-only
+// and nodes are copied out of the mapping, which the kernel keeps coherent
+// with the pwrite calls that write through: the file holds everything, the
+// mapping holds nothing of its own.
+//
+// It also remembers which nodes have passed the check of their entries since
+// the file was opened, or were written by this process, so that a node is
+// checked once and not on every visit. A freed block, a partial write or a
+// failed one forgets what it touches. A file's view is dropped when it is
+// opened, created or closed, since descriptor numbers are reused.
+//
+// Reads stay within the length this process knows the file to have (its size
+// when first seen, grown by its own writes); anything else is left to pread,
+// which reports a short file as the read error.
+
+#include <cstdint>
+#include <vector>
+
+namespace kesto::index {
+
+class BlockCache {
+ public:
+  static BlockCache& Get();
+  ~BlockCache();
+
+  // Copies bytes [pos, pos + size) of `fd` into `data` from the mapping;
+  // false when they cannot be served so (the caller reads them itself).
+  // *sound says whether the node at `pos` is known to be well formed.
+  bool Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound);
+  // Records a write that went through: the file's length grows to cover it,
+  // and a whole node at a node position is known sound.
+  void Written(int fd, int64_t pos, int size);
+  // Records that the node at `pos` was read and found well formed.
+  void Loaded(int fd, int64_t pos);
+  // Forgets that the nodes bytes [pos, pos + size) touch are sound.
+  void Drop(int fd, int64_t pos, int size);
+  // Unmaps the file and forgets all about it.
+  void DropFile(int fd);
+  // The file of `fd` was just emptied: every view of the same file, under any
+  // descriptor, is dropped, so that none reads pages that are gone.
+  void Truncated(int fd);
+
+ private:
+  struct View {
+    int fd = -1;
+    uint64_t device = 0, inode = 0;
+    uint8_t* base = nullptr;  // nullptr: not mapped (or mapping failed)
+    int64_t mapped = 0;
+    int64_t length = 0;       // bytes known to be in the file
+    bool unmappable = false;  // mmap refused once: leave it to pread
+    std::vector<bool> sound;  // by block number
+  };
+
+  BlockCache() = default;
+  View& ViewOf(int fd);
+  bool Cover(View& view, int64_t end);
+  static void Unmap(View& view);
+  static void SetSound(View& view, int64_t pos, bool sound);
+
+  std::vector<View> views_;  // one per open index file: a handful
+};
+
+}  // namespace kesto::index
+
+#endif  // KESTO_INDEX_BLOCK_CACHE_H_

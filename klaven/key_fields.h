@@ -1,0 +1,67 @@
+#ifndef KESTO_KLAVEN_KEY_FIELDS_H_
+#define KESTO_KLAVEN_KEY_FIELDS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kesto::klaven {
+
+// One sort key: a character field at a fixed column of the record.
+struct KeyField {
+  size_t start = 0;         // 0-based column
+  size_t length = 0;        // characters
+  bool descending = false;  // order d
+  bool fold_case = false;   // case i (letters compare as upper case)
+};
+
+// The first sixteen bytes of a record's first key field as two big-endian
+// numbers, zero padded: unequal prefixes order two records by themselves.
+struct KeyPrefix {
+  uint64_t hi;
+  uint64_t lo;
+};
+
+// Compares records by a list of key fields, the first the most significant.
+// A record is seen with its line end: the text followed by one '\n' (a CR
+// before the LF belongs to the line end and is not part of the view). A
+// field's span runs from its start to start + length, cut at the end of the
+// view; spans compare byte by byte (unsigned), a span that is a prefix of the
+// other being the smaller one.
+class KeyComparer {
+ public:
+  explicit KeyComparer(std::vector<KeyField> fields);
+
+  // The prefix of the first field's span (case-folded for i). Unequal
+  // prefixes order two records by themselves (see Compare); equal ones need
+  // the full comparison.
+  KeyPrefix Prefix(const uint8_t* view, size_t view_len) const;
+
+  // <0, 0 or >0 as record a sorts before, with or after record b.
+  int Compare(const uint8_t* a, size_t a_len, KeyPrefix a_prefix, const uint8_t* b, size_t b_len,
+              KeyPrefix b_prefix) const {
+    if (a_prefix.hi != b_prefix.hi) return (a_prefix.hi < b_prefix.hi) ? -first_sign_ : first_sign_;
+    if (a_prefix.lo != b_prefix.lo) return (a_prefix.lo < b_prefix.lo) ? -first_sign_ : first_sign_;
+    return CompareAfterPrefix(a, a_len, b, b_len);
+  }
+
+  // The comparison over all fields, without the prefix shortcut.
+  int CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
+
+  const std::vector<KeyField>& fields() const { return fields_; }
+  // -1 when the first field is descending, else 1.
+  int first_sign() const { return first_sign_; }
+
+ private:
+  // The comparison for records with equal prefixes: the prefix bytes of the
+  // first field are known to be equal when both spans are that long.
+  int CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
+
+  std::vector<KeyField> fields_;
+  int first_sign_;
+};
+
+}  // namespace kesto::klaven
+
+#endif  // KESTO_KLAVEN_KEY_FIELDS_H_

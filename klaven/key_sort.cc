@@ -1,0 +1,175 @@
+#include "klaven/key_sort.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "klaven/byte_writer.h"
+#include "klaven/failure.h"
+#include "klaven/file_names.h"
+#include "klaven/line_reader.h"
+#include "klaven/record_sorter.h"
+
+namespace kesto::klaven {
+namespace {
+
+size_t KeyLineLength(const std::vector<KeyField>& fields, size_t width) {
+  size_t n = width + 1;
+  for (const KeyField& f : fields) n += f.length;
+  return n;
+}
+
+// Pass 1: one key line per input record.
+void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_path) {
+  int key_fd = open(key_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (key_fd < 0) FailWithErrno(kExitCreateKeyFile, "I can't create key file: " + key_path);
+  RegisterWorkFile(WorkFile::kKeyFile, key_path);
+  size_t line_len = KeyLineLength(job.fields, width);
+  if (!job.budget->Take(line_len + 1)) {
+    Fail(kExitKeyBuffer, "Insufficient memory for Key file buffer.\n");
+  }
+  std::vector<uint8_t> line(line_len + 1);
+  std::vector<uint8_t> in_buf =
+      OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
+                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
+  LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
+                    Failure{kExitInputIo, "I/O error on input file"});
+  {
+    ByteWriter keys(key_fd, kStreamBuffer, kExitOutputIo, "I/O error on key file");
+    uint64_t limit = 1;
+    for (size_t i = 0; i < width; ++i) limit *= 10;
+    LineRecord rec;
+    while (reader.Next(&rec)) {
+      if (rec.offset >= limit) {
+        errno = EFBIG;  // the input grew beyond its size at the start
+        FailWithErrno(kExitInputIo, "I/O error on input file");
+      }
+      uint64_t v = rec.offset;
+      for (size_t i = width; i-- > 0;) {
+        line[i] = static_cast<uint8_t>('0' + v % 10);
+        v /= 10;
+      }
+      line[width] = '|';
+      size_t pos = width + 1;
+      for (size_t k = 0; k < job.fields.size(); ++k) {
+        const KeyField& f = job.fields[k];
+        size_t n = 0;
+        if (f.start < rec.text_len) n = std::min(f.length, rec.text_len - f.start);
+        std::memcpy(line.data() + pos, rec.view + f.start, n);
+        pos += n;
+        if (k + 1 < job.fields.size() && n < f.length) {
+          std::memset(line.data() + pos, 0, f.length - n);
+          pos += f.length - n;
+        }
+      }
+      line[pos++] = '\n';
+      keys.Put(line.data(), pos);
+    }
+    keys.Flush();
+  }
+  if (close(key_fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on key file");
+  job.budget->Give(line_len + 1);
+}
+
+// Pass 2: the records in the order of the sorted key file.
+void CopyInKeyOrder(const KeySortJob& job, size_t width, const std::string& key_path) {
+  int out_fd = job.output->Create(/*with_error_text=*/false);
+  int key_fd = open(key_path.c_str(), O_RDONLY);
+  if (key_fd < 0) {
+    int err = errno;
+    Fail(Failure{kExitReopen, key_path + "\nMajor error! " + std::to_string(err), true, err});
+  }
+  size_t line_len = KeyLineLength(job.fields, width);
+  // Pass 2 has a buffer for the sorted key lines and one for a record.
+  std::vector<uint8_t> key_buf = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 3\n", [&] {
+    return std::vector<uint8_t>(ReaderBufferSize(line_len));
+  });
+  LineReader keys(key_buf.data(), key_buf.size(), line_len, key_fd,
+                  Failure{kExitOutputIo, "I/O error on key file"});
+  std::vector<uint8_t> record = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 4\n", [&] {
+    return std::vector<uint8_t>(job.rec_len + 2);
+  });
+  ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file.");
+  LineRecord key;
+  while (keys.Next(&key)) {
+    uint64_t offset = 0;
+    bool digits = key.text_len > width;
+    for (size_t i = 0; digits && i < width; ++i) {
+      uint8_t c = key.view[i];
+      if (c < '0' || c > '9') digits = false;
+      offset = offset * 10 + (c - '0');
+    }
+    if (!digits) {
+      errno = EIO;
+      FailWithErrno(kExitOutputIo, "I/O error on key file");
+    }
+    ssize_t got;
+    do {
+      got = pread(job.input_fd, record.data(), record.size(), static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      if (got == 0) errno = EIO;  // the input shrank
+      FailWithErrno(kExitOutputIo, "I/O error on input file.");
+    }
+    size_t n = static_cast<size_t>(got);
+    const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(record.data(), '\n', n));
+    if (lf != nullptr) {
+      out.Put(record.data(), static_cast<size_t>(lf - record.data()) + 1);
+    } else if (n < record.size()) {
+      // The last line without a line end gets one, as in every other sort.
+      out.Put(record.data(), n);
+      out.Put(reinterpret_cast<const uint8_t*>("\n"), 1);
+    } else {
+      errno = EIO;  // the input changed under the sort
+      FailWithErrno(kExitOutputIo, "I/O error on input file.");
+    }
+  }
+  out.Flush();
+  close(key_fd);
+  close(job.input_fd);
+  job.output->Commit();
+}
+
+}  // namespace
+
+size_t OffsetWidth(uint64_t input_size) {
+  size_t width = 1;
+  for (uint64_t v = input_size; v >= 10; v /= 10) ++width;
+  return std::max<size_t>(width, 7);
+}
+
+std::vector<KeyField> KeyFileFields(const std::vector<KeyField>& fields, size_t width) {
+  std::vector<KeyField> moved;
+  size_t column = width + 1;
+  for (const KeyField& f : fields) {
+    KeyField m = f;
+    m.start = column;
+    column += f.length;
+    moved.push_back(m);
+  }
+  return moved;
+}
+
+uint64_t KeySort(const KeySortJob& job) {
+  size_t width = OffsetWidth(job.input_size);
+  std::string key_path = JoinPath(job.work_dir, "SORT.K$$");
+  WriteKeyFile(job, width, key_path);
+
+  int sort_fd = open(key_path.c_str(), O_RDONLY);
+  if (sort_fd < 0) Fail(kExitKeySort, "Major system failure!!\n");
+  KeyComparer keys(KeyFileFields(job.fields, width));
+  OutputTarget sorted_keys = OutputTarget::File(key_path, key_path, true, 0600);
+  SortJob sort{sort_fd,      true,         KeyLineLength(job.fields, width),
+               &keys,        job.work_dir, &sorted_keys,
+               job.reporter, job.budget};
+  uint64_t written = SortRecords(sort);
+
+  CopyInKeyOrder(job, width, key_path);
+  RemoveWorkFile(WorkFile::kKeyFile);
+  return written;
+}
+
+}  // namespace kesto::klaven

@@ -1,0 +1,73 @@
+#include "klaven/output_target.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "klaven/failure.h"
+#include "klaven/file_names.h"
+
+namespace kesto::klaven {
+
+OutputTarget OutputTarget::StandardOutput() {
+  OutputTarget t;
+  t.standard_output_ = true;
+  t.shown_name_ = "standard output";
+  return t;
+}
+
+OutputTarget OutputTarget::File(std::string shown_name, std::string path, bool replaces_input,
+                                mode_t mode) {
+  OutputTarget t;
+  t.shown_name_ = std::move(shown_name);
+  t.path_ = std::move(path);
+  t.replaces_input_ = replaces_input;
+  t.mode_ = mode;
+  return t;
+}
+
+int OutputTarget::Create(bool with_error_text) {
+  if (standard_output_) {
+    fd_ = STDOUT_FILENO;
+    return fd_;
+  }
+  if (replaces_input_) {
+    std::string pattern = JoinPath(DirectoryOf(path_), "KLAVEN.XXXXXX");
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = mkstemp(name.data());
+    if (fd_ >= 0) {
+      temp_path_ = name.data();
+      RegisterWorkFile(WorkFile::kOutputTemp, temp_path_);
+      fchmod(fd_, mode_ & 07777);
+    }
+  } else {
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  }
+  if (fd_ < 0) {
+    std::string message = "I can't create output file: " + shown_name_;
+    if (with_error_text) FailWithErrno(kExitCreateOutput, message);
+    Fail(kExitCreateOutput, message + "\n");
+  }
+  return fd_;
+}
+
+void OutputTarget::Commit() {
+  if (standard_output_ || fd_ < 0) return;
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on output file");
+  if (!temp_path_.empty()) {
+    if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
+      FailWithErrno(kExitOutputIo, "I/O error on output file");
+    }
+    ForgetWorkFile(WorkFile::kOutputTemp);
+    temp_path_.clear();
+  }
+}
+
+}  // namespace kesto::klaven

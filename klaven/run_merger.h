@@ -1,0 +1,30 @@
+#ifndef KESTO_KLAVEN_RUN_MERGER_H_
+#define KESTO_KLAVEN_RUN_MERGER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "klaven/byte_writer.h"
+#include "klaven/key_fields.h"
+
+namespace kesto::klaven {
+
+// A sorted run in the intermediate file: its bytes [start, end) and records.
+struct RunInfo {
+  uint64_t start;
+  uint64_t end;
+  uint64_t count;
+};
+
+// Merges the runs of the intermediate file `fd` into `out`: repeatedly the
+// smallest current record by `keys` goes out, equal records going out from
+// the lower-numbered run first. A tournament (loser) tree finds it in
+// log2(runs) comparisons. Each run reads through a buffer of `share` bytes.
+// Returns the number of records written.
+uint64_t MergeRuns(int fd, const std::vector<RunInfo>& runs, size_t rec_len,
+                   const KeyComparer& keys, size_t share, ByteWriter& out);
+
+}  // namespace kesto::klaven
+
+#endif  // KESTO_KLAVEN_RUN_MERGER_H_
