@@ -467,6 +467,19 @@ void ReplaceSeparator(Slot& s, int level, int sep_off, const Entry& e) {
 }
 
 // Merges or borrows upward from the node of `level` while it is under-filled.
+// Merges `right` into `left`, its sibling before it: the parent's separator at
+// `sep_off` (carrying right's leftmost child) comes down between them, the
+// right node goes to the free list and the separator leaves the parent.
+void MergeSiblings(Slot& s, int up, int sep_off, const Entry& sep, Node left, Node right) {
+  InsertBytes(left.img, NodeUsed(left.img), sep);
+  AppendBytes(left.img, NodeArea(right.img), NodeUsed(right.img));
+  MarkModified(s, left);
+  FreeNode(s, right.buffer);
+  Node p = Visit(s, up, s.path[up].pos);
+  RemoveBytes(p.img, sep_off);
+  MarkModified(s, p);
+}
+
 void Rebalance(Slot& s, int level) {
   while (level > 0) {
     Node n = Visit(s, level, s.path[level].pos);
@@ -487,13 +500,7 @@ void Rebalance(Slot& s, int level) {
       int sep_length = sep.Length();
       sep.child = NodeLeftmost(r.img);
       if (node_used + right_used + sep_length < kAreaCapacity) {
-        InsertBytes(n.img, node_used, sep);
-        AppendBytes(n.img, NodeArea(r.img), right_used);
-        MarkModified(s, n);
-        FreeNode(s, r.buffer);
-        p = Visit(s, up, s.path[up].pos);
-        RemoveBytes(p.img, sep_off);
-        MarkModified(s, p);
+        MergeSiblings(s, up, sep_off, sep, n, r);
         level = up;
         continue;
       }
@@ -521,13 +528,7 @@ void Rebalance(Slot& s, int level) {
     int sep_length = sep.Length();
     sep.child = NodeLeftmost(n.img);
     if (left_used + node_used + sep_length < kAreaCapacity) {
-      InsertBytes(l.img, left_used, sep);
-      AppendBytes(l.img, NodeArea(n.img), node_used);
-      MarkModified(s, l);
-      FreeNode(s, n.buffer);
-      p = Visit(s, up, s.path[up].pos);
-      RemoveBytes(p.img, parent_off);
-      MarkModified(s, p);
+      MergeSiblings(s, up, parent_off, sep, l, n);
       level = up;
       continue;
     }
