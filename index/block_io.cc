@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "index/block_cache.h"
 #include "index/idx_fatal.h"
+#include "index/mapped_files.h"
 
 namespace kesto::index {
 
@@ -16,8 +16,8 @@ IoCounters& IoStats() {
 
 bool ReadBlock(int fd, int64_t pos, uint8_t* data, int size) {
   bool sound = false;
-  if (BlockCache::Get().Read(fd, pos, data, size, &sound)) {
-    ++IoStats().cache_hits;
+  if (MappedFiles::Get().Read(fd, pos, data, size, &sound)) {
+    ++IoStats().mapped_reads;
     return sound;
   }
   ++IoStats().reads;
@@ -37,9 +37,9 @@ void WriteBlock(int fd, int64_t pos, const uint8_t* data, int size) {
   } while (n < 0 && errno == EINTR);
   // A failed write may still have changed part of the file.
   if (n == size) {
-    BlockCache::Get().Written(fd, pos, size);
+    MappedFiles::Get().Written(fd, pos, size);
   } else {
-    BlockCache::Get().Drop(fd, pos, size);
+    MappedFiles::Get().Drop(fd, pos, size);
   }
   if (n != size) IdxFatal(kWriteError, static_cast<long>(pos));
 }

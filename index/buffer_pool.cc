@@ -24,9 +24,9 @@ int BufferPool::Fetch(int fd, int32_t pos, Source* source) {
   buf.fd = fd;
   buf.modified = false;
   PutLong(buf.image, kNoBlock);  // empty until the read succeeded
-  bool cached = ReadBlock(fd, pos, buf.image, kNodeSize);
+  bool checked = ReadBlock(fd, pos, buf.image, kNodeSize);
   most_recent_ = b;
-  *source = cached ? Source::kChecked : Source::kUnchecked;
+  *source = checked ? Source::kChecked : Source::kUnchecked;
   return b;
 }
 

@@ -22,11 +22,11 @@
 #include <optional>
 #include <string>
 
-#include "index/block_cache.h"
 #include "index/block_io.h"
 #include "index/buffer_pool.h"
 #include "index/idx_fatal.h"
 #include "index/index_format.h"
+#include "index/mapped_files.h"
 #include "platform/file_names.h"
 
 namespace kesto::index {
@@ -95,7 +95,7 @@ Node Visit(Slot& s, int level, int32_t pos) {
     // Entries are checked once, when a node first comes from the file.
     std::string why;
     sound = NodeWellFormed(img, expect_leaf, &why);
-    if (sound) BlockCache::Get().Loaded(s.fd, pos);
+    if (sound) MappedFiles::Get().Loaded(s.fd, pos);
   }
   if (!sound) {
     Pool().Drop(b);
@@ -341,7 +341,7 @@ void FreeNode(Slot& s, int b) {
   WriteBlock(s.fd, pos, img, kNodeSize);
   // A free block is no node: it must be checked again if a damaged file
   // ever leads back to it.
-  BlockCache::Get().Drop(s.fd, pos, kNodeSize);
+  MappedFiles::Get().Drop(s.fd, pos, kNodeSize);
   Pool().Drop(b);
   SetFreeHead(s, pos);
 }
@@ -572,7 +572,7 @@ void OpenFailed() { IdxFatal(kOpenCloseError, 0); }
 
 void StartSlot(Slot& s, int fd, int duplicates) {
   s.fd = fd;
-  BlockCache::Get().DropFile(fd);  // whatever it held belonged to another file
+  MappedFiles::Get().DropFile(fd);  // whatever it held belonged to another file
   s.duplicates = duplicates != 0;
   s.header_modified = false;
   s.level = 0;
@@ -589,7 +589,7 @@ int IdxCreate(const char* file_name, int duplicates, int slot) {
   std::string path = platform::NameForWrite(file_name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) OpenFailed();
-  BlockCache::Get().Truncated(fd);
+  MappedFiles::Get().Truncated(fd);
   Slot& s = g_slots[slot];
   StartSlot(s, fd, duplicates);
   std::memset(s.header, 0, sizeof s.header);
@@ -630,7 +630,7 @@ int IdxClose(int slot) {
   if (s == nullptr) return -1;
   Flush(*s);
   Pool().DropFile(s->fd);
-  BlockCache::Get().DropFile(s->fd);
+  MappedFiles::Get().DropFile(s->fd);
   int fd = s->fd;
   s->fd = -1;
   if (close(fd) != 0) IdxFatal(kWriteError, 0);
@@ -797,7 +797,7 @@ const char* IdxCurrentKey(int slot) {
 void IdxAbandonAll() {
   for (Slot& s : g_slots) {
     if (s.fd >= 0) {
-      BlockCache::Get().DropFile(s.fd);
+      MappedFiles::Get().DropFile(s.fd);
       close(s.fd);
     }
     s.fd = -1;

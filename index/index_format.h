@@ -133,6 +133,8 @@ void ReadEntry(const uint8_t* node, int off, Entry* out);
 // Writes `e` at `at` in the entry area of `node` (no shifting).
 void WriteEntry(uint8_t* node, int at, const Entry& e);
 
+// True when `pos` lies on the block grid after the header, where nodes stand.
+bool OnNodeGrid(int64_t pos);
 // True when `pos` can be the position of a node block of a file of
 // `file_size` bytes: aligned to the block grid and wholly inside the file.
 bool ValidBlockPosition(int64_t pos, int64_t file_size);

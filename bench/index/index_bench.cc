@@ -144,7 +144,7 @@ Figures RunEngine(const Workload& w) {
   Figures f;
   IdxCreate("BENCH.IDX", 1, 0);
   long writes_before = IoStats().writes;
-  auto node_reads = [] { return IoStats().reads + IoStats().cache_hits; };
+  auto node_reads = [] { return IoStats().reads + IoStats().mapped_reads; };
   long reads_before = node_reads();
   long preads_before = IoStats().reads;
   auto t = Clock::now();

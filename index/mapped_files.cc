@@ -1,4 +1,4 @@
-#include "index/block_cache.h"
+#include "index/mapped_files.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,24 +12,20 @@
 namespace kesto::index {
 namespace {
 
-bool IsNodePosition(int64_t pos) {
-  return pos >= kHeaderSize && (pos - kHeaderSize) % kNodeSize == 0;
-}
-
 int64_t BlockNumber(int64_t pos) { return (pos - kHeaderSize) / kNodeSize; }
 
 }  // namespace
 
-BlockCache& BlockCache::Get() {
-  static BlockCache cache;
-  return cache;
+MappedFiles& MappedFiles::Get() {
+  static MappedFiles files;
+  return files;
 }
 
-BlockCache::~BlockCache() {
+MappedFiles::~MappedFiles() {
   for (View& view : views_) Unmap(view);
 }
 
-BlockCache::View& BlockCache::ViewOf(int fd) {
+MappedFiles::View& MappedFiles::ViewOf(int fd) {
   for (View& view : views_) {
     if (view.fd == fd) return view;
   }
@@ -44,7 +40,7 @@ BlockCache::View& BlockCache::ViewOf(int fd) {
   return view;
 }
 
-void BlockCache::Unmap(View& view) {
+void MappedFiles::Unmap(View& view) {
   if (view.base != nullptr) munmap(view.base, static_cast<size_t>(view.mapped));
   view.base = nullptr;
   view.mapped = 0;
@@ -53,7 +49,7 @@ void BlockCache::Unmap(View& view) {
 // Maps at least the first `end` bytes, with room for the file to grow so that
 // a growing file is not mapped anew for every block it gains. Pages past the
 // end of the file are never touched: reads stop at view.length.
-bool BlockCache::Cover(View& view, int64_t end) {
+bool MappedFiles::Cover(View& view, int64_t end) {
   if (end <= view.mapped) return true;
   if (view.unmappable) return false;
   Unmap(view);
@@ -68,8 +64,8 @@ bool BlockCache::Cover(View& view, int64_t end) {
   return true;
 }
 
-void BlockCache::SetSound(View& view, int64_t pos, bool sound) {
-  if (!IsNodePosition(pos)) return;
+void MappedFiles::SetSound(View& view, int64_t pos, bool sound) {
+  if (!OnNodeGrid(pos)) return;
   size_t block = static_cast<size_t>(BlockNumber(pos));
   if (block >= view.sound.size()) {
     if (!sound) return;
@@ -78,35 +74,40 @@ void BlockCache::SetSound(View& view, int64_t pos, bool sound) {
   view.sound[block] = sound;
 }
 
-bool BlockCache::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {
+bool MappedFiles::IsSound(const View& view, int64_t pos) {
+  if (!OnNodeGrid(pos)) return false;
+  size_t block = static_cast<size_t>(BlockNumber(pos));
+  return block < view.sound.size() && view.sound[block];
+}
+
+bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {
   View& view = ViewOf(fd);
   if (pos < 0 || size < 0 || pos + size > view.length || !Cover(view, pos + size)) return false;
   std::memcpy(data, view.base + pos, static_cast<size_t>(size));
-  size_t block = IsNodePosition(pos) ? static_cast<size_t>(BlockNumber(pos)) : view.sound.size();
-  *sound = block < view.sound.size() && view.sound[block];
+  *sound = IsSound(view, pos);
   return true;
 }
 
-void BlockCache::Written(int fd, int64_t pos, int size) {
+void MappedFiles::Written(int fd, int64_t pos, int size) {
   View& view = ViewOf(fd);
   view.length = std::max(view.length, pos + size);
-  if (size == kNodeSize && IsNodePosition(pos)) {
+  if (size == kNodeSize && OnNodeGrid(pos)) {
     SetSound(view, pos, true);
   } else {
     Drop(fd, pos, size);
   }
 }
 
-void BlockCache::Loaded(int fd, int64_t pos) { SetSound(ViewOf(fd), pos, true); }
+void MappedFiles::Loaded(int fd, int64_t pos) { SetSound(ViewOf(fd), pos, true); }
 
-void BlockCache::Drop(int fd, int64_t pos, int size) {
+void MappedFiles::Drop(int fd, int64_t pos, int size) {
   View& view = ViewOf(fd);
   int64_t first =
       pos < kHeaderSize ? kHeaderSize : kHeaderSize + (pos - kHeaderSize) / kNodeSize * kNodeSize;
   for (int64_t p = first; p < pos + size; p += kNodeSize) SetSound(view, p, false);
 }
 
-void BlockCache::Truncated(int fd) {
+void MappedFiles::Truncated(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0) return;
   for (size_t i = views_.size(); i-- > 0;) {
@@ -118,7 +119,7 @@ void BlockCache::Truncated(int fd) {
   }
 }
 
-void BlockCache::DropFile(int fd) {
+void MappedFiles::DropFile(int fd) {
   for (size_t i = 0; i < views_.size(); ++i) {
     if (views_[i].fd == fd) {
       Unmap(views_[i]);

@@ -1,5 +1,5 @@
-#ifndef KESTO_INDEX_BLOCK_CACHE_H_
-#define KESTO_INDEX_BLOCK_CACHE_H_
+#ifndef KESTO_INDEX_MAPPED_FILES_H_
+#define KESTO_INDEX_MAPPED_FILES_H_
 
 // The read side of index files below the buffer pool. The pool's eight
 // buffers are too few to keep even the upper levels of a big tree, so most
@@ -24,10 +24,10 @@
 
 namespace kesto::index {
 
-class BlockCache {
+class MappedFiles {
  public:
-  static BlockCache& Get();
-  ~BlockCache();
+  static MappedFiles& Get();
+  ~MappedFiles();
 
   // Copies bytes [pos, pos + size) of `fd` into `data` from the mapping;
   // false when they cannot be served so (the caller reads them itself).
@@ -57,15 +57,16 @@ class BlockCache {
     std::vector<bool> sound;  // by block number
   };
 
-  BlockCache() = default;
+  MappedFiles() = default;
   View& ViewOf(int fd);
   bool Cover(View& view, int64_t end);
   static void Unmap(View& view);
   static void SetSound(View& view, int64_t pos, bool sound);
+  static bool IsSound(const View& view, int64_t pos);
 
   std::vector<View> views_;  // one per open index file: a handful
 };
 
 }  // namespace kesto::index
 
-#endif  // KESTO_INDEX_BLOCK_CACHE_H_
+#endif  // KESTO_INDEX_MAPPED_FILES_H_

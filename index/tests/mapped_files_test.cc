@@ -1,7 +1,7 @@
 // The mapped read side under the buffer pool never hands out what the file
 // does not hold, and never spares a damaged node the check of its entries.
 
-#include "index/block_cache.h"
+#include "index/mapped_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,13 +16,13 @@
 namespace kesto::index::testing {
 namespace {
 
-class BlockCacheTest : public IndexTest {
+class MappedFilesTest : public IndexTest {
  protected:
   static std::string Call(int i) { return "DL" + std::to_string(100000 + i) + "ABC"; }
 };
 
-TEST_F(BlockCacheTest, ReadsWhatWasWrittenAndKnowsWhichNodesAreSound) {
-  BlockCache& cache = BlockCache::Get();
+TEST_F(MappedFilesTest, ReadsWhatWasWrittenAndKnowsWhichNodesAreSound) {
+  MappedFiles& files = MappedFiles::Get();
   int fd = open("V.IDX", O_RDWR | O_CREAT | O_TRUNC, 0666);
   ASSERT_GE(fd, 0);
   const int64_t first = kHeaderSize;
@@ -34,10 +34,10 @@ TEST_F(BlockCacheTest, ReadsWhatWasWrittenAndKnowsWhichNodesAreSound) {
 
   uint8_t back[kNodeSize];
   bool sound = false;
-  ASSERT_TRUE(cache.Read(fd, first, back, kNodeSize, &sound));
+  ASSERT_TRUE(files.Read(fd, first, back, kNodeSize, &sound));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(back), kNodeSize), node);
   EXPECT_TRUE(sound) << "written by this process";
-  EXPECT_FALSE(cache.Read(fd, second, back, kNodeSize, &sound)) << "past the file's end";
+  EXPECT_FALSE(files.Read(fd, second, back, kNodeSize, &sound)) << "past the file's end";
 
   // The file grows past what was mapped, and a partial write lands in a node:
   // both are seen, and the touched node needs its check again.
@@ -48,24 +48,24 @@ TEST_F(BlockCacheTest, ReadsWhatWasWrittenAndKnowsWhichNodesAreSound) {
                kNodeSize);
   }
   WriteBlock(fd, second + 100, reinterpret_cast<const uint8_t*>("xyz"), 3);
-  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize, &sound));
+  ASSERT_TRUE(files.Read(fd, second, back, kNodeSize, &sound));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(back) + 100, 3), "xyz");
   EXPECT_FALSE(sound);
-  ASSERT_TRUE(cache.Read(fd, second + kNodeSize * 2000, back, kNodeSize, &sound));
+  ASSERT_TRUE(files.Read(fd, second + kNodeSize * 2000, back, kNodeSize, &sound));
   EXPECT_EQ(back[0], 'b');
-  EXPECT_FALSE(cache.Read(fd, first + 5, back, kNodeSize, &sound) && sound) << "off the grid";
+  EXPECT_FALSE(files.Read(fd, first + 5, back, kNodeSize, &sound) && sound) << "off the grid";
 
-  cache.Loaded(fd, second);
-  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize, &sound));
+  files.Loaded(fd, second);
+  ASSERT_TRUE(files.Read(fd, second, back, kNodeSize, &sound));
   EXPECT_TRUE(sound);
-  cache.DropFile(fd);
-  ASSERT_TRUE(cache.Read(fd, second, back, kNodeSize, &sound));
+  files.DropFile(fd);
+  ASSERT_TRUE(files.Read(fd, second, back, kNodeSize, &sound));
   EXPECT_FALSE(sound) << "forgotten with the file";
-  cache.DropFile(fd);
+  files.DropFile(fd);
   close(fd);
 }
 
-TEST_F(BlockCacheTest, AFileChangedWhileClosedIsReadAfresh) {
+TEST_F(MappedFilesTest, AFileChangedWhileClosedIsReadAfresh) {
   ASSERT_EQ(IdxCreate("A.IDX", 1, 0), 1);
   for (int i = 0; i < 2000; ++i) IdxAdd(Call(i).c_str(), i + 2, 0);
   ASSERT_EQ(IdxClose(0), 1);
@@ -82,7 +82,7 @@ TEST_F(BlockCacheTest, AFileChangedWhileClosedIsReadAfresh) {
   EXPECT_EQ(Walk(0).size(), 2000u);
 }
 
-TEST_F(BlockCacheTest, ADamagedNodeIsRefusedEveryTimeItIsReached) {
+TEST_F(MappedFilesTest, ADamagedNodeIsRefusedEveryTimeItIsReached) {
   ASSERT_EQ(IdxCreate("T.IDX", 1, 0), 1);
   for (int i = 0; i < 1500; ++i) IdxAdd(Call(i).c_str(), i + 2, 0);
   ASSERT_EQ(IdxClose(0), 1);
@@ -103,7 +103,7 @@ TEST_F(BlockCacheTest, ADamagedNodeIsRefusedEveryTimeItIsReached) {
   }
 }
 
-TEST_F(BlockCacheTest, AFileEmptiedUnderAnotherSlotIsAReadErrorNotACrash) {
+TEST_F(MappedFilesTest, AFileEmptiedUnderAnotherSlotIsAReadErrorNotACrash) {
   ASSERT_EQ(IdxCreate("A.IDX", 1, 0), 1);
   for (int i = 0; i < 2000; ++i) IdxAdd(Call(i).c_str(), i + 2, 0);
   ASSERT_EQ(IdxClose(0), 1);
