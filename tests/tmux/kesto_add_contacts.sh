@@ -13,19 +13,7 @@ LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
 start_shell "$LOG"
 
-type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
-send Enter
-wait_for 'Enter your basic call sign now\. Press <Tab> when done'
-type_text 'w1aw'
-send Tab
-wait_for 'Please enter the offset from GMT for your time-zone'
-type_text '5'
-send Enter
-wait_for 'Printer Type Selection'
-send M-h
-wait_for 'Thanks for using KESTO\.'
-send Enter
-wait_for '^VANDRELL_EXIT=0'
+setup_log_with_vandrell w1aw 5
 # Records 2 and 3 are vandrell's sample contacts W1AW and DL1ABC.
 
 # Local 10:05 on 14 March 2026 is 15:05 UTC at time zone 5.

@@ -51,3 +51,23 @@ wait_for() {
 # send KEYS...: tmux key names or literal text (use -l for literal).
 send() { tmx send-keys -t main "$@"; }
 type_text() { tmx send-keys -t main -l "$1"; }
+
+# Sets up a log as an operator does: vandrell in the pane's directory, the
+# call sign, Tab, the time zone, the HP printer, the closing message; then
+# waits for vandrell's exit status 0.
+setup_log_with_vandrell() {  # CALL ZONE
+  type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
+  send Enter
+  wait_for 'Welcome to KESTO'
+  wait_for 'Enter your basic call sign now\. Press <Tab> when done'
+  type_text "$1"
+  send Tab
+  wait_for 'Please enter the offset from GMT for your time-zone'
+  send -l -- "$2"  # -- : a leading minus is no flag
+  send Enter
+  wait_for 'Printer Type Selection'
+  send M-h
+  wait_for 'Thanks for using KESTO\.'
+  send Enter
+  wait_for '^VANDRELL_EXIT=0'
+}

@@ -8,20 +8,7 @@ LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
 start_shell "$LOG"
 
-type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
-send Enter
-wait_for 'Welcome to KESTO'
-wait_for 'Enter your basic call sign now\. Press <Tab> when done'
-type_text 'w1aw'
-send Tab
-wait_for 'Please enter the offset from GMT for your time-zone'
-send -l -- '-5'  # a leading minus would read as a flag of type_text
-send Enter
-wait_for 'Printer Type Selection'
-send M-h
-wait_for 'Thanks for using KESTO\.'
-send Enter
-wait_for '^VANDRELL_EXIT=0'
+setup_log_with_vandrell w1aw -5
 
 for f in KESTO.DAT KESTO.IDX KESTO.QSL QSL.IDX DXCC.DAT; do
   [[ -f $LOG/$f ]] || fail "vandrell made no $f"
