@@ -98,11 +98,26 @@ void WritePageTop(LineWriter& out, const ReportDefinition& d, const ReportLayout
   }
 }
 
+// Puts the slot of the shared index block back when the run ends, so that the
+// forms after it find the log index's slot as they left it.
+class SlotKeeper {
+ public:
+  explicit SlotKeeper(index::IndexBuffers& b) : b_(b), slot_(b.slot) {
+    b.slot = index::kScratchIdxSlot;
+  }
+  ~SlotKeeper() { b_.slot = slot_; }
+
+ private:
+  index::IndexBuffers& b_;
+  std::int16_t slot_;
+};
+
 }  // namespace
 
 ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportHost& host,
                             ReportSink& sink) {
   ReportResult result;
+  SlotKeeper keeper(c.index);
   const int printer_type = PrinterTypeOf(c.log);
 
   host.Activity({"Building masks"});
@@ -113,6 +128,7 @@ ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportH
   index::CreateScratchIdx(c.index);
   index::CloseIndex(c.index);
   index::OpenScratchIdx(c.index);
+  c.index.slot = index::kScratchIdxSlot;
   host.Activity({"Sorting/selecting log file", "data for your listing."});
   const std::int32_t last = c.log.RecordCount();
   std::int64_t selected = 0;

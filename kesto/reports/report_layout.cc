@@ -91,6 +91,7 @@ int LaidOutLength(const DefinitionLine& line) {
 }
 
 std::string Centred(std::string_view text, std::size_t width) {
+  if (text.empty()) return "";
   const std::size_t pad = text.size() < width ? (width - text.size()) / 2 : 0;
   return std::string(pad, ' ') + std::string(text);
 }

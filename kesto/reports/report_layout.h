@@ -61,7 +61,7 @@ int LaidOutLength(const DefinitionLine& line);
 ReportLayout BuildLayout(const ReportDefinition& definition, const HeadingStamp& stamp);
 
 // `text` with (width - its length) / 2 spaces in front; a text as wide as or
-// wider than `width` gets none.
+// wider than `width` gets none, and an empty text stays empty.
 std::string Centred(std::string_view text, std::size_t width);
 
 // The outside border, separator and column heading lines for a template
