@@ -60,9 +60,9 @@ std::string FieldText(const logdata::LogRecord& r, const DefinitionLine& line,
 }
 
 std::array<std::string, kOutputLines> RenderRecord(const logdata::LogRecord& record,
-                                                  const ReportDefinition& definition,
-                                                  const ReportLayout& layout,
-                                                  const AskFunction& ask) {
+                                                   const ReportDefinition& definition,
+                                                   const ReportLayout& layout,
+                                                   const AskFunction& ask) {
   std::array<std::string, kOutputLines> out;
   const bool dbl = definition.options.border == kDoubleHorizontal;
   const char vertical = definition.options.vertical;
@@ -75,9 +75,12 @@ std::array<std::string, kOutputLines> RenderRecord(const logdata::LogRecord& rec
       const char m = mask[i];
       const int k = FieldOfMark(m);
       if (k == 0) {
-        if (m == 'B') line += static_cast<char>(dbl ? 186 : 179);
-        else if (m == 'V') line += vertical;
-        else if (m == ' ') line += ' ';
+        if (m == 'B')
+          line += static_cast<char>(dbl ? 186 : 179);
+        else if (m == 'V')
+          line += vertical;
+        else if (m == ' ')
+          line += ' ';
         ++i;
         continue;
       }

@@ -25,9 +25,9 @@ std::string FieldText(const logdata::LogRecord& record, const DefinitionLine& li
 // in front; an output line whose mask is empty stays empty. A field's text is
 // fitted to its columns (padded or cut, never beyond its 100th column).
 std::array<std::string, kOutputLines> RenderRecord(const logdata::LogRecord& record,
-                                                  const ReportDefinition& definition,
-                                                  const ReportLayout& layout,
-                                                  const AskFunction& ask);
+                                                   const ReportDefinition& definition,
+                                                   const ReportLayout& layout,
+                                                   const AskFunction& ask);
 
 }  // namespace kesto::reports
 

@@ -23,12 +23,18 @@ std::string Upper(std::string_view s) {
 
 bool Relation(int compared, int operator_code) {
   switch (operator_code) {
-    case kOpLt: return compared < 0;
-    case kOpLe: return compared <= 0;
-    case kOpEq: return compared == 0;
-    case kOpNe: return compared != 0;
-    case kOpGt: return compared > 0;
-    default: return compared >= 0;
+    case kOpLt:
+      return compared < 0;
+    case kOpLe:
+      return compared <= 0;
+    case kOpEq:
+      return compared == 0;
+    case kOpNe:
+      return compared != 0;
+    case kOpGt:
+      return compared > 0;
+    default:
+      return compared >= 0;
   }
 }
 

@@ -103,8 +103,8 @@ struct DefinitionLine {
 DefinitionLine NewDefinitionLine();
 
 struct ReportOptions {
-  std::string title;        // as stored (41 characters in files of the editor)
-  int headings = 0;         // 1 on, anything else off
+  std::string title;  // as stored (41 characters in files of the editor)
+  int headings = 0;   // 1 on, anything else off
   char border = ' ';
   char horizontal = ' ';
   char vertical = ' ';

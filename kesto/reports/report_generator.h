@@ -51,8 +51,8 @@ enum class ReportOutcome {
 
 struct ReportResult {
   ReportOutcome outcome = ReportOutcome::kListed;
-  int failure_code = 0;         // IdxAdd's answer on kAddKeyFailure
-  std::int64_t records = 0;     // records listed
+  int failure_code = 0;      // IdxAdd's answer on kAddKeyFailure
+  std::int64_t records = 0;  // records listed
 };
 
 // Runs the report. The printer codes come from the control record's

@@ -43,23 +43,35 @@ std::string RawMask(const ReportDefinition& d, std::size_t count, int output_lin
 
 std::string HeadingText(int field_code) {
   switch (field_code) {
-    case kFieldCall: return "Call";
-    case kFieldName: return "Name";
-    case kFieldQth: return "Qth";
-    case kFieldMode: return "Mode";
-    case kFieldFreq: return "Freq";
-    case kFieldDate: return "Date";
-    case kFieldTime: return "Time";
-    case kFieldComment: return "Comment(s)";
-    case kFieldRcvRst: return "Rcv";
-    case kFieldSntRst: return "Snt";
-    case kFieldAsk: return "Ask";
-    default: return "";
+    case kFieldCall:
+      return "Call";
+    case kFieldName:
+      return "Name";
+    case kFieldQth:
+      return "Qth";
+    case kFieldMode:
+      return "Mode";
+    case kFieldFreq:
+      return "Freq";
+    case kFieldDate:
+      return "Date";
+    case kFieldTime:
+      return "Time";
+    case kFieldComment:
+      return "Comment(s)";
+    case kFieldRcvRst:
+      return "Rcv";
+    case kFieldSntRst:
+      return "Snt";
+    case kFieldAsk:
+      return "Ask";
+    default:
+      return "";
   }
 }
 
-std::string PageHeading(const ReportDefinition& d, std::size_t count, int n,
-                        std::size_t width, const HeadingStamp& stamp) {
+std::string PageHeading(const ReportDefinition& d, std::size_t count, int n, std::size_t width,
+                        const HeadingStamp& stamp) {
   std::string line;
   for (std::size_t k = 0; k < count; ++k) {
     const DefinitionLine& l = d.lines[k];
@@ -125,17 +137,38 @@ std::string BottomBorderLine(std::string_view top_border, std::size_t width) {
   std::string line;
   for (char c : top_border) {
     switch (U(c)) {
-      case 201: line += C(200); break;
-      case 187: line += C(188); break;
-      case 205: line += C(205); break;
-      case 203: line += C(202); break;
-      case 209: line += C(207); break;
-      case 194: line += C(193); break;
-      case 196: line += C(196); break;
-      case 218: line += C(192); break;
-      case 191: line += C(217); break;
-      case 210: line += C(208); break;
-      default: break;
+      case 201:
+        line += C(200);
+        break;
+      case 187:
+        line += C(188);
+        break;
+      case 205:
+        line += C(205);
+        break;
+      case 203:
+        line += C(202);
+        break;
+      case 209:
+        line += C(207);
+        break;
+      case 194:
+        line += C(193);
+        break;
+      case 196:
+        line += C(196);
+        break;
+      case 218:
+        line += C(192);
+        break;
+      case 191:
+        line += C(217);
+        break;
+      case 210:
+        line += C(208);
+        break;
+      default:
+        break;
     }
   }
   return PadFront(line, width);
@@ -149,28 +182,45 @@ std::string SeparatorLine(std::string_view template_mask, std::string_view top_b
   if (top_border.empty()) {
     char cross = ' ';
     if (dbl) {
-      cross = o.vertical == kDoubleVertical ? C(206)
-              : o.vertical == kSingleVertical ? C(216) : C(205);
+      cross = o.vertical == kDoubleVertical   ? C(206)
+              : o.vertical == kSingleVertical ? C(216)
+                                              : C(205);
     } else if (o.horizontal == kSingleHorizontal) {
-      cross = o.vertical == kDoubleVertical ? C(215)
-              : o.vertical == kSingleVertical ? C(197) : C(196);
+      cross = o.vertical == kDoubleVertical   ? C(215)
+              : o.vertical == kSingleVertical ? C(197)
+                                              : C(196);
     }
     for (char t : template_mask) line += t == 'V' ? cross : o.horizontal;
     return line;
   }
   for (char c : top_border) {
     switch (U(c)) {
-      case 201: line += C(dbl ? 204 : 199); break;
-      case 218: line += C(dbl ? 198 : 195); break;
-      case 187: line += C(dbl ? 185 : 182); break;
-      case 191: line += C(dbl ? 181 : 180); break;
+      case 201:
+        line += C(dbl ? 204 : 199);
+        break;
+      case 218:
+        line += C(dbl ? 198 : 195);
+        break;
+      case 187:
+        line += C(dbl ? 185 : 182);
+        break;
+      case 191:
+        line += C(dbl ? 181 : 180);
+        break;
       case 205:
-      case 196: line += C(dbl ? 205 : 196); break;
+      case 196:
+        line += C(dbl ? 205 : 196);
+        break;
       case 203:
-      case 210: line += C(dbl ? 206 : 215); break;
+      case 210:
+        line += C(dbl ? 206 : 215);
+        break;
       case 209:
-      case 194: line += C(dbl ? 216 : 197); break;
-      default: break;
+      case 194:
+        line += C(dbl ? 216 : 197);
+        break;
+      default:
+        break;
     }
   }
   return PadFront(line, template_mask.size());
@@ -183,9 +233,12 @@ std::string ColumnHeadingLine(std::string_view template_mask, const ReportDefini
     const char t = template_mask[i];
     const int k = FieldOfMark(t);
     if (k == 0) {
-      if (t == 'B') line += C(DoubleBorder(o) ? 186 : 179);
-      else if (t == 'V') line += o.vertical;
-      else if (t == ' ') line += ' ';
+      if (t == 'B')
+        line += C(DoubleBorder(o) ? 186 : 179);
+      else if (t == 'V')
+        line += o.vertical;
+      else if (t == ' ')
+        line += ' ';
       ++i;
       continue;
     }
@@ -213,8 +266,10 @@ ReportLayout BuildLayout(const ReportDefinition& d, const HeadingStamp& stamp) {
   bool differ = false;
   for (const std::string& mask : layout.masks) {
     if (mask.empty()) continue;
-    if (non_empty++ == 0) layout_width = mask.size();
-    else if (mask.size() != layout_width) differ = true;
+    if (non_empty++ == 0)
+      layout_width = mask.size();
+    else if (mask.size() != layout_width)
+      differ = true;
     longest = std::max(longest, mask.size());
   }
   if (differ) {

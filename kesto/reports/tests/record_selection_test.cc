@@ -47,15 +47,28 @@ TEST(ConditionTest, OperatorsPrefixesAndQuestionMarks) {
     int op;
     bool holds;
   } cases[] = {
-      {"W1AW", "W1", kOpEq, true},   {"K1AB", "W1", kOpEq, false},  {"W1AW", "W1", kOpNe, false},
-      {"K1AB", "W1", kOpLt, true},   {"W1AW", "W1", kOpLe, true},   {"W1AW", "W1", kOpGt, false},
-      {"X1AW", "W1", kOpGe, true},   {"K1AB", "W1", 9, false},      {"K1AB", "", kOpEq, true},
-      {"K1AB", "", kOpLe, true},     {"K1AB", "", kOpGe, true},     {"K1AB", "", kOpLt, false},
+      {"W1AW", "W1", kOpEq, true},
+      {"K1AB", "W1", kOpEq, false},
+      {"W1AW", "W1", kOpNe, false},
+      {"K1AB", "W1", kOpLt, true},
+      {"W1AW", "W1", kOpLe, true},
+      {"W1AW", "W1", kOpGt, false},
+      {"X1AW", "W1", kOpGe, true},
+      {"K1AB", "W1", 9, false},
+      {"K1AB", "", kOpEq, true},
+      {"K1AB", "", kOpLe, true},
+      {"K1AB", "", kOpGe, true},
+      {"K1AB", "", kOpLt, false},
       {"K1AB", "ZZ", kOpNone, true},
       // W?A: the first and third characters are tested, each on its own.
-      {"W1AW", "W?A", kOpEq, true},  {"W2AB", "W?A", kOpEq, true},  {"K1AW", "W?A", kOpEq, false},
-      {"W1BW", "W?A", kOpEq, false}, {"X0B", "W?A", kOpGe, true},   {"V9Z", "W?A", kOpGe, false},
-      {"W9", "W?A", kOpGe, true},    {"X0A", "W?A", kOpGt, false},
+      {"W1AW", "W?A", kOpEq, true},
+      {"W2AB", "W?A", kOpEq, true},
+      {"K1AW", "W?A", kOpEq, false},
+      {"W1BW", "W?A", kOpEq, false},
+      {"X0B", "W?A", kOpGe, true},
+      {"V9Z", "W?A", kOpGe, false},
+      {"W9", "W?A", kOpGe, true},
+      {"X0A", "W?A", kOpGt, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ConditionHolds(c.q, c.r, c.op), c.holds) << c.q << " " << c.op << " " << c.r;
@@ -65,30 +78,35 @@ TEST(ConditionTest, OperatorsPrefixesAndQuestionMarks) {
 TEST(SortKeyTest, ModeThenCallGivesASevenCharacterKey) {
   auto key = SortKey(Contact("DL1ABC/P"), Def({SortLine(kFieldMode), SortLine(kFieldCall)}));
   ASSERT_TRUE(key.has_value());
-  EXPECT_EQ(*key, "\x03" "DL1ABC");
+  EXPECT_EQ(*key,
+            "\x03"
+            "DL1ABC");
   // A mode code of -1 or below never gives a NUL that would cut the key.
   key = SortKey(Contact("K1ABC", "061595", -15), Def({SortLine(kFieldMode), SortLine(kFieldCall)}));
-  EXPECT_EQ(*key, "\x01" "K1ABC ");
+  EXPECT_EQ(*key,
+            "\x01"
+            "K1ABC ");
 }
 
 TEST(SortKeyTest, DatesSortWithTheirCentury) {
   const ReportDefinition by_date = Def({SortLine(kFieldDate)});
   EXPECT_EQ(*SortKey(Contact("K1A", "123199"), by_date), "19991231");
   EXPECT_EQ(*SortKey(Contact("K1A", "010500"), by_date), "20000105");
-  EXPECT_LT(*SortKey(Contact("K1A", "123199"), by_date), *SortKey(Contact("K1A", "010500"), by_date));
+  EXPECT_LT(*SortKey(Contact("K1A", "123199"), by_date),
+            *SortKey(Contact("K1A", "010500"), by_date));
   // Six typed digits are widened by the same rule, eight are taken as typed.
   struct Case {
     const char* check;
     const char* date;
     bool selected;
   } cases[] = {
-      {"950101", "010203", true},   {"950101", "123194", false}, {"20000101", "010500", true},
-      {"20000101", "123199", false}, {"??0105", "010500", true}, {"9?????", "010203", false},
+      {"950101", "010203", true},    {"950101", "123194", false}, {"20000101", "010500", true},
+      {"20000101", "123199", false}, {"??0105", "010500", true},  {"9?????", "010203", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SortKey(Contact("K1A", c.date), Def({SortLine(kFieldDate, kOpGe, c.check)}))
-                  .has_value(),
-              c.selected)
+    EXPECT_EQ(
+        SortKey(Contact("K1A", c.date), Def({SortLine(kFieldDate, kOpGe, c.check)})).has_value(),
+        c.selected)
         << c.check << " " << c.date;
   }
   EXPECT_EQ(DateCheckValue("??0105"), "????0105");
@@ -114,7 +132,8 @@ TEST(SortKeyTest, LongKeysAreCutAlikeAndEmptyKeysAreOneSpace) {
   EXPECT_EQ(a.size(), kMaxSortKey);
   EXPECT_EQ(a, b);  // the cut falls inside the QTH for every record
   EXPECT_EQ(a, "Newington Connecticut" + std::string(18, ' '));
-  EXPECT_EQ(*SortKey(Contact("W1AW"), Def({SortLine(kFieldComment), SortLine(kFieldLiteral)})), " ");
+  EXPECT_EQ(*SortKey(Contact("W1AW"), Def({SortLine(kFieldComment), SortLine(kFieldLiteral)})),
+            " ");
 }
 
 TEST(SortKeyTest, ConditionsOnCallNameAndTimeAndTheScanStop) {

@@ -48,19 +48,20 @@ ReportDefinition Sample() {
 }
 
 TEST(RdfWriterTest, WritesTheEditorsLinesByteForByte) {
-  std::string expected =
-      "Title=My Log" + std::string(35, ' ') + "\r\n" +
-      "Headings=Y\r\n"
-      "Border=\xcd\r\n"
-      "Horizontal=N\r\n"
-      "Vertical=\xb3\r\n"
-      "Page=Y\r\n"
-      "Margin=4\r\n"
-      "FF=N\r\n"
-      "Line=1\r\nField=1\r\nLen=8\r\nSort=1\r\nOp=3\r\n"
-      "Value=W1" + std::string(38, ' ') + "\r\n" +
-      "Line=99\r\nField=99\r\nLen=0\r\nSort=0\r\nOp=0\r\n"
-      "Value=" + std::string(40, ' ') + "\r\n";
+  std::string expected = "Title=My Log" + std::string(35, ' ') + "\r\n" +
+                         "Headings=Y\r\n"
+                         "Border=\xcd\r\n"
+                         "Horizontal=N\r\n"
+                         "Vertical=\xb3\r\n"
+                         "Page=Y\r\n"
+                         "Margin=4\r\n"
+                         "FF=N\r\n"
+                         "Line=1\r\nField=1\r\nLen=8\r\nSort=1\r\nOp=3\r\n"
+                         "Value=W1" +
+                         std::string(38, ' ') + "\r\n" +
+                         "Line=99\r\nField=99\r\nLen=0\r\nSort=0\r\nOp=0\r\n"
+                         "Value=" +
+                         std::string(40, ' ') + "\r\n";
   EXPECT_EQ(DefinitionText(Sample()), expected);
 
   ReportDefinition with_cpi = Sample();
@@ -125,7 +126,7 @@ TEST(RdfReaderTest, DamagedFilesReadBounded) {
          EXPECT_EQ(d.lines[0].field_code, 0);
          EXPECT_EQ(d.lines[0].length, 7);
        }},
-      {"numbers clamped to 16 bits, leading numbers, none", 
+      {"numbers clamped to 16 bits, leading numbers, none",
        "Margin=99999999\nLine=-70000\nLen=12abc\nSort=x\nOp=  5\n", 50,
        [](const ReportDefinition& d) {
          EXPECT_EQ(d.options.margin, 32767);
@@ -158,11 +159,13 @@ TEST(RdfReaderTest, DamagedFilesReadBounded) {
          ASSERT_EQ(d.lines.size(), 1u);
          EXPECT_EQ(d.lines[0].field_code, 2);
        }},
-      {"lines past the capacity are counted and change nothing", [] {
+      {"lines past the capacity are counted and change nothing",
+       [] {
          std::string t;
          for (int i = 1; i <= 23; ++i) t += "Line=" + std::to_string(i) + "\nField=1\nLen=5\n";
          return t + "Len=77\n";
-       }(), 20,
+       }(),
+       20,
        [](const ReportDefinition& d) {
          ASSERT_EQ(d.lines.size(), 20u);
          EXPECT_EQ(d.lines_left_out, 3);
@@ -206,10 +209,9 @@ TEST(DefinitionNameTest, OnlyPlainFileNames) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"LOGBOOK", true},       {"ByCall_N", true},     {"my log", true},
-      {"", false},             {"   ", false},        {"../kesto", false},
-      {"a/b", false},          {"a\\b", false},        {"x\ty", false},
-      {"fourteen-chars", false}, {"thirteen-char", true}, {"..", false},
+      {"LOGBOOK", true}, {"ByCall_N", true},        {"my log", true},        {"", false},
+      {"   ", false},    {"../kesto", false},       {"a/b", false},          {"a\\b", false},
+      {"x\ty", false},   {"fourteen-chars", false}, {"thirteen-char", true}, {"..", false},
   };
   for (const Case& c : cases) EXPECT_EQ(DefinitionNameValid(c.name), c.valid) << c.name;
 }

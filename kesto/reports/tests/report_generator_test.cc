@@ -153,8 +153,10 @@ std::vector<Column> Columns(bool call_first, bool wide) {
   std::vector<Column> c;
   const Column date{"Date", 8, DateText}, time{"Time", 5, TimeText},
       call{"Call", wide ? 12u : 10u, CallText};
-  if (call_first) c = {call, date, time};
-  else c = {date, time, call};
+  if (call_first)
+    c = {call, date, time};
+  else
+    c = {date, time, call};
   c.push_back({"Freq", 9, FreqText});
   c.push_back({"Mode", wide ? 8u : 6u, ModeText});
   c.push_back({"Snt", 3, SntText});
@@ -244,9 +246,8 @@ TEST_F(GeneratorTest, EachBuiltInReportMatchesTheListingBuiltByHand) {
     EXPECT_EQ(r.outcome, ReportOutcome::kListed);
     EXPECT_EQ(r.records, 130);
     const std::vector<int> order = c.by_call ? Order(by_call) : Order(by_date);
-    const std::string expected =
-        ExpectedListing(records_, order, c.by_call, c.wide, c.title,
-                        esc + "P" + (c.wide ? "\x0f" : ""), esc + "@", 55);
+    const std::string expected = ExpectedListing(records_, order, c.by_call, c.wide, c.title,
+                                                 esc + "P" + (c.wide ? "\x0f" : ""), esc + "@", 55);
     EXPECT_EQ(sink_.bytes_, expected);
   }
   EXPECT_EQ(host_.activity.front(), "Building masks");
@@ -261,14 +262,13 @@ TEST_F(GeneratorTest, LaserJetCodesAndItsLongerPages) {
            YyyyMmDd(b) + Text(b, f::Time).substr(0, 5);
   };
   const std::string esc = "\x1b";
-  EXPECT_EQ(sink_.bytes_,
-            ExpectedListing(records_, Order(by_date), false, false, "KESTO Station Log",
-                            esc + "(10U" + esc + "(s10(s0P" + esc + "&l6.2272C;\r\n", esc + "E",
-                            72));
+  EXPECT_EQ(
+      sink_.bytes_,
+      ExpectedListing(records_, Order(by_date), false, false, "KESTO Station Log",
+                      esc + "(10U" + esc + "(s10(s0P" + esc + "&l6.2272C;\r\n", esc + "E", 72));
   r = Run(Builtin("LogBookX.rdf"));
-  const std::string codes = esc + "(10U" + esc + "(s10(s0P" + esc + "&l6.2272C;\r\n" +
-                                            esc + "(10U" + esc + "(s16.66h(s0P" + esc +
-                                            "&l6.2272C;\r\n\f";
+  const std::string codes = esc + "(10U" + esc + "(s10(s0P" + esc + "&l6.2272C;\r\n" + esc +
+                            "(10U" + esc + "(s16.66h(s0P" + esc + "&l6.2272C;\r\n\f";
   EXPECT_EQ(sink_.bytes_.substr(0, codes.size()), codes);
 }
 

@@ -59,9 +59,8 @@ TEST(ReportLayoutTest, BordersCrossingsAndHeadingsOfEachStyle) {
        Codes({192, 196, 196, 196, 196, 208, 196, 196, 196, 217}),
        Codes({198, 205, 205, 205, 205, 206, 205, 205, 205, 181}),
        Codes({179}) + "Call" + Codes({186}) + "Dat" + Codes({179})},
-      {"no border, single vertical, double horizontal", 'N', SV, D,
-       Marks(1, 4) + "V" + Marks(2, 3), "", "",
-       Codes({205, 205, 205, 205, 216, 205, 205, 205}), "Call" + Codes({179}) + "Dat"},
+      {"no border, single vertical, double horizontal", 'N', SV, D, Marks(1, 4) + "V" + Marks(2, 3),
+       "", "", Codes({205, 205, 205, 205, 216, 205, 205, 205}), "Call" + Codes({179}) + "Dat"},
       {"no border, no verticals, single horizontal", 'N', 'N', S, Marks(1, 4) + " " + Marks(2, 3),
        "", "", std::string(8, S), "Call Dat"},
       {"no border, double vertical, no horizontal", 'N', DV, 'N', Marks(1, 4) + "V" + Marks(2, 3),
@@ -117,10 +116,10 @@ TEST(ReportLayoutTest, TwoWidthsWithABorderAndWithAStoredTitle) {
 }
 
 TEST(ReportLayoutTest, ATwoLineLayoutDrawsNoInnerLinesAndNoColumnHeadings) {
-  ReportLayout l = BuildLayout(
-      Def(kSingleHorizontal, kSingleVertical, kSingleHorizontal,
-          {Line(1, kFieldCall, 6), Line(1, kFieldName, 6), Line(2, kFieldQth, 13)}),
-      kStamp);
+  ReportLayout l =
+      BuildLayout(Def(kSingleHorizontal, kSingleVertical, kSingleHorizontal,
+                      {Line(1, kFieldCall, 6), Line(1, kFieldName, 6), Line(2, kFieldQth, 13)}),
+                  kStamp);
   EXPECT_TRUE(l.multi_line);
   EXPECT_FALSE(l.headings);
   EXPECT_EQ(l.column_headings, "");
@@ -162,8 +161,7 @@ TEST(ReportLayoutTest, PageHeadingsJoinCutAndStamp) {
   b.value = ValueText("DDDDDDDD TTTTT  xyz");
   DefinitionLine h9 = Line(59, kFieldLiteral, 40);
   h9.value = ValueText(std::string(40, 'h'));
-  ReportLayout l =
-      BuildLayout(Def('N', 'N', 'N', {Line(1, kFieldCall, 30), a, b, h9}), kStamp);
+  ReportLayout l = BuildLayout(Def('N', 'N', 'N', {Line(1, kFieldCall, 30), a, b, h9}), kStamp);
   // 31 characters joined, cut to the width of 30 minus 1.
   EXPECT_EQ(l.page_headings[0], "Log W1AW   06/15/95 14:05  xy");
   EXPECT_EQ(l.page_headings[8], std::string(29, 'h'));  // cut to the width minus 1
@@ -180,7 +178,10 @@ TEST(ReportLayoutTest, HeadingsOfFieldsWithoutAHeading) {
   // A literal heads with spaces; code 99 leaves its columns out, and the
   // shorter line is filled up to the width in front.
   const std::string v(1, kSingleVertical);
-  EXPECT_EQ(l.column_headings, "  " "   " + v + "Ask " + v + v + "Comment(s)  ");
+  EXPECT_EQ(l.column_headings,
+            "  "
+            "   " +
+                v + "Ask " + v + v + "Comment(s)  ");
   EXPECT_EQ(l.column_headings.size(), l.width());
 }
 
