@@ -3,8 +3,7 @@
 
 // A log as KESTO has it during a run, in a fresh directory of a headless
 // session: KESTO.DAT with a control record open as the session's log,
-// KESTO.IDX
-// open in slot 0, an empty QSL.IDX.
+// KESTO.IDX open in slot 0, an empty QSL.IDX.
 
 #include <gtest/gtest.h>
 
