@@ -192,12 +192,18 @@ TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
   } cases[] = {
       {"amtor", true, 7}, {"A", true, -15},     {"SIG-ID", false, 0},
       {"cw", true, 2},    {"hf pkt", true, 10}, {"", false, 0},
+      {"ft8", true, 40},  {"FT4", true, 41},    {"rtty", true, 0},
+      {"psk31", true, 42}, {"Olivia", true, 45}, {"digvoice", true, 47},
   };
   for (const Case& c : cases) {
     platform::ClearToneLog();
     std::string focused, box;
     term().Type("w1xyz");
     for (int i = 0; i < 6; ++i) term().Key(key::kTab);
+    term().Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("ATV RTTY FT8 FT4 PSK31 JS8 MFSK OLIVIA JT65")) << t.ScreenText();
+      EXPECT_TRUE(t.Shows("DIGVOICE or DV")) << t.ScreenText();
+    });
     if (*c.typed) term().Type(c.typed);
     term().Key(key::kTab);
     if (!c.accepted) {
