@@ -11,11 +11,9 @@ namespace {
 // "nothing greater or equal" apart from a found entry.
 constexpr std::int32_t kSeekMiss = 0;
 
-constexpr int kLogIndexSlot = index::kKestoIdxSlot;
-
 // Every operation reaches KESTO.IDX through the key buffers set to its slot.
 index::IndexBuffers& Buffers(index::IndexBuffers& b) {
-  b.slot = kLogIndexSlot;
+  b.slot = index::kKestoIdxSlot;
   return b;
 }
 
@@ -23,7 +21,7 @@ index::IndexBuffers& Buffers(index::IndexBuffers& b) {
 // holds for it (the wrappers hand back only the number).
 IndexEntry Entry(std::int32_t record) {
   if (record == -1) return {};
-  return {record, index::IdxCurrentKey(kLogIndexSlot)};
+  return {record, index::IdxCurrentKey(index::kKestoIdxSlot)};
 }
 
 // The seek keys that land on the end markers (or, without markers, on the
@@ -69,7 +67,7 @@ bool PositionOn(index::IndexBuffers& b, const IndexEntry& entry) {
   // search of a key and number, which has no wrapper of its own.
   Buffers(b);
   index::PutKey(b, entry.key);
-  std::int32_t r = index::IdxFindEntry(b.key, entry.record, kLogIndexSlot);
+  std::int32_t r = index::IdxFindEntry(b.key, entry.record, index::kKestoIdxSlot);
   if (r != -1) return true;
   IdxSeekEntry(b, entry.key);
   return false;
