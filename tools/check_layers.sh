@@ -19,6 +19,7 @@ declare -A rank=(
   [kesto/session]=30
   [tests/support]=35
   [kesto/awards]=40
+  [tools/demolog]=45  # the demo-log maker: a library tests and benchmarks make logs with
   [kesto/entry]=50
   [kesto/browse]=60
   [kesto/maint]=70 [kesto/reports]=70 [kesto/labels]=70 [kesto/headings]=70
