@@ -230,6 +230,63 @@ bool TreeSearch(Slot& s, const char* key, bool exact) {
   return met;
 }
 
+// SearchNode in the order of (key ascending, record number descending), the
+// order equal keys take when their records are added with growing numbers:
+// stops at the first entry that is not before (`key`, `record`) in it.
+NodeSearchResult SearchNodeEntry(const uint8_t* img, const char* key, int32_t record) {
+  const uint8_t* area = NodeArea(img);
+  const uint8_t* k = reinterpret_cast<const uint8_t*>(key);
+  int used = NodeUsed(img);
+  int prev = -1;
+  for (int off = 0; off < used;) {
+    const uint8_t* e = area + off + 8;
+    int i = 0;
+    while (e[i] == k[i] && e[i] != 0) ++i;
+    if (e[i] > k[i]) break;
+    if (e[i] == k[i]) {
+      int32_t r = EntryRecord(img, off);
+      if (r == record) return {true, prev, off};
+      if (r < record) break;
+    }
+    prev = off;
+    while (e[i] != 0) ++i;
+    off += i + kEntryFixed;
+  }
+  return {false, prev, prev};
+}
+
+// TreeSearch's exact mode in the order of SearchNodeEntry: one descent to the
+// first entry with `key` and `record` where the equal keys stand in that
+// order. False when the descent does not meet such an entry.
+bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
+  int level = 0;
+  int32_t pos = 0;
+  int candidate_level = -1;
+  int candidate_off = -1;
+  for (;;) {
+    Node n = Visit(s, level, pos);
+    s.level = level;
+    s.path[level].pos = pos;
+    NodeSearchResult r = SearchNodeEntry(n.img, key, record);
+    int off = r.off;
+    if (r.equal) {
+      // The same pair may stand again further left.
+      candidate_level = level;
+      candidate_off = off;
+      off = r.prev;
+    }
+    s.path[level].off = off;
+    int32_t child = off == -1 ? NodeLeftmost(n.img) : EntryChild(n.img, off);
+    if (child == kNoBlock) break;
+    ++level;
+    pos = child;
+  }
+  if (candidate_level < 0) return false;
+  s.level = candidate_level;
+  s.path[candidate_level].off = candidate_off;
+  return true;
+}
+
 // Moves the cursor to the next entry and copies it into the key record; false
 // at the end, the cursor then standing after the last entry.
 bool StepNext(Slot& s) {
@@ -786,6 +843,20 @@ int32_t IdxFindEntry(const char* key, int32_t record, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   s->key_record.record = record;
+  return FindEntry(*s, key, record) ? s->key_record.record : -1;
+}
+
+int32_t IdxFindExact(const char* key, int32_t record, int slot) {
+  Slot* s = OpenSlot(slot);
+  if (s == nullptr || !KeyFits(key)) return -1;
+  LoadKey(&s->key_record, key);
+  s->key_record.record = record;
+  if (s->duplicates && TreeSearchEntry(*s, key, record)) {
+    Node n = Visit(*s, s->level, s->path[s->level].pos);
+    ReadEntry(n.img, s->path[s->level].off, &s->key_record);
+    return s->key_record.record;
+  }
+  // Not met by the descent: absent, or its equal keys are in another order.
   return FindEntry(*s, key, record) ? s->key_record.record : -1;
 }
 

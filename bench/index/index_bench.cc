@@ -385,10 +385,8 @@ int main(int argc, char** argv) {
   auto ratio = [](const char* what, double engine, double sqlite, const char* goal) {
     std::printf("  %-48s %6.3f  %s\n", what, engine / sqlite, goal);
   };
-  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build,
-        "[<= 0.5]");
-  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build,
-        "[<= 0.5]");
+  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build, "[<= 0.5]");
+  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build, "[<= 0.5]");
   ratio("inserts vs fair 1 KB one transaction", idx.build, fair1k_one.build, "");
   ratio("inserts vs fair 4 KB one transaction", idx.build, fair4k_one.build, "");
   ratio("finds vs fair 1 KB point lookups", idx.find, fair1k_exclusive.find, "[<= 0.5]");

@@ -24,7 +24,9 @@ class FileFailuresTest : public IndexTest {
     ASSERT_EQ(IdxClose(0), 1);
   }
 
-  static bool OnGrid(long size) { return size >= kHeaderSize && (size - kHeaderSize) % kNodeSize == 0; }
+  static bool OnGrid(long size) {
+    return size >= kHeaderSize && (size - kHeaderSize) % kNodeSize == 0;
+  }
 };
 
 // `cp backup/KESTO.IDX .` while KESTO runs: the file under the open slot (and
@@ -72,7 +74,8 @@ TEST_F(FileFailuresTest, AFailedExtensionIsCutBackToTheLastWholeBlock) {
   for (; added < 600; ++added) ASSERT_EQ(IdxAdd(Call(added).c_str(), added + 2, 0), 1);
   const long size_before = FileSize("FULL.IDX");
 
-  struct sigaction ignore {}, old_action {};
+  struct sigaction ignore {
+  }, old_action{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_action);
   struct rlimit old_limit {};
