@@ -40,6 +40,17 @@ TEST_F(FileFailuresTest, AFileCutShorterUnderTheSlotIsTheReadErrorNotABusError) 
     ASSERT_EQ(IdxOpen("CUT.IDX", 1, 0), 1);
     ASSERT_EQ(Walk(0).size(), 3000u);  // every node read once through the mapping
     ASSERT_EQ(truncate("CUT.IDX", cut), 0);
+    // Finds read nodes in place in the mapping, walks copy them out of it.
+    int refused = 0;
+    for (int i = 0; i < 3000; i += 7) {
+      try {
+        IdxFind(Call(i).c_str(), 0);
+      } catch (const FatalReport& report) {
+        EXPECT_EQ(report.code, kReadError);
+        ++refused;
+      }
+    }
+    EXPECT_GT(refused, 0);
     try {
       Walk(0);
       WalkBackward(0);
