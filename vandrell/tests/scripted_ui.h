@@ -15,7 +15,7 @@ namespace kesto::vandrell {
 
 // A SetupUi that answers from scripted queues and records what was shown, one
 // line per call ("Message <title>: <text>", "Input <title>", "Newreg",
-// "Setupprt <type>", "Clear", "Frame", "At record <n>", "Frame closed").
+// "Setupprt <type>", "Headcalc <call>", "Clear", "Frame", "At record <n>", "Frame closed").
 class ScriptedUi : public SetupUi {
  public:
   std::deque<int> answers;                       // Yes/No questions
@@ -62,6 +62,9 @@ class ScriptedUi : public SetupUi {
     const int type = printer_types.front();
     printer_types.pop_front();
     return type;
+  }
+  void Headcalc(std::string_view user_call) override {
+    shown.push_back("Headcalc " + std::string(user_call));
   }
   void ClearScreen() override { shown.push_back("Clear"); }
   void ShowRegenerating(const std::function<void()>& work) override {
