@@ -23,10 +23,12 @@ class ScriptedUi : public SetupUi {
   std::deque<std::optional<std::string>> calls;  // Newreg: nothing = Done
   std::deque<int> printer_types;                 // Setupprt choices
   std::vector<std::string> shown;
+  std::vector<int> styles;  // of every message box, in order
 
   void SetTextScreen() override { shown.push_back("TextScreen"); }
   int Message(std::string_view text, int style, std::string_view title) override {
     shown.push_back("Message " + std::string(title) + ": " + std::string(text));
+    styles.push_back(style);
     if ((style & 0xFF) == platform::kMbOk) return platform::kAnswerOk;
     if (answers.empty()) {
       ADD_FAILURE() << "unscripted question: " << text;
