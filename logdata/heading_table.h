@@ -42,7 +42,6 @@ namespace kesto::logdata {
 
 inline constexpr std::string_view kHeadingTableFile = "BEAMHEAD";
 inline constexpr std::string_view kHeadingIndexFile = "BEAMHEAD.IDX";
-inline constexpr int kHeadingIndexSlot = 2;
 inline constexpr std::size_t kHeadingLineLength = 52;  // with CR LF
 inline constexpr std::size_t kHeadingPrefixWidth = 4;
 inline constexpr std::size_t kHeadingLocationWidth = 30;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "index/log_index.h"
 #include "logdata/heading_table.h"
 #include "logdata/numbers.h"
 #include "platform/file_names.h"
@@ -114,20 +115,20 @@ bool WriteIndex(const std::vector<std::string>& prefixes, HeadingResult& result,
                 const std::function<void(std::string_view)>& status) {
   status("Writing index records");
   platform::DeleteFile(kIndexWork);
-  CreateIndex(kIndexWork, false, logdata::kHeadingIndexSlot);
-  CloseIndex(logdata::kHeadingIndexSlot);
-  OpenIndex(kIndexWork, false, logdata::kHeadingIndexSlot);
+  CreateIndex(kIndexWork, false, index::kBeamheadIdxSlot);
+  CloseIndex(index::kBeamheadIdxSlot);
+  OpenIndex(kIndexWork, false, index::kBeamheadIdxSlot);
   for (std::size_t i = 0; i < prefixes.size(); ++i) {
     status("At " + logdata::NumberToText(static_cast<double>(i)));
     if (i > 0 && prefixes[i] == prefixes[i - 1]) continue;
     if (!AddKey(prefixes[i] + " ", static_cast<std::int32_t>(i + 1),
-                logdata::kHeadingIndexSlot)) {
-      CloseIndex(logdata::kHeadingIndexSlot);
+                index::kBeamheadIdxSlot)) {
+      CloseIndex(index::kBeamheadIdxSlot);
       return false;
     }
     ++result.keys;
   }
-  CloseIndex(logdata::kHeadingIndexSlot);
+  CloseIndex(index::kBeamheadIdxSlot);
   return true;
 }
 
