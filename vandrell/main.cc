@@ -1,6 +1,7 @@
 // VANDRELL, the setup program: run in the log directory before the first use
 // of KESTO and whenever the station settings are to change. It takes no
 // arguments.
+#include "logdata/log_replacement.h"
 #include "platform/curses_terminal.h"
 #include "platform/fatal.h"
 #include "platform/terminal_hooks.h"
@@ -11,6 +12,7 @@
 int main() {
   using namespace kesto;
   platform::SetProgramName("vandrell");
+  if (!logdata::FinishReplacementAtStart()) return 2;
   platform::CursesTerminal terminal;
   platform::Ui::Get().Attach(&terminal);
   vandrell::FormsSetupUi ui;
