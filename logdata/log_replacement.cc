@@ -13,6 +13,7 @@
 
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/log_lock.h"
 
 namespace kesto::logdata {
 namespace {
@@ -78,7 +79,8 @@ bool Finish(const ReplacementSizes& sizes, std::string* error) {
                  " records";
         return false;
       }
-      if (!platform::RenameFile(pair.work, pair.target)) {
+      // KESTO.DAT keeps this process's lock across the rename.
+      if (!platform::ReplaceLogFile(pair.work, pair.target)) {
         *error = Reason("cannot rename", pair.work);
         return false;
       }
