@@ -1,18 +1,20 @@
 #include "logdata/mode_codes.h"
 
-#include <array>
-
 namespace kesto::logdata {
 namespace {
 
 // Texts as the operator types them, in the order they are compared.
-constexpr std::array<ModeText, 25> kModeTexts = {{
+constexpr ModeText kModeTexts[] = {
     {"BAUDOT", 0},  {"ASCII", 1},    {"CW", 2},       {"MCW", 3},    {"FEC", 4},
     {"ARQ", 6},     {"AMTOR", 7},    {"SELFEC", 8},   {"NAVTEX", 9}, {"HFPKT", 10},
     {"HF PKT", 10}, {"VHFPKT", 11},  {"SIG-ID", 12},  {"SIAM", 12},  {"PACTOR", 13},
     {"GTOR", 17},   {"GTORARQ", 17}, {"GTORFEC", 17}, {"LSB", 30},   {"USB", 31},
     {"SSB", 32},    {"FM", 33},      {"SSTV", 34},    {"AM", 35},    {"ATV", 36},
-}};
+    // Today's modes, after the old table so that its first match stays first.
+    {"RTTY", 0},    {"FT8", 40},     {"FT4", 41},     {"PSK31", 42}, {"BPSK31", 42},
+    {"JS8", 43},    {"MFSK", 44},    {"OLIVIA", 45},  {"JT65", 46},  {"DIGVOICE", 47},
+    {"DV", 47},
+};
 
 std::string PadTo8(std::string_view text) {
   std::string out(text.substr(0, 8));
@@ -83,9 +85,32 @@ std::string ModeName(int code) {
       return "AM      ";
     case 36:
       return "ATV     ";
+    case 40:
+      return "FT8     ";
+    case 41:
+      return "FT4     ";
+    case 42:
+      return "PSK31   ";
+    case 43:
+      return "JS8     ";
+    case 44:
+      return "MFSK    ";
+    case 45:
+      return "Olivia  ";
+    case 46:
+      return "JT65    ";
+    case 47:
+      return "DigVoice";
     default:
       return "        ";
   }
+}
+
+ModeKind ModeKindOf(int code) {
+  if (code == 2 || code == 3) return ModeKind::kCw;
+  if ((code >= 30 && code <= 33) || code == 35 || code == 47) return ModeKind::kVoice;
+  if ((code >= 0 && code <= 19) || (code >= 40 && code <= 46)) return ModeKind::kDigital;
+  return ModeKind::kOther;
 }
 
 }  // namespace kesto::logdata

@@ -33,13 +33,20 @@ std::optional<TextReader> TextReader::Open(std::string_view name) {
 }
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+    : file_(std::exchange(other.file_, nullptr)),
+      path_(std::move(other.path_)),
+      line_(other.line_),
+      item_line_(other.item_line_),
+      item_unclosed_(other.item_unclosed_) {}
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
     if (file_ != nullptr) std::fclose(file_);
     file_ = std::exchange(other.file_, nullptr);
     path_ = std::move(other.path_);
+    line_ = other.line_;
+    item_line_ = other.item_line_;
+    item_unclosed_ = other.item_unclosed_;
   }
   return *this;
 }
@@ -52,12 +59,14 @@ int TextReader::Get() {
   if (file_ == nullptr) return EOF;
   const int c = getc_unlocked(file_);  // one thread reads a file
   if (c == EOF && std::ferror(file_)) FatalFileError("read", path_, errno);
+  if (c == '\n') ++line_;
   return c;
 }
 
 int TextReader::Peek() {
   const int c = Get();
   if (c != EOF) std::ungetc(c, file_);
+  if (c == '\n') --line_;
   return c;
 }
 
@@ -77,10 +86,12 @@ bool TextReader::ReadLine(std::string& line) {
 
 bool TextReader::ReadItem(std::string& item) {
   item.clear();
+  item_unclosed_ = false;
   int c = Get();
   if (c == EOF) return false;
   while (IsBlank(c)) c = Get();
   if (c == EOF) return false;  // only blanks were left: no item
+  item_line_ = c == '\n' ? line_ - 1 : line_;
 
   if (c == '"') {
     // A quoted item may hold commas; it ends at the closing quote, or at the
@@ -90,7 +101,11 @@ bool TextReader::ReadItem(std::string& item) {
       item.push_back(static_cast<char>(c));
       c = Get();
     }
-    if (c == '"') c = Get();
+    if (c == '"') {
+      c = Get();
+    } else {
+      item_unclosed_ = true;
+    }
     while (c != EOF && c != ',' && c != '\n') c = Get();
     if (c == '\n' && !item.empty() && item.back() == '\r') item.pop_back();
     return true;

@@ -32,6 +32,10 @@ class TextReader {
   // included) and what follows up to the next comma or line end is skipped.
   // An empty line gives one empty item.
   bool ReadItem(std::string& item);
+  // The line (from 1) on which the last item began, and whether it opened a
+  // double quote that its line never closed.
+  long item_line() const { return item_line_; }
+  bool item_unclosed() const { return item_unclosed_; }
   bool AtEnd();
   const std::string& path() const { return path_; }
 
@@ -41,6 +45,9 @@ class TextReader {
   int Get();
   std::FILE* file_ = nullptr;
   std::string path_;
+  long line_ = 1;  // the line the next character is on
+  long item_line_ = 0;
+  bool item_unclosed_ = false;
 };
 
 // Writing a text file: opening replaces the file. Lines end with CR LF, as the

@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "index/log_index.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/log_record.h"
 
 namespace kesto::awards {
 
 inline constexpr std::string_view kQslIndexFileName = "QSL.IDX";
-inline constexpr int kQslIndexSlot = 1;
+inline constexpr int kQslIndexSlot = index::kQslIdxSlot;
 
 // True when the incremental update counts the call as a US station: its first
 // character is A, K, N or W.

@@ -54,7 +54,7 @@ inline constexpr std::string_view kDateHelp =
 inline constexpr std::string_view kTimeHelp = "Acceptable formats: hh:mm or hhmm";
 inline constexpr std::string_view kModeHelp =
     "BAUDOT ASCII CW MCW AMTOR SELFEC NAVTEX HF PKT VHFPKT SIAM PACTOR LSB USB SSB FM "
-    "GTOR SSTV AM or ATV";
+    "GTOR SSTV AM ATV RTTY FT8 FT4 PSK31 JS8 MFSK OLIVIA JT65 DIGVOICE or DV";
 inline constexpr std::string_view kSelCalHelp = "SELCAL required in AMTOR mode";
 inline constexpr std::string_view kQslHelp =
     "He wants --- You want --- Rcvd --- Sent\r\n\rSelect by entering first character";

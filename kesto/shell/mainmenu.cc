@@ -1,10 +1,9 @@
 #include "kesto/shell/mainmenu.h"
 
-#include "kesto/entry/rec_show.h"
+#include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
-#include "kesto/shell/brwsemod.h"
+#include "kesto/entry/recshow.h"
 #include "kesto/shell/scr.h"
-#include "kesto/shell/shared_state.h"
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
 #include "platform/dialogs.h"
@@ -19,7 +18,7 @@ void NotBuiltYet(const std::string& what) {
   platform::MessageBox(what + " is not built yet.", platform::kMbOk, "KESTO");
 }
 
-Mainmenu::Mainmenu() : Form("Mainmenu") {
+Mainmenu::Mainmenu(session::Session& session) : Form("Mainmenu"), session_(session) {
   SetCaption("KESTO Main Menu - Version 3.06");
   SetGeometry(1, 2, 23, 76);
 }
@@ -46,8 +45,8 @@ void Mainmenu::Create() {
 
   AddButton->on_click = [this] { AddLoop(); };
   PrintButton->on_click = [] { NotBuiltYet("The print selection"); };
-  RecoverButton->on_click = [] {
-    entry::Recovery recovery;
+  RecoverButton->on_click = [this] {
+    entry::Recovery recovery(session_);
     recovery.ShowModal();
   };
   LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
@@ -55,7 +54,7 @@ void Mainmenu::Create() {
   ScreenButton->on_click = [this] { ScreenColours(); };
   HeadingsButton->on_click = [] { NotBuiltYet("The antenna heading lookup"); };
   ExitButton->on_click = [this] { Hide(); };
-  BrowseButton->on_click = [] { BrowseModeLoop(); };
+  BrowseButton->on_click = [this] { browse::BrowseModeLoop(session_); };
   BriskaButton->on_click = [this] { RunBriska(); };
   QSLButton->on_click = [] { NotBuiltYet("The QSL, DXCC and WAS control"); };
   SetCancelButton(ExitButton);
@@ -63,25 +62,24 @@ void Mainmenu::Create() {
 
 void Mainmenu::Load() {
   BriskaButton->SetEnabled(platform::FindBriska().has_value());
-  SetCaption(MainmenuCaption(Shared().user_call));
-  SetBackColour(Shared().colours[19]);
+  SetCaption(MainmenuCaption(session_.user_call));
+  SetBackColour(session_.form_back_colour());
 }
 
 void Mainmenu::AddLoop() {
-  SharedState& s = Shared();
   do {
-    s.form_state = form_state::kAdd;
-    entry::RecShow form;
+    session_.form_state = session::form_state::kAdd;
+    entry::RecShow form(session_);
     form.ShowModal();
-  } while (s.form_state == form_state::kAdd);
+  } while (session_.form_state == session::form_state::kAdd);
 }
 
 void Mainmenu::ScreenColours() {
-  Scr scr;
+  Scr scr(session_);
   scr.ShowModal();
-  ApplyStoredColours();
-  SetForeColour(Shared().colours[18]);
-  SetBackColour(Shared().colours[19]);
+  ApplyStoredColours(session_);
+  SetForeColour(session_.form_text_colour());
+  SetBackColour(session_.form_back_colour());
   Refresh();
 }
 

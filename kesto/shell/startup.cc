@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "index/log_index.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
-#include "kesto/shell/log_index.h"
-#include "kesto/shell/shared_state.h"
 #include "logdata/control_record.h"
 #include "platform/child_program.h"
 #include "platform/dialogs.h"
@@ -36,7 +35,11 @@ int RefuseWithoutLog() {
 }  // namespace
 
 int RunKesto(std::string_view argument, StartupActions& actions) {
-  SharedState& s = Shared();
+  session::Session session;
+  return RunKesto(argument, actions, session);
+}
+
+int RunKesto(std::string_view argument, StartupActions& actions, session::Session& s) {
   if (!platform::FindFile(logdata::kLogFileName)) return RefuseWithoutLog();
 
   // The settings come from the control record; the log is opened again
@@ -70,24 +73,24 @@ int RunKesto(std::string_view argument, StartupActions& actions) {
   }
 
   actions.EnsureScreen();
-  OpenLogIndex();
+  index::OpenLogIndex(s.index);
   s.log.Open(logdata::kLogFileName);
   switch (mode.kind) {
     case StartMode::Kind::kView:
       logdata::SetText(s.log.current(), logdata::field::Call, mode.call);
-      actions.ViewCall();
+      actions.ViewCall(s);
       break;
     case StartMode::Kind::kBrowse:
       logdata::SetText(s.log.current(), logdata::field::Call, mode.call);
-      s.form_state = form_state::kCommandLineBrowse;
-      actions.BrowseByCall();
+      s.form_state = session::form_state::kCommandLineBrowse;
+      actions.BrowseByCall(s);
       break;
     default:
-      s.form_state = form_state::kAdd;
-      actions.ShowMainMenu();
+      s.form_state = session::form_state::kAdd;
+      actions.ShowMainMenu(s);
       break;
   }
-  CloseLogIndex();
+  index::CloseLogIndex(s.index);
   s.log.Close();
   return kExitOk;
 }

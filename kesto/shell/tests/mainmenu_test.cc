@@ -28,7 +28,7 @@ class MainmenuTest : public entry::EntryFixture {
   void SetUp() override {
     EntryFixture::SetUp();
     platform::ResetElementColours();
-    ApplyStoredColours();
+    ApplyStoredColours(session());
   }
   static std::string TopName() {
     platform::Form* top = platform::Ui::Get().Top();
@@ -46,7 +46,7 @@ class MainmenuTest : public entry::EntryFixture {
         .Key(key::kEnter);
   }
   void RunMenu() {
-    Mainmenu menu;
+    Mainmenu menu(session());
     menu.ShowModal();
     EXPECT_EQ(term().pending_steps(), 0u);
   }
@@ -89,7 +89,7 @@ TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
   EXPECT_EQ(fresh_calls, (std::vector<std::string>{"", "", "", ""}));
   // Only the frequency carries over from the contact before.
   EXPECT_EQ(fresh_freqs, (std::vector<std::string>{"", "14070.00", "7030.00", "7030.00"}));
-  logdata::LogFile& log = Shared().log;
+  logdata::LogFile& log = session().log;
   ASSERT_EQ(log.RecordCount(), 4);
   const char* calls[] = {"DL1ABC", "K1ABC", "JA1XYZ"};
   const char* names[] = {"Hans", "Mary", "Taro"};
@@ -102,7 +102,7 @@ TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
   }
   EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "!MARY=3", "!TARO=4",
                                                          "DL1ABC=2", "JA1XYZ=4", "K1ABC=3"}));
-  EXPECT_EQ(Shared().form_state, form_state::kCancelled);
+  EXPECT_EQ(session().form_state, session::form_state::kCancelled);
 }
 
 TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
@@ -206,7 +206,7 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   RunMenu();
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
-  EXPECT_EQ(Shared().colours[19], 8);
+  EXPECT_EQ(session().colours[session::kFormBackColour], 8);
 }
 
 }  // namespace

@@ -11,22 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "index/idx.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "kesto/shell/mainmenu.h"
-#include "index/idx.h"
-#include "kesto/shell/shared_state.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "platform/colours.h"
-#include "platform/headless_session.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
+#include "tests/support/headless_kesto.h"
 
 namespace kesto::shell {
 namespace {
 
-using platform::HeadlessSession;
 namespace key = platform::key;
 
 struct ModeCase {
@@ -55,9 +53,9 @@ TEST(ParseCommandLine, ChoosesTheModeByTheFirstCharacterOfALongerArgument) {
 class RecordingActions : public StartupActions {
  public:
   void EnsureScreen() override { ++screens; }
-  void ShowMainMenu() override { Record("menu"); }
-  void ViewCall() override { Record("view"); }
-  void BrowseByCall() override { Record("browse"); }
+  void ShowMainMenu(session::Session& s) override { Record("menu", s); }
+  void ViewCall(session::Session& s) override { Record("view", s); }
+  void BrowseByCall(session::Session& s) override { Record("browse", s); }
 
   std::vector<std::string> calls;
   std::string call_in_record;
@@ -66,19 +64,16 @@ class RecordingActions : public StartupActions {
   int screens = 0;
 
  private:
-  void Record(const std::string& what) {
+  void Record(const std::string& what, session::Session& s) {
     calls.push_back(what);
-    call_in_record = logdata::GetText(Shared().log.current(), logdata::field::Call);
-    form_state = Shared().form_state;
-    log_open = Shared().log.is_open();
+    call_in_record = logdata::GetText(s.log.current(), logdata::field::Call);
+    form_state = s.form_state;
+    log_open = s.log.is_open();
   }
 };
 
 class StartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetShared(); }
-  void TearDown() override { ResetShared(); }
-
   // KESTO.DAT with a control record (call sign stored unless empty) and one
   // contact.
   void MakeLog(const std::string& call, bool blank_colours = false) {
@@ -102,24 +97,26 @@ class StartupTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  HeadlessSession session_;
+  session::Session& session() { return headless_.session(); }
+
+  test_support::HeadlessKesto headless_;
   RecordingActions actions_;
 };
 
 TEST_F(StartupTest, NoArgumentStartsTheMainMenuWithTheLogOpen) {
   MakeLog("W1AW");
-  EXPECT_EQ(RunKesto("", actions_), kExitOk);
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
   EXPECT_EQ(actions_.calls, std::vector<std::string>{"menu"});
   EXPECT_EQ(actions_.form_state, 0);
   EXPECT_TRUE(actions_.log_open);
-  EXPECT_EQ(Shared().user_call, "W1AW  ");
-  EXPECT_EQ(Shared().time_zone, 5);
-  EXPECT_FALSE(Shared().log.is_open());  // shutdown closed it
+  EXPECT_EQ(session().user_call, "W1AW  ");
+  EXPECT_EQ(session().time_zone, 5);
+  EXPECT_FALSE(session().log.is_open());  // shutdown closed it
 }
 
 TEST_F(StartupTest, MinusShowsTheViewOfTheUpperCasedCall) {
   MakeLog("W1AW");
-  EXPECT_EQ(RunKesto("-w1aw", actions_), kExitOk);
+  EXPECT_EQ(RunKesto("-w1aw", actions_, session()), kExitOk);
   EXPECT_EQ(actions_.calls, std::vector<std::string>{"view"});
   EXPECT_EQ(actions_.call_in_record, "W1AW");
   EXPECT_TRUE(actions_.log_open);
@@ -127,7 +124,7 @@ TEST_F(StartupTest, MinusShowsTheViewOfTheUpperCasedCall) {
 
 TEST_F(StartupTest, SlashBrowsesFromTheCallWithFormState98) {
   MakeLog("W1AW");
-  EXPECT_EQ(RunKesto("/dl1abc", actions_), kExitOk);
+  EXPECT_EQ(RunKesto("/dl1abc", actions_, session()), kExitOk);
   EXPECT_EQ(actions_.calls, std::vector<std::string>{"browse"});
   EXPECT_EQ(actions_.call_in_record, "DL1ABC");
   EXPECT_EQ(actions_.form_state, 98);
@@ -142,7 +139,7 @@ TEST_F(StartupTest, PlusHandsTheWholeArgumentToBriskaWithoutTakingTheScreen) {
   chmod("BRISKA.EXE", 0755);
   // Without KESTO.IDX any attempt to open the index would end the program.
   std::remove("KESTO.IDX");
-  EXPECT_EQ(RunKesto("+w1aw", actions_), kExitOk);
+  EXPECT_EQ(RunKesto("+w1aw", actions_, session()), kExitOk);
   EXPECT_EQ(ReadFile("briska.args"), "+W1AW|");
   EXPECT_TRUE(actions_.calls.empty());
   EXPECT_EQ(actions_.screens, 0);
@@ -151,9 +148,9 @@ TEST_F(StartupTest, PlusHandsTheWholeArgumentToBriskaWithoutTakingTheScreen) {
 TEST_F(StartupTest, PlusWithoutBriskaSaysSo) {
   MakeLog("W1AW");
   std::string screen;
-  session_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
-  session_.terminal().Key(key::kEnter);
-  EXPECT_EQ(RunKesto("+w1aw", actions_), kExitNotInstalled);
+  headless_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  headless_.terminal().Key(key::kEnter);
+  EXPECT_EQ(RunKesto("+w1aw", actions_, session()), kExitNotInstalled);
   EXPECT_NE(screen.find("BRISKA not found"), std::string::npos);
   EXPECT_TRUE(actions_.calls.empty());
 }
@@ -163,9 +160,9 @@ TEST_F(StartupTest, BlankCallSignRefusesWhateverTheArgument) {
     MakeLog("");
     platform::ClearToneLog();
     std::string screen;
-    session_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
-    session_.terminal().Key(key::kEnter);
-    EXPECT_EQ(RunKesto(argument, actions_), kExitNotInstalled) << argument;
+    headless_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+    headless_.terminal().Key(key::kEnter);
+    EXPECT_EQ(RunKesto(argument, actions_, session()), kExitNotInstalled) << argument;
     EXPECT_NE(screen.find("VANDRELL not run"), std::string::npos) << argument;
     EXPECT_NE(screen.find("You have not properly installed KESTO. Please run VANDRELL!"),
               std::string::npos)
@@ -180,47 +177,47 @@ TEST_F(StartupTest, BlankCallSignRefusesWhateverTheArgument) {
 TEST_F(StartupTest, MissingLogIndexEndsThroughTheIndexEnginesReport) {
   MakeLog("W1AW");
   std::remove("KESTO.IDX");
-  EXPECT_EXIT(RunKesto("", actions_), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(RunKesto("", actions_, session()), ::testing::ExitedWithCode(1),
               "ERROR - CANNOT OPEN/CLOSE FILE");
 }
 
 TEST_F(StartupTest, MissingLogEndsWithExitCode2) {
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunKesto("", actions_), kExitNoLog);
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitNoLog);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("vandrell"), std::string::npos);
-  EXPECT_NE(err.find(session_.dir().string()), std::string::npos);
+  EXPECT_NE(err.find(headless_.dir().string()), std::string::npos);
   EXPECT_TRUE(actions_.calls.empty());
 }
 
 TEST_F(StartupTest, StoredColourTableIsApplied) {
   MakeLog("W1AW");  // the new-log table: 4, 11, 0, not set, 14, ...
-  EXPECT_EQ(RunKesto("", actions_), kExitOk);
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
   EXPECT_EQ(platform::ElementColour(0), 4);
   EXPECT_EQ(platform::ElementColour(1), 11);
   EXPECT_EQ(platform::ElementColour(3), -1);
   EXPECT_EQ(platform::ElementColour(17), 15);
-  EXPECT_EQ(Shared().colours[3], -1);
-  EXPECT_EQ(Shared().colours[15], -1);
-  EXPECT_EQ(Shared().colours[19], 7);
+  EXPECT_EQ(session().colours[3], -1);
+  EXPECT_EQ(session().colours[15], -1);
+  EXPECT_EQ(session().colours[session::kFormBackColour], 7);
 }
 
 TEST_F(StartupTest, BlankColourAreaKeepsTheBuiltInColours) {
   MakeLog("W1AW", /*blank_colours=*/true);
-  EXPECT_EQ(RunKesto("", actions_), kExitOk);
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
   const int built_in[][2] = {{1, 12}, {2, 15}, {4, 0}, {7, 0}, {8, 8}, {16, 1}, {17, 15}};
   for (const auto& [element, colour] : built_in) EXPECT_EQ(platform::ElementColour(element), colour);
   EXPECT_EQ(platform::ElementColour(0), -1);
-  for (int c : Shared().colours) EXPECT_EQ(c, 0);
+  for (int c : session().colours) EXPECT_EQ(c, 0);
 }
 
 TEST_F(StartupTest, MainMenuCaptionCarriesTheCall) {
   EXPECT_EQ(MainmenuCaption("W1AW  "), "Main Menu KESTO - Version 3.10" + std::string(30, ' ') + "W1AW");
-  Shared().user_call = "W1AW  ";
-  Mainmenu menu;
+  session().user_call = "W1AW  ";
+  Mainmenu menu(session());
   std::string screen;
-  session_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
-  session_.terminal().Key(key::kEscape);
+  headless_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  headless_.terminal().Key(key::kEscape);
   menu.ShowModal();
   EXPECT_NE(screen.find(MainmenuCaption("W1AW")), std::string::npos);
   EXPECT_NE(screen.find("Exit or press <Esc>"), std::string::npos);

@@ -1,8 +1,9 @@
-#ifndef KESTO_ENTRY_REC_SHOW_H_
-#define KESTO_ENTRY_REC_SHOW_H_
+#ifndef KESTO_ENTRY_RECSHOW_H_
+#define KESTO_ENTRY_RECSHOW_H_
 
 #include <cstdint>
 
+#include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -13,7 +14,8 @@
 namespace kesto::entry {
 
 // The contact form. FormState chooses the mode when it is shown: 0 add a new
-// contact, 1 edit the current record, 3 view it, 9 offer it for undeleting.
+// contact, 1 edit the current record, 3 view it, 9 offer it for undeleting
+// (form_state::kAdd, kEdit, kView, kRecovery).
 // It leaves its outcome in FormState and, except in add mode, the contact in
 // the current record:
 //   add      0 one contact finished or declined; 99 stop adding
@@ -25,17 +27,14 @@ namespace kesto::entry {
 // updates the QSL statistics.
 class RecShow : public platform::Form {
  public:
-  RecShow();
-
-  // The view timer's tick count, kept for the whole run (tests reset it).
-  static int view_ticks() { return view_ticks_; }
-  static void ResetViewTicks() { view_ticks_ = 0; }
+  explicit RecShow(session::Session& session);
 
  protected:
   void Create() override;
   void Load() override;
 
  private:
+  logdata::LogRecord& Current() { return session_.log.current(); }
   platform::TextBox& Box(const char* name, platform::Bounds bounds, int max_length);
   void Close(std::int16_t form_state);
   void ShowHelp(std::string_view text) { Help->SetText(text); }
@@ -56,9 +55,9 @@ class RecShow : public platform::Form {
   void FinishEdit();
   void Tick();
 
+  session::Session& session_;
   int mode_ = 0;
   std::uint8_t qsl_bits_ = 0;
-  static int view_ticks_;
 
   platform::TextBox* Callsign = nullptr;
   platform::TextBox* UserName = nullptr;
@@ -80,4 +79,4 @@ class RecShow : public platform::Form {
 
 }  // namespace kesto::entry
 
-#endif  // KESTO_ENTRY_REC_SHOW_H_
+#endif  // KESTO_ENTRY_RECSHOW_H_

@@ -1,4 +1,4 @@
-#include "kesto/entry/rec_show.h"
+#include "kesto/entry/recshow.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,8 +8,7 @@
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/entry/contact_keys.h"
 #include "kesto/entry/entry_rules.h"
-#include "kesto/entry/rec_save.h"
-#include "kesto/shell/shared_state.h"
+#include "kesto/entry/recsave.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
@@ -21,17 +20,12 @@
 namespace kesto::entry {
 namespace {
 
-namespace fs = shell::form_state;
+namespace fs = session::form_state;
 namespace f = logdata::field;
 using logdata::LogRecord;
 using platform::Bounds;
 
-constexpr std::int16_t kRecSaveSave = 1;
-constexpr std::int16_t kRecSaveDelete = 2;
-constexpr std::int16_t kRecSaveRedo = 3;
 constexpr int kViewTicksToClose = 6;
-
-LogRecord& Current() { return shell::Shared().log.current(); }
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -67,9 +61,7 @@ const char* CaptionOf(int mode) {
 
 }  // namespace
 
-int RecShow::view_ticks_ = 0;
-
-RecShow::RecShow() : Form("RecShow") {
+RecShow::RecShow(session::Session& session) : Form("RecShow"), session_(session) {
   SetCaption("Add log record");
   SetGeometry(1, 2, 23, 76);
 }
@@ -155,7 +147,7 @@ void RecShow::Create() {
 }
 
 void RecShow::Load() {
-  mode_ = shell::Shared().form_state;
+  mode_ = session_.form_state;
   LogRecord& current = Current();
   qsl_bits_ = logdata::GetByte(current, f::QSL);
   SetCancelButton(Command2);
@@ -193,7 +185,7 @@ void RecShow::FillFromRecord() {
 void RecShow::ShowQsl() { QSL->SetText(QslText(qsl_bits_)); }
 
 void RecShow::Close(std::int16_t form_state) {
-  shell::Shared().form_state = form_state;
+  session_.form_state = form_state;
   Unload();
 }
 
@@ -218,14 +210,14 @@ void RecShow::CallsignLostFocus() {
 
 void RecShow::StampTime() {
   platform::LocalTime now = platform::GetClock().Now();
-  UtcStamp stamp = StampUtc(platform::DateText(), now.hour, now.minute, shell::Shared().time_zone);
+  UtcStamp stamp = StampUtc(platform::DateText(), now.hour, now.minute, session_.time_zone);
   QSODate->SetText(stamp.date);
   QSOTime->SetText(stamp.time);
   ShowHelp(" ");
 }
 
 void RecShow::LookUpEarlierContact(const std::string& call) {
-  logdata::LogFile& log = shell::Shared().log;
+  logdata::LogFile& log = session_.log;
   // ReadRecord unpacks into the current record; only Name and Qth of the
   // contact found are to reach the contact being entered.
   const LogRecord entering = log.current();
@@ -239,9 +231,9 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
     return hit;
   };
   std::string name, qth;
-  std::int32_t n = index::IdxFind(call.c_str(), kLogIndexSlot);
+  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
   bool found =
-      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(kLogIndexSlot), name, qth));
+      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
   if (!found) {
     name.clear();
     qth.clear();
@@ -369,24 +361,23 @@ void RecShow::SaveNewContact() {
   CopyFormToRecord();
   LogRecord& r = Current();
   logdata::SetByte(r, f::DelMark, logdata::kDelMarkNew);
-  std::int32_t n = shell::Shared().log.AppendRecord();
-  AddContactKeys(r, n);
+  std::int32_t n = session_.log.AppendRecord();
+  AddContactKeys(session_, r, n);
   awards::QslDelta(r, n, 0, qsl_bits_, true);
 }
 
 void RecShow::FinishEdit() {
-  RecSave save;
+  RecSave save(session_);
   save.ShowModal();
-  shell::SharedState& s = shell::Shared();
-  switch (s.form_state) {
-    case kRecSaveSave:
+  switch (session_.form_state) {
+    case fs::kRecSaveSave:
       CopyFormToRecord();
       return Close(fs::kSave);
-    case kRecSaveDelete:
+    case fs::kRecSaveDelete:
       CopyFormToRecord();
       logdata::SetByte(Current(), f::DelMark, logdata::kDelMarkDeleted);
       return Close(fs::kEdit);
-    case kRecSaveRedo:
+    case fs::kRecSaveRedo:
       Callsign->SetFocus();
       return;
     default:
@@ -395,8 +386,8 @@ void RecShow::FinishEdit() {
 }
 
 void RecShow::Tick() {
-  ++view_ticks_;
-  if (view_ticks_ >= kViewTicksToClose) Close(fs::kCancelled);
+  ++session_.view_ticks;
+  if (session_.view_ticks >= kViewTicksToClose) Close(fs::kCancelled);
 }
 
 }  // namespace kesto::entry

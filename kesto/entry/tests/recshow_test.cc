@@ -1,7 +1,7 @@
 // The contact form driven through the headless terminal as an operator would:
 // the UTC stamp, the field checks, the QSL keys, the look-ups, the Yes path
 // with every byte it writes, and the edit, view and recovery modes.
-#include "kesto/entry/rec_show.h"
+#include "kesto/entry/recshow.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ class RecShowTest : public EntryFixture {
   }
   // Shows the form in `mode` and plays the script typed so far.
   void Show(std::int16_t mode) {
-    shell::Shared().form_state = mode;
-    RecShow form;
+    session().form_state = mode;
+    RecShow form(session());
     form.ShowModal();
   }
   // Tab from box to box, typing into each the text given (nullptr: leave it).
@@ -60,7 +60,7 @@ class RecShowTest : public EntryFixture {
     }
     return term();
   }
-  logdata::LogRecord& Current() { return shell::Shared().log.current(); }
+  logdata::LogRecord& Current() { return session().log.current(); }
 };
 
 TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
@@ -73,7 +73,7 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
       })
       .Alt('y');
   Show(0);
-  EXPECT_EQ(shell::Shared().form_state, 0);
+  EXPECT_EQ(session().form_state, 0);
 
   std::string expected;
   expected += std::string("DL1ABC\0      ", 13);                      // Call
@@ -98,20 +98,20 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
 }
 
 TEST_F(RecShowTest, TimeZoneSevenAtHalfPastSixOnNewYearsEve) {
-  session_.clock().Set({1995, 12, 31, 18, 30, 0});
-  shell::Shared().time_zone = 7;
+  headless_.clock().Set({1995, 12, 31, 18, 30, 0});
+  session().time_zone = 7;
   Fill({"w1xyz"}).Then([](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("01-01-96"));
     EXPECT_TRUE(t.Shows("01:30"));
   });
   term().Key(key::kEscape);
   Show(0);
-  EXPECT_EQ(shell::Shared().form_state, 99);
+  EXPECT_EQ(session().form_state, 99);
 }
 
 TEST_F(RecShowTest, NegativeOffsetAcrossMidnightMovesTheDateBack) {
-  session_.clock().Set({1996, 1, 1, 2, 15, 0});
-  shell::Shared().time_zone = -5;
+  headless_.clock().Set({1996, 1, 1, 2, 15, 0});
+  session().time_zone = -5;
   Fill({"ja1abc", nullptr, nullptr, nullptr, nullptr, "7010", "ssb", nullptr, nullptr, nullptr,
         nullptr, nullptr})
       .Alt('y');
@@ -126,8 +126,8 @@ TEST_F(RecShowTest, NegativeOffsetAcrossMidnightMovesTheDateBack) {
 TEST_F(RecShowTest, EmptyCallSignEndsAtOnceWithoutAQuestion) {
   term().Key(key::kTab);
   Show(0);
-  EXPECT_EQ(shell::Shared().form_state, 99);
-  EXPECT_EQ(shell::Shared().log.RecordCount(), 1);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().log.RecordCount(), 1);
 }
 
 TEST_F(RecShowTest, DateAndTimeChecksAlarmAndKeepTheFocus) {
@@ -176,7 +176,7 @@ TEST_F(RecShowTest, AcceptedDatesAndTimesReachTheRecord) {
           nullptr, nullptr})
         .Alt('y');
     Show(0);
-    std::int32_t n = shell::Shared().log.RecordCount();
+    std::int32_t n = session().log.RecordCount();
     EXPECT_EQ(StoredRecord(n).substr(186, 5), std::string(c.stored_time) + std::string("\0", 1))
         << c.date;
     EXPECT_EQ(StoredRecord(n).substr(191, 7), std::string(c.stored_date) + std::string("\0", 1))
@@ -192,12 +192,18 @@ TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
   } cases[] = {
       {"amtor", true, 7}, {"A", true, -15},     {"SIG-ID", false, 0},
       {"cw", true, 2},    {"hf pkt", true, 10}, {"", false, 0},
+      {"ft8", true, 40},  {"FT4", true, 41},    {"rtty", true, 0},
+      {"psk31", true, 42}, {"Olivia", true, 45}, {"digvoice", true, 47},
   };
   for (const Case& c : cases) {
     platform::ClearToneLog();
     std::string focused, box;
     term().Type("w1xyz");
     for (int i = 0; i < 6; ++i) term().Key(key::kTab);
+    term().Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("ATV RTTY FT8 FT4 PSK31 JS8 MFSK OLIVIA JT65")) << t.ScreenText();
+      EXPECT_TRUE(t.Shows("DIGVOICE or DV")) << t.ScreenText();
+    });
     if (*c.typed) term().Type(c.typed);
     term().Key(key::kTab);
     if (!c.accepted) {
@@ -260,7 +266,7 @@ TEST_F(RecShowTest, AmtorWithoutSelcalCannotBeSaved) {
       .Key(key::kEscape);
   Show(0);
   EXPECT_EQ(focused, "QSOMode");
-  EXPECT_EQ(shell::Shared().log.RecordCount(), 1);
+  EXPECT_EQ(session().log.RecordCount(), 1);
   EXPECT_EQ(platform::ToneLog(), kAlarm);
 }
 
@@ -276,11 +282,11 @@ TEST_F(RecShowTest, AmtorWithSelcalIsSavedUpperCased) {
 TEST_F(RecShowTest, NoDeclinesOneContactAndCancelStopsAdding) {
   Fill({"w1xyz"}).Alt('d').Alt('n');
   Show(0);
-  EXPECT_EQ(shell::Shared().form_state, 0);
+  EXPECT_EQ(session().form_state, 0);
   Fill({"w1xyz"}).Alt('d').Alt('c');
   Show(0);
-  EXPECT_EQ(shell::Shared().form_state, 99);
-  EXPECT_EQ(shell::Shared().log.RecordCount(), 1);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().log.RecordCount(), 1);
 }
 
 TEST_F(RecShowTest, KnownCallFillsNameAndQthWithoutTheCallBook) {
@@ -332,7 +338,7 @@ TEST_F(RecShowTest, CallBookWithoutTheCallLeavesNameAndQthEmpty) {
 
 TEST_F(RecShowTest, EditModeShowsTheRecordAndDeleteMarksIt) {
   std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
-  shell::Shared().log.ReadRecord(n);
+  session().log.ReadRecord(n);
   logdata::SetInt(Current(), f::Mode, 7);
   logdata::SetText(Current(), f::SelCal, "ABCD");
   logdata::SetByte(Current(), f::QSL, logdata::kQslHeWants | logdata::kQslSent);
@@ -350,32 +356,32 @@ TEST_F(RecShowTest, EditModeShowsTheRecordAndDeleteMarksIt) {
       .Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Re-process entry")); })
       .Alt('d');
   Show(1);
-  EXPECT_EQ(shell::Shared().form_state, 1);
+  EXPECT_EQ(session().form_state, 1);
   EXPECT_EQ(logdata::GetByte(Current(), f::DelMark), 255);
   EXPECT_EQ(logdata::GetText(Current(), f::Date), "061495");
 }
 
 TEST_F(RecShowTest, EditModeSaveRedoAndCancel) {
   std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
-  shell::Shared().log.ReadRecord(n);
+  session().log.ReadRecord(n);
   // Redo puts the focus back on the call; Save then leaves 2 with the edits.
   term().Key(key::kTab).Type("fritz").Alt('d').Alt('r');
   std::string focused;
   term().Then([&](HeadlessTerminal&) { focused = FocusedName(); }).Alt('d').Alt('s');
   Show(1);
   EXPECT_EQ(focused, "Callsign");
-  EXPECT_EQ(shell::Shared().form_state, 2);
+  EXPECT_EQ(session().form_state, 2);
   EXPECT_EQ(logdata::GetText(Current(), f::Name), "Fritz");
   EXPECT_EQ(logdata::GetByte(Current(), f::DelMark), 0);
 
   term().Alt('d').Key(key::kEscape);
   Show(1);
-  EXPECT_EQ(shell::Shared().form_state, 0);
+  EXPECT_EQ(session().form_state, 0);
 }
 
 TEST_F(RecShowTest, RecoveryModeAsksAndLeavesTheAnswer) {
   std::int32_t n = Seed("DL1ABC", "Hans", "Berlin", 255);
-  shell::Shared().log.ReadRecord(n);
+  session().log.ReadRecord(n);
   term()
       .Then([](HeadlessTerminal& t) {
         EXPECT_TRUE(t.Shows("Recover this record"));
@@ -384,20 +390,20 @@ TEST_F(RecShowTest, RecoveryModeAsksAndLeavesTheAnswer) {
       })
       .Alt('n');
   Show(9);
-  EXPECT_EQ(shell::Shared().form_state, 7);
+  EXPECT_EQ(session().form_state, 7);
 }
 
 TEST_F(RecShowTest, ViewTimerClosesAfterSixTicks) {
   std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
-  shell::Shared().log.ReadRecord(n);
+  session().log.ReadRecord(n);
   term().Advance(5500).Then([](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("View log entries"));
     EXPECT_TRUE(t.Shows("Press <Tab> to view next record"));
   });
   term().Advance(600);
   Show(3);
-  EXPECT_EQ(shell::Shared().form_state, 99);
-  EXPECT_EQ(RecShow::view_ticks(), 6);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().view_ticks, 6);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
-#include "kesto/entry/rec_save.h"
+#include "kesto/entry/recsave.h"
 
 #include <cstdint>
 
-#include "kesto/shell/shared_state.h"
 #include "platform/button.h"
 #include "platform/label.h"
 
 namespace kesto::entry {
 
-RecSave::RecSave() : Form("RecSave") {
+namespace fs = session::form_state;
+
+RecSave::RecSave(session::Session& session) : Form("RecSave"), session_(session) {
   SetCaption("Save log record");
   SetGeometry(7, 22, 12, 36);
 }
@@ -21,10 +22,10 @@ void RecSave::Create() {
     std::int16_t answer;
   };
   static constexpr Row kRows[] = {
-      {"SaveButton", "&Save", "Save log record", 1},
-      {"DeleteButton", "&Delete", "Delete the record", 2},
-      {"ReDoButton", "&Redo", "Re-process entry", 3},
-      {"ExitButton", "&Cancel", "Return to browse", 4},
+      {"SaveButton", "&Save", "Save log record", fs::kRecSaveSave},
+      {"DeleteButton", "&Delete", "Delete the record", fs::kRecSaveDelete},
+      {"ReDoButton", "&Redo", "Re-process entry", fs::kRecSaveRedo},
+      {"ExitButton", "&Cancel", "Return to browse", fs::kRecSaveCancel},
   };
   int row = 1;
   for (const Row& r : kRows) {
@@ -33,14 +34,14 @@ void RecSave::Create() {
                          r.label);
     std::int16_t answer = r.answer;
     button.on_click = [this, answer] {
-      shell::Shared().form_state = answer;
+      session_.form_state = answer;
       Unload();
     };
-    if (answer == 4) SetCancelButton(&button);
+    if (answer == fs::kRecSaveCancel) SetCancelButton(&button);
     row += 2;
   }
 }
 
-void RecSave::Load() { SetBackColour(shell::Shared().colours[19]); }
+void RecSave::Load() { SetBackColour(session_.form_back_colour()); }
 
 }  // namespace kesto::entry
