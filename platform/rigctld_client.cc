@@ -184,12 +184,13 @@ std::optional<std::string> RigctldClient::ReadLine(Clock::time_point deadline) {
 std::optional<RigReading> RigctldClient::Read() {
   Clock::time_point deadline = Clock::now() + budget_;
   // A kept connection may have been closed by the daemon since the last
-  // reading: one fresh attempt is made before giving up.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    bool fresh = fd_ < 0;
-    if (fresh && !Connect(deadline)) return std::nullopt;
+  // reading, and rigctld now and then resets a connection it has just
+  // accepted: a failure that leaves time in the budget is tried again on a
+  // fresh connection. A silent daemon uses up the budget at once.
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts && MillisecondsLeft(deadline) > 0; ++attempt) {
+    if (fd_ < 0 && !Connect(deadline)) continue;
     pending_.clear();
-    RigReading reading;
     std::optional<std::string> frequency, mode, passband;
     if (SendAll("f\nm\n", deadline) && (frequency = ReadLine(deadline)) &&
         !IsErrorReport(*frequency) && (mode = ReadLine(deadline)) && !IsErrorReport(*mode) &&
@@ -197,14 +198,18 @@ std::optional<RigReading> RigctldClient::Read() {
       auto hz = FrequencyHz(*frequency);
       auto width = WholeNumber(*passband);
       if (hz && !mode->empty()) {
+        RigReading reading;
         reading.frequency_hz = *hz;
         reading.mode = *mode;
         reading.passband_hz = width && *width > 0 ? static_cast<int>(*width) : 0;
         return reading;
       }
+      // The daemon answered, but not with a reading: asking again will not
+      // change that.
+      Disconnect();
+      return std::nullopt;
     }
     Disconnect();
-    if (fresh || MillisecondsLeft(deadline) == 0) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -177,6 +177,20 @@ TEST(RigctldClientTest, ConnectsAgainAfterTheDaemonClosedTheConnection) {
   EXPECT_EQ(daemon.connections(), 2);
 }
 
+TEST(RigctldClientTest, AConnectionDroppedAtOnceIsTriedAgain) {
+  // rigctld now and then resets a connection it has just accepted.
+  std::atomic<int> served{0};
+  ScriptedDaemon daemon([&served](int fd) {
+    if (served++ == 0) return;  // closed unanswered
+    Answering("14074000\n", "USB\n2400\n")(fd);
+  });
+  RigctldClient rig = ClientOf(daemon);
+  auto reading = rig.Read();
+  ASSERT_TRUE(reading.has_value());
+  EXPECT_EQ(reading->frequency_hz, 14074000);
+  EXPECT_EQ(daemon.connections(), 2);
+}
+
 TEST(RigctldClientTest, ErrorReportsAndGarbageAreNoReading) {
   const std::pair<std::string, std::string> cases[] = {
       {"RPRT -11\n", "USB\n2400\n"},
