@@ -12,6 +12,7 @@
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "logdata/control_record.h"
+#include "logdata/log_replacement.h"
 #include "platform/child_program.h"
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
@@ -73,6 +74,7 @@ int RunKesto(std::string_view argument, StartupActions& actions) {
 }
 
 int RunKesto(std::string_view argument, StartupActions& actions, session::Session& s) {
+  if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
   if (!platform::FindFile(logdata::kLogFileName)) return RefuseWithoutLog();
   // Held until KESTO ends (the maintenance run keeps it across its rebuild).
   platform::LogLock lock;

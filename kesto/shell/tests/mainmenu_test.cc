@@ -110,9 +110,7 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     char letter;
     const char* message;
   } cases[] = {
-      {'p', "The print selection is not built yet."},
       {'l', "The label printing is not built yet."},
-      {'m', "The maintenance run is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
       {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
@@ -121,6 +119,28 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
         [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, MaintenanceButtonOpensTheMaintenanceForm) {
+  term().Alt('m').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Maint");
+    EXPECT_TRUE(t.Shows("Log File Maintenance"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+// The print button opens the log print selection, which Exit closes.
+TEST_F(MainmenuTest, PrintButtonShowsThePrintSelection) {
+  term().Alt('p').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Printlog");
+    EXPECT_TRUE(t.Shows("Log File print selection"));
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
