@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/write_check.h"
 #include "vandrell/data_files.h"
+#include "vandrell/heading_question.h"
 #include "vandrell/leftovers.h"
 #include "vandrell/log_conversion.h"
 #include "vandrell/setup_files.h"
@@ -102,6 +103,7 @@ SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
   log.Write(1, control);
   log.Close();
 
+  OfferHeadingCalculation(ui, settings.user_call);
   ui.Message("Thanks for using KESTO.", platform::kMbOk, "");
   return SetupEnd::kStored;
 }
