@@ -114,7 +114,6 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
       {'l', "The label printing is not built yet."},
       {'m', "The maintenance run is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
-      {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
   for (const Case& c : cases) {
     term().Alt(c.letter).Then(
@@ -122,6 +121,22 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
   term().Key(key::kEscape);
+  RunMenu();
+}
+
+// The QSL button opens the QSL menu; its Exit comes back to the main menu.
+TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
+  term().Alt('q').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Qsl");
+    EXPECT_TRUE(t.Shows("QSLs"));
+    EXPECT_TRUE(t.Shows("Statistics"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Key(key::kEscape);
+  session().form_state = 55;
   RunMenu();
 }
 
