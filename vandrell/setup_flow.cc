@@ -54,11 +54,20 @@ std::string AskTimeZone(SetupUi& ui) {
 }
 
 SetupEnd RunSetup(SetupUi& ui) {
+  platform::LogLock lock;
+  return RunSetup(ui, lock);
+}
+
+SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
+  using Status = platform::LogLock::Status;
+  if (lock.Take() == Status::kInUse) return SetupEnd::kLogInUse;
   ui.SetTextScreen();
-  CheckDataFiles(ui);
+  CheckDataFiles(ui, lock);
   AskAboutLeftovers(ui);
 
   platform::RecordFile log(kLogFile, kLogRecordLength);
+  // A KESTO.IDX without its log: the log just made here is locked too.
+  if (lock.Take() == Status::kInUse) return SetupEnd::kLogInUse;
   logdata::LogRecord control = ReadFirstRecord(log);
   if (!logdata::IsControlRecord(control)) {
     log.Close();

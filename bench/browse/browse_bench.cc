@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
     else
       contacts = std::atoi(arg.c_str());
   }
+  // The headless session works in a directory of its own: a relative --dir
+  // means the one it was given from.
+  if (!dir.empty()) dir = std::filesystem::absolute(dir).string();
   platform::HeadlessSession session;
   if (!dir.empty())
     std::filesystem::current_path(dir);

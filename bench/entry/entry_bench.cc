@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,8 +87,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 2000;
+  // The headless session works in a directory of its own: a relative LOG_DIR
+  // means the one it was given from.
+  std::error_code error;
+  const std::filesystem::path log_dir = std::filesystem::absolute(argv[1], error);
   platform::HeadlessSession session({2026, 3, 14, 10, 5, 0});
-  if (chdir(argv[1]) != 0) {
+  if (error || chdir(log_dir.c_str()) != 0) {
     std::perror(argv[1]);
     return 1;
   }

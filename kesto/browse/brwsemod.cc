@@ -44,6 +44,11 @@ BrowseWindows LogBrowseWindows() {
   };
 }
 
+void BrowseModeAlarm() {
+  platform::PlayTone(800, 2);
+  platform::PlayTone(600, 2);
+}
+
 void BrowseModeLoop(session::Session& session, const BrowseWindows& windows) {
   while (true) {
     {
@@ -56,7 +61,7 @@ void BrowseModeLoop(session::Session& session, const BrowseWindows& windows) {
       case fs::kBrowseByName: windows.by_name(session); break;
       case fs::kBrowseByQth: windows.by_qth(session); break;
       case fs::kBrowseLeave: return;
-      default: platform::BrowseModeAlarm(); break;
+      default: BrowseModeAlarm(); break;
     }
   }
 }

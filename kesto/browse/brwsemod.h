@@ -36,6 +36,10 @@ struct BrowseWindows {
 // The four browse windows of the log.
 BrowseWindows LogBrowseWindows();
 
+// The alarm of an unexpected choice in the browse-mode selection: 800 Hz then
+// 600 Hz, 2 ticks each.
+void BrowseModeAlarm();
+
 // The main menu's browse-mode loop: Brwsemod, then the browse it chose, again
 // and again until Exit; any other value sounds the browse-mode alarm.
 void BrowseModeLoop(session::Session& session, const BrowseWindows& windows = LogBrowseWindows());

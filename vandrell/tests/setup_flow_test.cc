@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logdata/control_record.h"
 #include "platform/dialogs.h"
+#include "platform/log_lock.h"
 #include "platform/sound.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"
@@ -196,6 +203,61 @@ TEST_F(SetupFlowTest, OldVersionLeftoversAreRemovedOnlyOnYes) {
   third.answers = {platform::kAnswerNo};  // only the call question is left
   EXPECT_EQ(RunSetup(third), SetupEnd::kStored);
   EXPECT_EQ(third.Count(question), 0);
+}
+
+// A screen that checks, while the operator is at Newreg, whether another
+// program could take the log.
+class ProbingUi : public ScriptedUi {
+ public:
+  platform::LogLock::Status other_program = platform::LogLock::Status::kNoLog;
+  std::optional<std::string> Newreg() override {
+    platform::LogLock other;
+    other_program = other.Take();
+    return ScriptedUi::Newreg();
+  }
+};
+
+TEST_F(SetupFlowTest, ALogInUseByAnotherProgramIsLeftUntouched) {
+  ScriptedUi first;
+  first.calls.push_back("W1AW");
+  first.inputs.push_back("-5");
+  ASSERT_EQ(RunSetup(first), SetupEnd::kStored);
+  std::filesystem::remove("KESTO.QSL");
+  std::vector<std::pair<std::string, Bytes>> before;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    before.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()));
+  }
+  std::sort(before.begin(), before.end());
+
+  platform::LogLock kesto;  // another program with the log open
+  ASSERT_EQ(kesto.Take(), platform::LogLock::Status::kHeld);
+  ScriptedUi ui;
+  platform::LogLock lock;
+  EXPECT_EQ(RunSetup(ui, lock), SetupEnd::kLogInUse);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(lock.holder().pid, getpid());
+  EXPECT_NE(lock.InUseMessage().find("process " + std::to_string(getpid()) + ")."),
+            std::string::npos);
+  std::vector<std::pair<std::string, Bytes>> after;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    after.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()));
+  }
+  std::sort(after.begin(), after.end());
+  EXPECT_TRUE(after == before);  // not even the missing KESTO.QSL was made
+}
+
+TEST_F(SetupFlowTest, TheLogIsLockedForTheWholeRun) {
+  for (bool existing_log : {false, true}) {
+    SCOPED_TRACE(existing_log ? "existing log" : "new log");
+    ProbingUi ui;
+    ui.calls.push_back("W1AW");
+    ui.inputs.push_back("-5");
+    if (existing_log) ui.answers.push_back(platform::kAnswerYes);  // change the call
+    ASSERT_EQ(RunSetup(ui), SetupEnd::kStored);
+    EXPECT_EQ(ui.other_program, platform::LogLock::Status::kInUse);
+    platform::LogLock after;
+    EXPECT_EQ(after.Take(), platform::LogLock::Status::kHeld);
+  }
 }
 
 }  // namespace

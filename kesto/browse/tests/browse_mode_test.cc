@@ -3,6 +3,8 @@
 
 #include "kesto/browse/brwsemod.h"
 #include "kesto/browse/tests/browse_fixture.h"
+#include "platform/sound.h"
+#include "platform/terminal_hooks.h"
 
 namespace kesto::browse::testing {
 namespace {
@@ -11,6 +13,18 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class BrowseModeTest : public BrowseTest {};
+
+TEST_F(BrowseModeTest, TheAlarmIs800Then600AndRingsTheBellOnceEach) {
+  int bells = 0;
+  platform::TerminalHooks hooks;
+  hooks.bell = [&] { ++bells; };
+  platform::InstallTerminalHooks(hooks);
+  platform::ClearToneLog();
+  BrowseModeAlarm();
+  EXPECT_EQ(platform::ToneLog(), (std::vector<platform::Tone>{{800, 2}, {600, 2}}));
+  EXPECT_EQ(bells, 2);
+  platform::ClearTerminalHooks();
+}
 
 TEST_F(BrowseModeTest, EachButtonLeavesItsFormState) {
   struct Case {
