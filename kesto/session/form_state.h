@@ -36,6 +36,11 @@ inline constexpr std::int16_t kBrowseByQth = 4;
 inline constexpr std::int16_t kDateCancelled = 0;
 inline constexpr std::int16_t kDateOk = 1;
 
+// The answers of Prfiles, the choice of a report definition file.
+inline constexpr std::int16_t kPrfilesExit = 0;
+inline constexpr std::int16_t kPrfilesChosen = 1;
+inline constexpr std::int16_t kPrfilesNew = 2;
+
 // What a browse window leaves once it has opened.
 inline constexpr std::int16_t kBrowseOpened = 0;
 

@@ -4,6 +4,7 @@
 #include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
+#include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
@@ -45,7 +46,10 @@ void Mainmenu::Create() {
   QSLButton = &AddButton_("QSLButton", Bounds{6, 40, 1, 32}, "&QSL/DXCC/WAS control");
 
   AddButton->on_click = [this] { AddLoop(); };
-  PrintButton->on_click = [] { NotBuiltYet("The print selection"); };
+  PrintButton->on_click = [this] {
+    reports::Printlog printlog(session_);
+    printlog.ShowModal();
+  };
   RecoverButton->on_click = [this] {
     entry::Recovery recovery(session_);
     recovery.ShowModal();

@@ -110,7 +110,6 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     char letter;
     const char* message;
   } cases[] = {
-      {'p', "The print selection is not built yet."},
       {'l', "The label printing is not built yet."},
       {'m', "The maintenance run is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
@@ -137,6 +136,18 @@ TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
   });
   term().Key(key::kEscape);
   session().form_state = 55;
+  RunMenu();
+}
+
+// The print button opens the log print selection, which Exit closes.
+TEST_F(MainmenuTest, PrintButtonShowsThePrintSelection) {
+  term().Alt('p').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Printlog");
+    EXPECT_TRUE(t.Shows("Log File print selection"));
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  term().Key(key::kEscape);
   RunMenu();
 }
 
