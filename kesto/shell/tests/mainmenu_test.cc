@@ -111,7 +111,6 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     const char* message;
   } cases[] = {
       {'l', "The label printing is not built yet."},
-      {'m', "The maintenance run is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
       {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
@@ -120,6 +119,16 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
         [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, MaintenanceButtonOpensTheMaintenanceForm) {
+  term().Alt('m').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Maint");
+    EXPECT_TRUE(t.Shows("Log File Maintenance"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
