@@ -15,6 +15,7 @@
 #include "kesto/shell/scr.h"
 #include "platform/colours.h"
 #include "platform/input_event.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::shell {
 namespace {
@@ -218,6 +219,14 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
   EXPECT_EQ(session().colours[session::kFormBackColour], 8);
+}
+
+// The whole menu as the operator first sees it.
+TEST_F(MainmenuTest, WholeScreen) {
+  std::string screen;
+  term().Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); }).Key(key::kEscape);
+  RunMenu();
+  EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "kesto/shell/tests/screens/mainmenu.txt"));
 }
 
 }  // namespace
