@@ -1,8 +1,10 @@
 #include "kesto/shell/mainmenu.h"
 
+#include "kesto/awards/qsl.h"
 #include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
+#include "kesto/maint/maint.h"
 #include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
 #include "logdata/text_helpers.h"
@@ -54,13 +56,19 @@ void Mainmenu::Create() {
     recovery.ShowModal();
   };
   LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
-  MaintenaceButton->on_click = [] { NotBuiltYet("The maintenance run"); };
+  MaintenaceButton->on_click = [this] {
+    maint::Maint form(session_);
+    form.ShowModal();
+  };
   ScreenButton->on_click = [this] { ScreenColours(); };
   HeadingsButton->on_click = [] { NotBuiltYet("The antenna heading lookup"); };
   ExitButton->on_click = [this] { Hide(); };
   BrowseButton->on_click = [this] { browse::BrowseModeLoop(session_); };
   BriskaButton->on_click = [this] { RunBriska(); };
-  QSLButton->on_click = [] { NotBuiltYet("The QSL, DXCC and WAS control"); };
+  QSLButton->on_click = [this] {
+    awards::Qsl qsl(session_);
+    qsl.ShowModal();
+  };
   SetCancelButton(ExitButton);
 }
 

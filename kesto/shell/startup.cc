@@ -10,6 +10,7 @@
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "logdata/control_record.h"
+#include "logdata/log_replacement.h"
 #include "platform/child_program.h"
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
@@ -40,6 +41,7 @@ int RunKesto(std::string_view argument, StartupActions& actions) {
 }
 
 int RunKesto(std::string_view argument, StartupActions& actions, session::Session& s) {
+  if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
   if (!platform::FindFile(logdata::kLogFileName)) return RefuseWithoutLog();
 
   // The settings come from the control record; the log is opened again

@@ -112,15 +112,23 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     const char* message;
   } cases[] = {
       {'l', "The label printing is not built yet."},
-      {'m', "The maintenance run is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
-      {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
   for (const Case& c : cases) {
     term().Alt(c.letter).Then(
         [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, MaintenanceButtonOpensTheMaintenanceForm) {
+  term().Alt('m').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Maint");
+    EXPECT_TRUE(t.Shows("Log File Maintenance"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
@@ -227,6 +235,22 @@ TEST_F(MainmenuTest, WholeScreen) {
   term().Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); }).Key(key::kEscape);
   RunMenu();
   EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "kesto/shell/tests/screens/mainmenu.txt"));
+}
+
+// The QSL button opens the QSL menu; its Exit comes back to the main menu.
+TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
+  term().Alt('q').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Qsl");
+    EXPECT_TRUE(t.Shows("QSLs"));
+    EXPECT_TRUE(t.Shows("Statistics"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Key(key::kEscape);
+  session().form_state = 55;
+  RunMenu();
 }
 
 }  // namespace

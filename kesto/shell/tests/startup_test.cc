@@ -17,6 +17,7 @@
 #include "kesto/shell/mainmenu.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
+#include "logdata/log_replacement.h"
 #include "platform/colours.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
@@ -112,6 +113,34 @@ TEST_F(StartupTest, NoArgumentStartsTheMainMenuWithTheLogOpen) {
   EXPECT_EQ(session().user_call, "W1AW  ");
   EXPECT_EQ(session().time_zone, 5);
   EXPECT_FALSE(session().log.is_open());  // shutdown closed it
+}
+
+// A maintenance run killed half way through its renames: the start-up
+// finishes them before it reads the log, and refuses a set it cannot trust.
+TEST_F(StartupTest, FinishesAnInterruptedReplacementFirst) {
+  MakeLog("W1AW");
+  std::string log = ReadFile("KESTO.DAT");
+  std::string new_log = log.substr(0, 200);  // the new log: the control record only
+  auto write = [](const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  };
+  write("QSL.IDX", "old");
+  write("KESTO.QSL", std::string(512, '\0'));
+  std::string index = ReadFile("KESTO.IDX");
+  // KESTO.DAT and KESTO.IDX were renamed already; QSL.IDX and KESTO.QSL not.
+  write("KESTO.DAT", new_log);
+  write("QSL.DDD", index);
+  write("KESTOQSL.DDD", std::string(512, '\1'));
+  write("KESTO.MNT", logdata::EncodeIntent({200, static_cast<std::int64_t>(index.size()),
+                                            static_cast<std::int64_t>(index.size()), 512}));
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+  EXPECT_EQ(ReadFile("QSL.IDX"), index);
+  EXPECT_EQ(ReadFile("KESTO.QSL"), std::string(512, '\1'));
+  EXPECT_FALSE(std::ifstream("KESTO.MNT").good());
+
+  write("KESTO.MNT", "damaged");
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitNoLog);
+  EXPECT_EQ(actions_.calls, std::vector<std::string>{"menu"});
 }
 
 TEST_F(StartupTest, MinusShowsTheViewOfTheUpperCasedCall) {
