@@ -19,6 +19,7 @@
 #include "platform/colours.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::shell {
 namespace {
@@ -259,6 +260,14 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
   EXPECT_EQ(session().colours[session::kFormBackColour], 8);
+}
+
+// The whole menu as the operator first sees it.
+TEST_F(MainmenuTest, WholeScreen) {
+  std::string screen;
+  term().Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); }).Key(key::kEscape);
+  RunMenu();
+  EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "kesto/shell/tests/screens/mainmenu.txt"));
 }
 
 // The QSL button opens the QSL menu; its Exit comes back to the main menu.
