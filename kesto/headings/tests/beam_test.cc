@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "platform/sound.h"
 #include "platform/ui.h"
 #include "tests/support/headless_kesto.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::headings {
 namespace {
@@ -218,79 +218,16 @@ TEST_F(BeamTest, WithoutEitherFileTheWindowIsNotOpened) {
   ShowHeadingWindow(session());
 }
 
-// The screen with each line's trailing blanks dropped.
-std::string TrimmedLines(const std::string& screen) {
-  std::string out, line;
-  std::istringstream in(screen);
-  for (bool first = true; std::getline(in, line); first = false) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += (first ? "" : "\n") + line;
-  }
-  return out;
-}
-
-// The window as it opens, the question on top.
-const std::string kAskingScreen = R"(╔═══════════════════════════════Antenna headings═══════════════════════════════╗
-║       Prefix     Location                   Fwd Rev    Miles  Kilos          ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                       ╔════════Enter Callsign════════╗                       ║
-║                       ║                              ║                       ║
-║                       ║  Enter call or               ║                       ║
-║                       ║  prefix                      ║                       ║
-║                       ║                              ║                       ║
-║                       ║       Ok          Exit       ║                       ║
-║                       ║                              ║                       ║
-║                       ║  Select Exit when finished   ║                       ║
-║                       ║                              ║                       ║
-║                       ╚══════════════════════════════╝                       ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                 Up, Dn, PgUp, PgDn, Home, End, <Esc> to exit                 ║
-╚══════════════════════════════════════════════════════════════════════════════╝)";
-
-// After DL1ABC: from the first DL line.
-const std::string kDl1abcScreen = R"(╔═══════════════════════════════Antenna headings═══════════════════════════════╗
-║       Prefix     Location                   Fwd Rev    Miles  Kilos          ║
-║         DL       Fed. Rep. Of Germany        48 228     3950   6357          ║
-║         DL       Germany, Bavaria            50 230     4205   6767          ║
-║         G0       England                     49 229     3450   5553          ║
-║         G1       England                     49 229     3450   5553          ║
-║         G2       England                     49 229     3450   5553          ║
-║         G3       England                     49 229     3450   5553          ║
-║         G4       England                     49 229     3450   5553          ║
-║         G5       England                     49 229     3450   5553          ║
-║         G6       England                     49 229     3450   5553          ║
-║         G7       England                     49 229     3450   5553          ║
-║         G8       England                     49 229     3450   5553          ║
-║         G9       England                     49 229     3450   5553          ║
-║         JA1      Tokyo, Kanto               332 152     6757  10874          ║
-║         KH6      Hawaii                     282 102     4904   7892          ║
-║         VE1      Canada                      10 190      500    805          ║
-║         VE2      Canada                      10 190      500    805          ║
-║         VE3      Canada                      10 190      500    805          ║
-║         VE4      Canada                      10 190      500    805          ║
-║         VE5      Canada                      10 190      500    805          ║
-║         VE6      Canada                      10 190      500    805          ║
-║         VE7      Canada                      10 190      500    805          ║
-║                 Up, Dn, PgUp, PgDn, Home, End, <Esc> to exit                 ║
-╚══════════════════════════════════════════════════════════════════════════════╝)";
-
 TEST_F(BeamTest, WholeScreen) {
   std::string asking, screen;
   term().Then([&](HeadlessTerminal& t) { asking = t.ScreenText(); });
   AskFor("DL1ABC").Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); });
   term().Key(key::kEscape).Key(key::kEscape);
   Run();
-  EXPECT_EQ(TrimmedLines(asking), kAskingScreen);
-  EXPECT_EQ(TrimmedLines(screen), kDl1abcScreen);
+  // The window as it opens, the question on top; then from the first DL line.
+  EXPECT_TRUE(test_support::ScreenMatchesFile(asking, "kesto/headings/tests/screens/beamask.txt"));
+  EXPECT_TRUE(
+      test_support::ScreenMatchesFile(screen, "kesto/headings/tests/screens/beam_dl1abc.txt"));
 }
 
 }  // namespace
