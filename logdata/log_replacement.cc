@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/log_lock.h"
 
 namespace kesto::logdata {
 namespace {
@@ -76,7 +79,8 @@ bool Finish(const ReplacementSizes& sizes, std::string* error) {
                  " records";
         return false;
       }
-      if (!platform::RenameFile(pair.work, pair.target)) {
+      // KESTO.DAT keeps this process's lock across the rename.
+      if (!platform::ReplaceLogFile(pair.work, pair.target)) {
         *error = Reason("cannot rename", pair.work);
         return false;
       }
@@ -212,6 +216,17 @@ FinishResult FinishLogReplacement(std::string* error) {
   }
   if (!Finish(*sizes, error)) return FinishResult::kDamaged;
   return FinishResult::kFinished;
+}
+
+bool FinishReplacementAtStart() {
+  std::string error;
+  if (FinishLogReplacement(&error) != FinishResult::kDamaged) return true;
+  std::fprintf(stderr,
+               "%.*s: an interrupted maintenance run could not be finished: %s.\n"
+               "The log files are left as they are; see %s in the log directory.\n",
+               static_cast<int>(platform::ProgramName().size()), platform::ProgramName().data(),
+               error.c_str(), std::string(kIntentFileName).c_str());
+  return false;
 }
 
 void SetReplacementStepHook(ReplacementStepHook hook) { g_step_hook = hook; }

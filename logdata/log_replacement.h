@@ -79,6 +79,12 @@ enum class FinishResult {
 // why (the intent file is left for the operator to look at).
 FinishResult FinishLogReplacement(std::string* error);
 
+// The start-up of KESTO and VANDRELL, before they open any log file: finishes
+// a replacement that was interrupted. False, after saying why on standard
+// error, when the intent file and the files disagree: the program must not
+// open a log that may be a mixture of old and new files.
+bool FinishReplacementAtStart();
+
 // For tests: called with 0, 1, 2, ... at each step of ReplaceLogFiles (after
 // the intent file is in place, after each rename, after its removal), so a
 // test can kill the process there. nullptr: none.

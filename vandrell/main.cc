@@ -3,6 +3,7 @@
 // arguments.
 #include <cstdio>
 
+#include "logdata/log_replacement.h"
 #include "platform/curses_terminal.h"
 #include "platform/fatal.h"
 #include "platform/log_lock.h"
@@ -27,6 +28,7 @@ int main() {
   // taken, so the operator's terminal stays as it was.
   platform::LogLock lock;
   if (lock.Take() == platform::LogLock::Status::kInUse) return RefuseLogInUse(lock);
+  if (!logdata::FinishReplacementAtStart()) return 2;
   vandrell::SetupEnd end;
   {
     platform::CursesTerminal terminal;

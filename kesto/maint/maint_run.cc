@@ -24,6 +24,7 @@
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
 #include "platform/file_names.h"
+#include "platform/log_lock.h"
 
 namespace kesto::maint {
 namespace {
@@ -83,6 +84,13 @@ class Run {
     std::optional<std::string> klaven =
         settings_.klaven ? settings_.klaven : platform::FindKlaven();
     if (!klaven) return Fail("KLAVEN not found", "");
+    // The log stays locked for the whole run: KESTO holds the lock from its
+    // start; a caller that holds none gets one here.
+    platform::LogLock own_lock;
+    if (platform::LogLock::Active() == nullptr &&
+        own_lock.Take() == platform::LogLock::Status::kInUse) {
+      return Fail(own_lock.InUseMessage(), kTitle);
+    }
     std::string error;
     // A replacement a kill interrupted is finished before anything is read.
     if (logdata::FinishLogReplacement(&error) == logdata::FinishResult::kDamaged) {

@@ -1,8 +1,12 @@
 #include "kesto/shell/mainmenu.h"
 
+#include "kesto/awards/qsl.h"
 #include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
+#include "kesto/headings/beam.h"
+#include "kesto/maint/maint.h"
+#include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
@@ -44,19 +48,28 @@ void Mainmenu::Create() {
   QSLButton = &AddButton_("QSLButton", Bounds{6, 40, 1, 32}, "&QSL/DXCC/WAS control");
 
   AddButton->on_click = [this] { AddLoop(); };
-  PrintButton->on_click = [] { NotBuiltYet("The print selection"); };
+  PrintButton->on_click = [this] {
+    reports::Printlog printlog(session_);
+    printlog.ShowModal();
+  };
   RecoverButton->on_click = [this] {
     entry::Recovery recovery(session_);
     recovery.ShowModal();
   };
   LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
-  MaintenaceButton->on_click = [] { NotBuiltYet("The maintenance run"); };
+  MaintenaceButton->on_click = [this] {
+    maint::Maint form(session_);
+    form.ShowModal();
+  };
   ScreenButton->on_click = [this] { ScreenColours(); };
-  HeadingsButton->on_click = [] { NotBuiltYet("The antenna heading lookup"); };
+  HeadingsButton->on_click = [this] { headings::ShowHeadingWindow(session_); };
   ExitButton->on_click = [this] { Hide(); };
   BrowseButton->on_click = [this] { browse::BrowseModeLoop(session_); };
   BriskaButton->on_click = [this] { RunBriska(); };
-  QSLButton->on_click = [] { NotBuiltYet("The QSL, DXCC and WAS control"); };
+  QSLButton->on_click = [this] {
+    awards::Qsl qsl(session_);
+    qsl.ShowModal();
+  };
   SetCancelButton(ExitButton);
 }
 

@@ -59,6 +59,18 @@ inline void WriteFile(const std::string& name, const std::string& bytes) {
   out << bytes;
 }
 
+// The calls of the new log in record order (record 2 on).
+inline std::vector<std::string> LogCalls() {
+  std::string all = ReadFile("KESTO.DAT");
+  std::vector<std::string> calls;
+  for (size_t off = 200; off + 200 <= all.size(); off += 200) {
+    logdata::LogRecord r;
+    std::copy(all.begin() + off, all.begin() + off + 200, r.begin());
+    calls.push_back(logdata::GetText(r, field::Call));
+  }
+  return calls;
+}
+
 inline const char* const kLogFiles[] = {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"};
 
 class MaintFixture : public ::testing::Test {
@@ -131,17 +143,7 @@ class MaintFixture : public ::testing::Test {
     return RunMaintenance(progress_, settings);
   }
 
-  // The calls of the new log in record order (record 2 on).
-  static std::vector<std::string> Calls() {
-    std::string all = ReadFile("KESTO.DAT");
-    std::vector<std::string> calls;
-    for (size_t off = 200; off + 200 <= all.size(); off += 200) {
-      logdata::LogRecord r;
-      std::copy(all.begin() + off, all.begin() + off + 200, r.begin());
-      calls.push_back(logdata::GetText(r, field::Call));
-    }
-    return calls;
-  }
+  static std::vector<std::string> Calls() { return LogCalls(); }
 
   // Every entry of an index file as "KEY=record", in key order.
   static std::vector<std::string> Entries(const char* name, int duplicates) {

@@ -34,7 +34,11 @@ TEST_F(MaintRunTest, OnlyTheControlRecord) {
                                "KESTO.MNT"}) {
     EXPECT_FALSE(std::filesystem::exists(leftover)) << leftover;
   }
-  EXPECT_EQ(progress_.shown.front(), "14:Reading your log data");
+  EXPECT_EQ(progress_.shown,
+            (std::vector<std::string>{"14:Reading your log data", "14:",
+                                      "15:Sorting log file pointers", "15:",
+                                      "14:Generating re-sequenced log file", "15:1", "15:", "14:",
+                                      "14:Generating new index pointers"}));
 }
 
 TEST_F(MaintRunTest, PurgesAndPutsTheContactsInDateAndTimeOrder) {
