@@ -1,13 +1,31 @@
 #include "index/block_io.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "index/idx_fatal.h"
+#include "index/index_format.h"
 #include "index/mapped_files.h"
 
 namespace kesto::index {
+namespace {
+
+// A new block that could be written only in part (a full disk) would leave
+// the file ending inside it, off the 1030 + 1024 * k grid that every reader
+// and the check insist on, although the tree on disk is whole. The part is
+// cut off again, so the file ends after its last whole block.
+void CutBackPartialBlock(int fd, int64_t pos, int size) {
+  struct stat st;
+  if (!OnNodeGrid(pos) || size != kNodeSize || fstat(fd, &st) != 0) return;
+  if (st.st_size > pos && st.st_size < pos + size) {
+    while (ftruncate(fd, pos) != 0 && errno == EINTR) {
+    }
+  }
+}
+
+}  // namespace
 
 IoCounters& IoStats() {
   static IoCounters counters;
@@ -38,10 +56,11 @@ void WriteBlock(int fd, int64_t pos, const uint8_t* data, int size) {
   // A failed write may still have changed part of the file.
   if (n == size) {
     MappedFiles::Get().Written(fd, pos, size);
-  } else {
-    MappedFiles::Get().Drop(fd, pos, size);
+    return;
   }
-  if (n != size) IdxFatal(kWriteError, static_cast<long>(pos));
+  MappedFiles::Get().Drop(fd, pos, size);
+  CutBackPartialBlock(fd, pos, size);
+  IdxFatal(kWriteError, static_cast<long>(pos));
 }
 
 }  // namespace kesto::index

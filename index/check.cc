@@ -1,7 +1,11 @@
 #include "index/check.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "index/index_format.h"
@@ -133,17 +137,42 @@ CheckResult CheckIndexImage(const uint8_t* data, size_t size) {
 }
 
 CheckResult CheckIndexFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    CheckResult result;
+  CheckResult result;
+  auto fail = [&](const std::string& why) {
     result.ok = false;
-    result.fault = "cannot read " + path;
+    result.fault = why;
     return result;
+  };
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot read " + path);
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    int error = errno;
+    close(fd);
+    return fail("cannot read " + path + ": " + std::strerror(error));
   }
-  in.seekg(0, std::ios::end);
-  std::vector<uint8_t> data(static_cast<size_t>(in.tellg()));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  // A directory opens like a file but has no bytes to read, and a device may
+  // have no end: only a regular file is an index.
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    return fail(S_ISDIR(st.st_mode) ? "a directory, not an index file"
+                                    : "not a regular file, not an index file");
+  }
+  std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+  size_t have = 0;
+  while (have < data.size()) {
+    ssize_t n = read(fd, data.data() + have, data.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int error = errno;
+      close(fd);
+      return fail("cannot read " + path + ": " + std::strerror(error));
+    }
+    if (n == 0) break;  // shrunk while being read: check what is there
+    have += static_cast<size_t>(n);
+  }
+  close(fd);
+  data.resize(have);
   return CheckIndexImage(data.data(), data.size());
 }
 

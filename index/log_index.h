@@ -22,10 +22,16 @@ inline constexpr int kKeyBufferSize = 40;
 inline constexpr int kFileNameBufferSize = 13;
 inline constexpr int kMaxLogKeyLength = kKeyBufferSize - 1;
 
+// Every index slot number of the programs is here.
 inline constexpr int kKestoIdxSlot = 0;
 inline constexpr int kQslIdxSlot = 1;
 inline constexpr int kBeamheadIdxSlot = 2;
 inline constexpr int kScratchIdxSlot = 3;
+// VANDRELL's own use while it makes a log's files: a new log's KESTO.IDX,
+// KESTO.IDX rebuilt from a converted log, SCRATCH.IDX on its way to QSL.IDX.
+inline constexpr int kSetupNewLogSlot = 0;
+inline constexpr int kSetupRebuildSlot = 1;
+inline constexpr int kSetupScratchSlot = 3;
 
 // The shared block of a program (KESTO has one, VANDRELL its own).
 struct IndexBuffers {

@@ -1,10 +1,13 @@
 #include "index/mapped_files.h"
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "index/index_format.h"
@@ -13,6 +16,68 @@ namespace kesto::index {
 namespace {
 
 int64_t BlockNumber(int64_t pos) { return (pos - kHeaderSize) / kNodeSize; }
+
+// The bus-error guard. A page of a mapping that lies wholly past the end of
+// its file (another program cut the file shorter) raises SIGBUS when touched.
+// While a read copies from the mapping its source range is armed here; a bus
+// error inside it gets a page of zeros mapped over the missing one, so the
+// copy runs to its end, and the read then reports that it could not be
+// served. Any other bus error goes to the handler there was before.
+volatile std::uintptr_t g_armed_begin = 0;
+volatile std::uintptr_t g_armed_end = 0;
+volatile sig_atomic_t g_faulted = 0;
+struct sigaction g_previous_bus;
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  std::uintptr_t at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  if (at >= g_armed_begin && at < g_armed_end) {
+    std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    void* start = reinterpret_cast<void*>(at & ~(page - 1));
+    if (mmap(start, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      g_faulted = 1;
+      return;
+    }
+  }
+  if (g_previous_bus.sa_flags & SA_SIGINFO) {
+    if (g_previous_bus.sa_sigaction != nullptr) g_previous_bus.sa_sigaction(signal, info, context);
+    return;
+  }
+  if (g_previous_bus.sa_handler != SIG_DFL && g_previous_bus.sa_handler != SIG_IGN) {
+    g_previous_bus.sa_handler(signal);
+    return;
+  }
+  // The default action: the faulting access runs again and ends the process.
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(SIGBUS, &fallback, nullptr);
+}
+
+void InstallBusGuard() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction guard {};
+  guard.sa_sigaction = OnBusError;
+  guard.sa_flags = SA_SIGINFO;
+  sigemptyset(&guard.sa_mask);
+  sigaction(SIGBUS, &guard, &g_previous_bus);
+}
+
+// Copies from the mapping with the guard armed; false when a page was
+// missing (the bytes copied then mean nothing).
+bool GuardedCopy(uint8_t* to, const uint8_t* from, size_t size) {
+  g_armed_begin = reinterpret_cast<std::uintptr_t>(from);
+  g_armed_end = reinterpret_cast<std::uintptr_t>(from) + size;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, size);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_armed_begin = 0;
+  g_armed_end = 0;
+  if (!g_faulted) return true;
+  g_faulted = 0;
+  return false;
+}
 
 }  // namespace
 
@@ -61,6 +126,7 @@ bool MappedFiles::Cover(View& view, int64_t end) {
   }
   view.base = static_cast<uint8_t*>(base);
   view.mapped = want;
+  InstallBusGuard();
   return true;
 }
 
@@ -83,7 +149,14 @@ bool MappedFiles::IsSound(const View& view, int64_t pos) {
 bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {
   View& view = ViewOf(fd);
   if (pos < 0 || size < 0 || pos + size > view.length || !Cover(view, pos + size)) return false;
-  std::memcpy(data, view.base + pos, static_cast<size_t>(size));
+  if (!GuardedCopy(data, view.base + pos, static_cast<size_t>(size))) {
+    // The file is shorter than this process knew it: from now on its reads go
+    // to pread, which reports what is missing as the read error.
+    Unmap(view);
+    view.unmappable = true;
+    view.sound.clear();
+    return false;
+  }
   *sound = IsSound(view, pos);
   return true;
 }

@@ -17,7 +17,12 @@
 //
 // Reads stay within the length this process knows the file to have (its size
 // when first seen, grown by its own writes); anything else is left to pread,
-// which reports a short file as the read error.
+// which reports a short file as the read error. Another program may still cut
+// the file shorter under the mapping (a backup copied over it): a copy that
+// meets a page past the new end is caught by a SIGBUS guard, and the file is
+// read with pread from then on, so that the missing bytes are the read error
+// and never a signal. The guard costs two stores a read; a size check before
+// each read would cost an fstat, a system call, each.
 
 #include <cstdint>
 #include <vector>

@@ -21,14 +21,14 @@ class ProgramActions : public kesto::shell::StartupActions {
     terminal_ = std::make_unique<kesto::platform::CursesTerminal>();
     kesto::platform::Ui::Get().Attach(terminal_.get());
   }
-  void ShowMainMenu() override {
-    kesto::shell::Mainmenu menu;
+  void ShowMainMenu(kesto::session::Session& session) override {
+    kesto::shell::Mainmenu menu(session);
     menu.ShowModal();
   }
-  void ViewCall() override { kesto::entry::ViewLog(); }
+  void ViewCall(kesto::session::Session& session) override { kesto::entry::ViewLog(session); }
   // FormState is 98: the window opens at the call and KESTO ends after it.
-  void BrowseByCall() override {
-    kesto::browse::BrwsCall browse;
+  void BrowseByCall(kesto::session::Session& session) override {
+    kesto::browse::BrwsCall browse(session);
     browse.ShowModal();
   }
 

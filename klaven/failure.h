@@ -59,10 +59,10 @@ auto OrOutOfMemory(int code, const char* message, F&& make) -> decltype(make()) 
   }
 }
 
-// Work files (intermediate file, key file, temporary output) that must not
-// outlive a failure or a fatal signal. A slot is freed when the file is
-// removed or renamed into place.
-enum class WorkFile { kIntermediate, kKeyFile, kOutputTemp, kCount };
+// Work files (intermediate file, key file and sorted key file, temporary
+// output) that must not outlive a failure or a fatal signal. A slot is freed
+// when the file is removed or renamed into place.
+enum class WorkFile { kIntermediate, kKeyFile, kSortedKeyFile, kOutputTemp, kCount };
 void RegisterWorkFile(WorkFile slot, const std::string& path);
 void ForgetWorkFile(WorkFile slot);
 // Removes the file of the slot (if registered) and frees the slot.

@@ -1,6 +1,5 @@
 #include "klaven/key_sort.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,9 +8,9 @@
 
 #include "klaven/byte_writer.h"
 #include "klaven/failure.h"
-#include "klaven/file_names.h"
 #include "klaven/line_reader.h"
 #include "klaven/record_sorter.h"
+#include "klaven/work_file.h"
 
 namespace kesto::klaven {
 namespace {
@@ -22,11 +21,12 @@ size_t KeyLineLength(const std::vector<KeyField>& fields, size_t width) {
   return n;
 }
 
-// Pass 1: one key line per input record.
-void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_path) {
-  int key_fd = open(key_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (key_fd < 0) FailWithErrno(kExitCreateKeyFile, "I can't create key file: " + key_path);
-  RegisterWorkFile(WorkFile::kKeyFile, key_path);
+// Pass 1: one key line per input record into a new key file; returns its
+// descriptor, positioned at its start.
+int WriteKeyFile(const KeySortJob& job, size_t width) {
+  int key_fd = CreateWorkFile(job.work_dir, "SORT.K$$", WorkFile::kKeyFile, kExitCreateKeyFile,
+                              "I can't create key file: ")
+                   .fd;
   size_t line_len = KeyLineLength(job.fields, width);
   if (!job.budget->Take(line_len + 1)) {
     Fail(kExitKeyBuffer, "Insufficient memory for Key file buffer.\n");
@@ -70,18 +70,14 @@ void WriteKeyFile(const KeySortJob& job, size_t width, const std::string& key_pa
     }
     keys.Flush();
   }
-  if (close(key_fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on key file");
+  if (lseek(key_fd, 0, SEEK_SET) != 0) Fail(kExitKeySort, "Major system failure!!\n");
   job.budget->Give(line_len + 1);
+  return key_fd;
 }
 
-// Pass 2: the records in the order of the sorted key file.
-void CopyInKeyOrder(const KeySortJob& job, size_t width, const std::string& key_path) {
+// Pass 2: the records in the order of the sorted key file `key_fd`.
+void CopyInKeyOrder(const KeySortJob& job, size_t width, int key_fd) {
   int out_fd = job.output->Create(/*with_error_text=*/false);
-  int key_fd = open(key_path.c_str(), O_RDONLY);
-  if (key_fd < 0) {
-    int err = errno;
-    Fail(Failure{kExitReopen, key_path + "\nMajor error! " + std::to_string(err), true, err});
-  }
   size_t line_len = KeyLineLength(job.fields, width);
   // Pass 2 has a buffer for the sorted key lines and one for a record.
   std::vector<uint8_t> key_buf = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 3\n", [&] {
@@ -155,20 +151,20 @@ std::vector<KeyField> KeyFileFields(const std::vector<KeyField>& fields, size_t 
 
 uint64_t KeySort(const KeySortJob& job) {
   size_t width = OffsetWidth(job.input_size);
-  std::string key_path = JoinPath(job.work_dir, "SORT.K$$");
-  WriteKeyFile(job, width, key_path);
+  int key_fd = WriteKeyFile(job, width);
 
-  int sort_fd = open(key_path.c_str(), O_RDONLY);
-  if (sort_fd < 0) Fail(kExitKeySort, "Major system failure!!\n");
+  // The key lines are sorted into a second key file, read back through the
+  // descriptor that wrote it; neither key file is opened again by name.
   KeyComparer keys(KeyFileFields(job.fields, width));
-  OutputTarget sorted_keys = OutputTarget::File(key_path, key_path, true, 0600);
-  SortJob sort{sort_fd,      true,         KeyLineLength(job.fields, width),
+  OutputTarget sorted_keys = OutputTarget::Work(job.work_dir, "SORT.K$$", WorkFile::kSortedKeyFile);
+  SortJob sort{key_fd,       true,         KeyLineLength(job.fields, width),
                &keys,        job.work_dir, &sorted_keys,
                job.reporter, job.budget};
   uint64_t written = SortRecords(sort);
-
-  CopyInKeyOrder(job, width, key_path);
   RemoveWorkFile(WorkFile::kKeyFile);
+
+  CopyInKeyOrder(job, width, sorted_keys.TakeDescriptor());
+  RemoveWorkFile(WorkFile::kSortedKeyFile);
   return written;
 }
 

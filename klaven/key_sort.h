@@ -13,7 +13,7 @@
 
 namespace kesto::klaven {
 
-// Key file SORT.K$$: one text line per input record,
+// Key file SORT.K$$.* (a work file): one text line per input record,
 //
 //   offset | size  | meaning
 //   0      | W     | byte offset of the record in the input, W decimal digits,

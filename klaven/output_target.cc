@@ -10,6 +10,7 @@
 
 #include "klaven/failure.h"
 #include "klaven/file_names.h"
+#include "klaven/work_file.h"
 
 namespace kesto::klaven {
 
@@ -30,9 +31,25 @@ OutputTarget OutputTarget::File(std::string shown_name, std::string path, bool r
   return t;
 }
 
+OutputTarget OutputTarget::Work(std::string dir, std::string prefix, WorkFile slot) {
+  OutputTarget t;
+  t.work_file_ = true;
+  t.path_ = std::move(dir);
+  t.work_prefix_ = std::move(prefix);
+  t.work_slot_ = slot;
+  return t;
+}
+
 int OutputTarget::Create(bool with_error_text) {
   if (standard_output_) {
     fd_ = STDOUT_FILENO;
+    return fd_;
+  }
+  if (work_file_) {
+    NewWorkFile file = CreateWorkFile(path_, work_prefix_, work_slot_, kExitCreateOutput,
+                                      "I can't create output file: ");
+    path_ = shown_name_ = file.path;
+    fd_ = file.fd;
     return fd_;
   }
   if (replaces_input_) {
@@ -58,6 +75,10 @@ int OutputTarget::Create(bool with_error_text) {
 
 void OutputTarget::Commit() {
   if (standard_output_ || fd_ < 0) return;
+  if (work_file_) {
+    if (lseek(fd_, 0, SEEK_SET) != 0) FailWithErrno(kExitOutputIo, "I/O error on output file");
+    return;
+  }
   int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on output file");
@@ -68,6 +89,12 @@ void OutputTarget::Commit() {
     ForgetWorkFile(WorkFile::kOutputTemp);
     temp_path_.clear();
   }
+}
+
+int OutputTarget::TakeDescriptor() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
 }
 
 }  // namespace kesto::klaven

@@ -1,6 +1,5 @@
 #include "klaven/record_sorter.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -9,10 +8,10 @@
 
 #include "klaven/byte_writer.h"
 #include "klaven/failure.h"
-#include "klaven/file_names.h"
 #include "klaven/line_reader.h"
 #include "klaven/quick_sort.h"
 #include "klaven/run_merger.h"
+#include "klaven/work_file.h"
 
 namespace kesto::klaven {
 namespace {
@@ -138,11 +137,9 @@ uint64_t SortRecords(const SortJob& job) {
     return count;
   }
 
-  std::string path = JoinPath(job.work_dir, "SORT.$$$");
-  int work_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (work_fd < 0)
-    FailWithErrno(kExitCreateIntermediate, "I can't create sort intermediate file: " + path);
-  RegisterWorkFile(WorkFile::kIntermediate, path);
+  int work_fd = CreateWorkFile(job.work_dir, "SORT.$$$", WorkFile::kIntermediate,
+                               kExitCreateIntermediate, "I can't create sort intermediate file: ")
+                    .fd;
   std::vector<RunInfo> runs;
   {
     ByteWriter work(work_fd, kStreamBuffer, kExitIntermediateIo, "I/O error on intermediate file");
@@ -162,25 +159,21 @@ uint64_t SortRecords(const SortJob& job) {
     }
     work.Flush();
   }
-  if (close(work_fd) != 0) FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
   report.Info("Total records read = %ld\n", static_cast<long>(total_read));
   CloseInput(job);
   batch.Release();
   budget.Give(n * (job.rec_len + 2));
 
+  // The runs are read back through the descriptor that wrote them: the name
+  // is never opened again, so nothing put in its place can be read instead.
   int out_fd = job.output->Create();
-  int merge_fd = open(path.c_str(), O_RDONLY);
-  if (merge_fd < 0) {
-    int err = errno;
-    Fail(Failure{kExitReopen, path + "\nMajor error! " + std::to_string(err), true, err});
-  }
   size_t share = MergeShare(n, job.rec_len, runs.size());
   budget.Take(runs.size() * share);
   report.Verbose("\tWriting\n");
   ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
-  uint64_t written = MergeRuns(merge_fd, runs, job.rec_len, *job.keys, share, out);
+  uint64_t written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out);
   out.Flush();
-  close(merge_fd);
+  if (close(work_fd) != 0) FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
   job.output->Commit();
   RemoveWorkFile(WorkFile::kIntermediate);
   return written;

@@ -18,7 +18,7 @@ struct SortJob {
   bool close_input;  // false for standard input
   size_t rec_len;
   const KeyComparer* keys;
-  std::string work_dir;  // where the intermediate file SORT.$$$ goes
+  std::string work_dir;  // where the intermediate file SORT.$$$.* goes
   OutputTarget* output;
   const Reporter* reporter;
   MemoryBudget* budget;

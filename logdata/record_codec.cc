@@ -1,5 +1,7 @@
 #include "logdata/record_codec.h"
 
+#include <algorithm>
+
 namespace kesto::logdata {
 namespace {
 
@@ -43,6 +45,13 @@ LogRecord PackRecord(const LogRecord& memory) {
   LogRecord disk = memory;
   for (TextField f : kTextFields) SetStoredText(disk, f, RawText(memory, f));
   return disk;
+}
+
+LogRecord CompletePartialRecord(const LogRecord& fragment, std::size_t kept) {
+  LogRecord whole = PackRecord(EmptyContact());
+  const std::size_t n = kept < kRecordLength ? kept : kRecordLength;
+  std::copy(fragment.begin(), fragment.begin() + static_cast<std::ptrdiff_t>(n), whole.begin());
+  return whole;
 }
 
 std::string NormaliseFreq(std::string_view freq) {

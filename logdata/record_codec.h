@@ -16,6 +16,11 @@ namespace kesto::logdata {
 // copied as they are.
 LogRecord PackRecord(const LogRecord& memory);
 
+// A partial last record of a log file (its first `kept` bytes, `kept` below
+// 200) made whole: the missing bytes are those of an empty stored contact,
+// PackRecord(EmptyContact()), so the fragment keeps every byte it has.
+LogRecord CompletePartialRecord(const LogRecord& fragment, std::size_t kept);
+
 // The result of unpacking a stored contact.
 struct UnpackedRecord {
   LogRecord memory;  // the contact in memory form

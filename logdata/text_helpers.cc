@@ -19,22 +19,6 @@ std::string TrimBoth(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string InputLineWith(const InputBoxFunction& input_box, const MessageBoxFunction& message_box,
-                          std::string_view prompt, std::string_view title,
-                          std::string_view default_text, std::size_t max_length, int row,
-                          int column) {
-  for (;;) {
-    std::string answer = input_box(prompt, title, default_text, row, column);
-    if (answer.size() <= max_length) {
-      if (answer.size() == max_length && answer.find_first_not_of(' ') == std::string::npos) {
-        return "";
-      }
-      return answer;
-    }
-    message_box("Too long - try again", platform::kMbOk, "");
-  }
-}
-
 std::string NAMECAS2(std::string_view text) {
   std::string out(text);
   bool in_word = false;

@@ -3,17 +3,22 @@
 #ifndef _XOPEN_SOURCE_EXTENDED
 #define _XOPEN_SOURCE_EXTENDED 1
 #endif
+#include <fcntl.h>
 #include <ncurses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/fatal.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal_hooks.h"
 
 namespace kesto::platform {
@@ -23,9 +28,12 @@ namespace {
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Mouse motion with a button held is only reported in this xterm mode.
-constexpr const char* kMouseDragOn = "\033[?1002h";
-constexpr const char* kMouseDragOff = "\033[?1002l";
+// The left button's press, motion while held and release, reported in the
+// SGR form (no limit on the coordinates).
+constexpr const char* kMouseDragOn = "\033[?1002h\033[?1006h";
+constexpr const char* kMouseDragOff = "\033[?1006l\033[?1002l";
+// How long the rest of an escape sequence may take to arrive.
+constexpr int kSequenceWaitMs = 25;
 
 void WriteControl(const char* sequence) {
   std::fputs(sequence, stdout);
@@ -38,14 +46,31 @@ extern "C" void OnTerminatingSignal(int sig) {
   std::raise(sig);
 }
 
-int ModifiersFromDigit(char digit) {
-  // xterm's modifier parameter: 2 Shift, 3 Alt, 4 Shift+Alt, 5 Ctrl, 6 Ctrl+Shift...
-  int m = digit - '1';
-  int result = 0;
-  if (m & 1) result |= kShift;
-  if (m & 2) result |= kAlt;
-  if (m & 4) result |= kCtrl;
-  return result;
+// A resize arrives as SIGWINCH: the handler notes it and wakes the wait
+// through a pipe of its own.
+volatile std::sig_atomic_t g_resized = 0;
+int g_wake_read = -1;
+int g_wake_write = -1;
+
+extern "C" void OnWindowChange(int) {
+  g_resized = 1;
+  if (g_wake_write >= 0) {
+    int saved = errno;
+    [[maybe_unused]] ssize_t ignored = write(g_wake_write, "r", 1);
+    errno = saved;
+  }
+}
+
+void MakeWakePipe() {
+  if (g_wake_read >= 0) return;
+  int fds[2];
+  if (pipe(fds) != 0) FatalExit(std::string(ProgramName()) + ": cannot make a pipe");
+  for (int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  g_wake_read = fds[0];
+  g_wake_write = fds[1];
 }
 
 }  // namespace
@@ -59,20 +84,24 @@ CursesTerminal::CursesTerminal() {
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  set_escdelay(25);
+  // The keys are read and decoded here (DecodeInput), not by curses; curses
+  // must not hold back output while input waits unread.
+  keypad(stdscr, FALSE);
+  typeahead(-1);
   curs_set(0);
   if (has_colors()) {
     start_color();
     has_colour_ = true;
     colours16_ = COLORS >= 16 && COLOR_PAIRS >= 257;
   }
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED |
-                REPORT_MOUSE_POSITION,
-            nullptr);
-  mouseinterval(200);
   WriteControl(kMouseDragOn);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) std::signal(sig, OnTerminatingSignal);
+  MakeWakePipe();
+  struct sigaction on_resize {};
+  on_resize.sa_handler = OnWindowChange;
+  sigemptyset(&on_resize.sa_mask);
+  on_resize.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &on_resize, nullptr);
 }
 
 CursesTerminal::~CursesTerminal() { Shutdown(); }
@@ -166,142 +195,98 @@ void CursesTerminal::Present(const Canvas& canvas) {
   refresh();
 }
 
-InputEvent CursesTerminal::ReadMouse() {
-  MEVENT ev;
-  InputEvent event;
-  if (getmouse(&ev) != OK) return event;
-  event.row = ev.y - offset_row_;
-  event.column = ev.x - offset_column_;
-  if (ev.bstate & BUTTON_SHIFT) event.modifiers |= kShift;
-  if (ev.bstate & BUTTON_CTRL) event.modifiers |= kCtrl;
-  if (ev.bstate & BUTTON_ALT) event.modifiers |= kAlt;
-  bool inside = event.row >= 0 && event.row < kScreenRows && event.column >= 0 &&
-                event.column < kScreenColumns;
-  if (ev.bstate & BUTTON1_DOUBLE_CLICKED) {
-    event.kind = InputEvent::Kind::kDoubleClick;
-  } else if (ev.bstate & BUTTON1_CLICKED) {
-    event.kind = InputEvent::Kind::kClick;
-  } else if (ev.bstate & BUTTON1_PRESSED) {
-    press_row_ = event.row;
-    press_column_ = event.column;
-    dragged_ = false;
-    event.kind = InputEvent::Kind::kMouseDown;
-  } else if (ev.bstate & BUTTON1_RELEASED) {
-    bool click = !dragged_ && event.row == press_row_ && event.column == press_column_;
-    event.kind = click ? InputEvent::Kind::kClick : InputEvent::Kind::kMouseUp;
-    press_row_ = press_column_ = -1;
-    return event;  // a release ends a drag wherever it happens
-  } else if (ev.bstate & REPORT_MOUSE_POSITION) {
-    if (press_row_ < 0) return InputEvent{};
-    dragged_ = true;
-    event.kind = InputEvent::Kind::kMouseDrag;
-    return event;
+bool CursesTerminal::ReadInput(int timeout_ms) {
+  pollfd fds[2] = {{g_wake_read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  // After the end of input only a resize (or the timeout) ends a wait.
+  int count = input_ended_ ? 1 : 2;
+  int ready = poll(fds, count, timeout_ms < 0 ? -1 : timeout_ms);
+  if (ready <= 0) return false;
+  if (fds[0].revents & POLLIN) {
+    char drain[64];
+    while (read(g_wake_read, drain, sizeof drain) > 0) {
+    }
   }
-  if (!inside) return InputEvent{};
+  if (count < 2 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) return false;
+  char buffer[512];
+  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) input_ended_ = true;
+  return false;
+}
+
+InputEvent CursesTerminal::Resized(int lines, int columns) {
+  if (lines <= 0 || columns <= 0) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+      lines = size.ws_row;
+      columns = size.ws_col;
+    }
+  }
+  if (lines > 0 && columns > 0) resize_term(lines, columns);
+  have_last_ = false;
+  clear();
+  InputEvent event;
+  event.kind = InputEvent::Kind::kResize;
   return event;
 }
 
-InputEvent CursesTerminal::TranslateKey(int result, unsigned wide) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::kKey;
-  if (result == KEY_CODE_YES) {
-    switch (wide) {
-      case KEY_UP: event.code = key::kUp; break;
-      case KEY_DOWN: event.code = key::kDown; break;
-      case KEY_LEFT: event.code = key::kLeft; break;
-      case KEY_RIGHT: event.code = key::kRight; break;
-      case KEY_SR: event.code = key::kUp; event.modifiers = kShift; break;
-      case KEY_SF: event.code = key::kDown; event.modifiers = kShift; break;
-      case KEY_SLEFT: event.code = key::kLeft; event.modifiers = kShift; break;
-      case KEY_SRIGHT: event.code = key::kRight; event.modifiers = kShift; break;
-      case KEY_PPAGE: event.code = key::kPageUp; break;
-      case KEY_NPAGE: event.code = key::kPageDown; break;
-      case KEY_SPREVIOUS: event.code = key::kPageUp; event.modifiers = kShift; break;
-      case KEY_SNEXT: event.code = key::kPageDown; event.modifiers = kShift; break;
-      case KEY_HOME: event.code = key::kHome; break;
-      case KEY_END: event.code = key::kEnd; break;
-      case KEY_SHOME: event.code = key::kHome; event.modifiers = kShift; break;
-      case KEY_SEND: event.code = key::kEnd; event.modifiers = kShift; break;
-      case KEY_IC: event.code = key::kInsert; break;
-      case KEY_DC: event.code = key::kDelete; break;
-      case KEY_BTAB: event.code = key::kShiftTab; event.modifiers = kShift; break;
-      case KEY_BACKSPACE: event.code = key::kBackspace; break;
-      case KEY_ENTER: event.code = key::kEnter; break;
-      default:
-        if (wide >= static_cast<unsigned>(KEY_F(1)) && wide <= static_cast<unsigned>(KEY_F(12))) {
-          event.code = key::kF1 + static_cast<int>(wide - KEY_F(1));
-          break;
-        }
-        {
-          // Modified navigation keys arrive as extended codes named kUP5,
-          // kNXT3 and so on: the digit is xterm's modifier parameter.
-          const char* name = keyname(static_cast<int>(wide));
-          std::string n = name ? name : "";
-          static const std::pair<const char*, int> kNames[] = {
-              {"kUP", key::kUp},     {"kDN", key::kDown},      {"kLFT", key::kLeft},
-              {"kRIT", key::kRight}, {"kNXT", key::kPageDown}, {"kPRV", key::kPageUp},
-              {"kHOM", key::kHome},  {"kEND", key::kEnd},      {"kDC", key::kDelete}};
-          for (const auto& [prefix, code] : kNames) {
-            std::size_t len = std::strlen(prefix);
-            if (n.size() == len + 1 && n.compare(0, len, prefix) == 0 && n[len] >= '2' &&
-                n[len] <= '8') {
-              event.code = code;
-              event.modifiers = ModifiersFromDigit(n[len]);
-              return event;
-            }
-          }
-        }
+InputEvent CursesTerminal::Deliver(const InputEvent& decoded) {
+  using Kind = InputEvent::Kind;
+  switch (decoded.kind) {
+    case Kind::kResize:
+      return Resized(decoded.row, decoded.column);
+    case Kind::kMouseDown:
+    case Kind::kMouseDrag:
+    case Kind::kMouseUp: {
+      InputEvent raw = decoded;
+      raw.row -= offset_row_;
+      raw.column -= offset_column_;
+      using Clock = std::chrono::steady_clock;
+      auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+          Clock::now().time_since_epoch());
+      InputEvent event = clicks_.Next(raw, static_cast<std::uint64_t>(now.count()));
+      bool inside = event.row >= 0 && event.row < kScreenRows && event.column >= 0 &&
+                    event.column < kScreenColumns;
+      // A release and a drag go to the control that has the press wherever
+      // they happen; a press or click outside the screen is nobody's.
+      if (!inside && event.kind != Kind::kMouseUp && event.kind != Kind::kMouseDrag)
         return InputEvent{};
+      return event;
     }
-    return event;
+    default:
+      return decoded;
   }
-  switch (wide) {
-    case 127:
-    case 8: event.code = key::kBackspace; return event;
-    case 9: event.code = key::kTab; return event;
-    case 10:
-    case 13: event.code = key::kEnter; return event;
-    default: break;
-  }
-  auto byte = UnicodeToCp437(static_cast<char32_t>(wide));
-  if (!byte) {
-    beep();  // no code page 437 form: the programs could not store it
-    return InputEvent{};
-  }
-  event.code = *byte;
-  return event;
 }
 
 InputEvent CursesTerminal::Wait(int timeout_ms) {
   if (!active_) return InputEvent{};
-  timeout(timeout_ms < 0 ? -1 : timeout_ms);
-  wint_t wide = 0;
-  int result = get_wch(&wide);
-  if (result == ERR) return InputEvent{};
-  if (result == KEY_CODE_YES && wide == KEY_RESIZE) {
-    have_last_ = false;
-    clear();
-    InputEvent event;
-    event.kind = InputEvent::Kind::kResize;
-    return event;
+  if (g_resized) {
+    g_resized = 0;
+    return Resized(0, 0);
   }
-  if (result == KEY_CODE_YES && wide == KEY_MOUSE) return ReadMouse();
-  if (result == OK && wide == 27) {
-    // ESC followed at once by another key is that key with Alt.
-    timeout(0);
-    wint_t next = 0;
-    int r2 = get_wch(&next);
-    if (r2 == ERR) {
-      InputEvent event;
-      event.kind = InputEvent::Kind::kKey;
-      event.code = key::kEscape;
-      return event;
+  if (pending_.empty() && !ReadInput(timeout_ms)) {
+    if (g_resized) {
+      g_resized = 0;
+      return Resized(0, 0);
     }
-    InputEvent event = TranslateKey(r2, next);
-    if (event.kind == InputEvent::Kind::kKey) event.modifiers |= kAlt;
-    return event;
+    return InputEvent{};
   }
-  return TranslateKey(result, wide);
+  DecodedInput decoded = DecodeInput(pending_, true);
+  // The rest of a sequence follows at once or not at all (a lone ESC is the
+  // Escape key).
+  while (decoded.length == 0 && !decoded.refused) {
+    if (!ReadInput(kSequenceWaitMs)) {
+      decoded = DecodeInput(pending_, false);
+      break;
+    }
+    decoded = DecodeInput(pending_, true);
+  }
+  pending_.erase(0, decoded.length);
+  if (decoded.refused) beep();  // e.g. no code page 437 form: it could not be stored
+  return Deliver(decoded.event);
 }
 
 }  // namespace kesto::platform

@@ -2,9 +2,11 @@
 #define KESTO_PLATFORM_CURSES_TERMINAL_H_
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/canvas.h"
+#include "platform/mouse_clicks.h"
 #include "platform/terminal.h"
 
 namespace kesto::platform {
@@ -12,7 +14,8 @@ namespace kesto::platform {
 // The real terminal, through ncursesw: the 80x25 canvas centred on a larger
 // screen (a message and a wait for a resize on a smaller one), code page 437
 // shown as Unicode, 16 colours where the terminal has them (bold for the bright
-// foregrounds where it has 8), keys with Alt (ESC prefix), and mouse clicks.
+// foregrounds where it has 8), keys with Alt (ESC prefix), and mouse clicks,
+// the input read raw and decoded by DecodeInput.
 class CursesTerminal : public Terminal {
  public:
   // Takes the terminal (initscr). Fatal when standard input is not a terminal.
@@ -30,8 +33,14 @@ class CursesTerminal : public Terminal {
   short PairFor(int fg, int bg);
   bool Fits() const;
   void DrawTooSmall();
-  InputEvent ReadMouse();
-  InputEvent TranslateKey(int result, unsigned wide);
+  // Reads what the terminal sent into pending_; false after the timeout, a
+  // resize or the end of input.
+  bool ReadInput(int timeout_ms);
+  // The terminal's new size taken over (0: asked of the terminal).
+  InputEvent Resized(int lines, int columns);
+  // A decoded event for the forms: mouse positions on the 80x25 screen, the
+  // left button's clicks.
+  InputEvent Deliver(const InputEvent& decoded);
 
   bool active_ = false;
   bool colours16_ = false;
@@ -41,8 +50,9 @@ class CursesTerminal : public Terminal {
   short next_pair_ = 1;
   Canvas last_;
   bool have_last_ = false;
-  int press_row_ = -1, press_column_ = -1;
-  bool dragged_ = false;
+  std::string pending_;  // input bytes not decoded yet
+  bool input_ended_ = false;
+  MouseClicks clicks_;
 };
 
 }  // namespace kesto::platform

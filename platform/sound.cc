@@ -29,11 +29,6 @@ void TwoToneAlarm() {
   PlayTone(660, 2);
 }
 
-void BrowseModeAlarm() {
-  PlayTone(800, 2);
-  PlayTone(600, 2);
-}
-
 const std::vector<Tone>& ToneLog() { return Log(); }
 
 void ClearToneLog() { Log().clear(); }

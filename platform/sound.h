@@ -20,8 +20,6 @@ void PlayTone(int frequency_hz, int ticks);
 void Beep();
 // The two-tone alarm before error messages: 800 Hz then 660 Hz, 2 ticks each.
 void TwoToneAlarm();
-// The alarm of an unexpected choice in the browse-mode selection: 800 then 600.
-void BrowseModeAlarm();
 
 // The tones since the last ClearToneLog, oldest first (tests read it; only
 // the newest few thousand are kept).

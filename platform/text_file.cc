@@ -32,14 +32,33 @@ std::optional<TextReader> TextReader::Open(std::string_view name) {
   return TextReader(file, *path);
 }
 
+TextReader TextReader::OverText(std::string text) {
+  auto owned = std::make_unique<std::string>(std::move(text));
+  // fmemopen wants a buffer of at least one byte; an empty one reads as EOF.
+  std::FILE* file = owned->empty() ? nullptr : fmemopen(owned->data(), owned->size(), "r");
+  if (file == nullptr && !owned->empty()) FatalFileError("read", "(text)", errno);
+  TextReader reader(file, "(text)");
+  reader.text_ = std::move(owned);
+  return reader;
+}
+
 TextReader::TextReader(TextReader&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+    : file_(std::exchange(other.file_, nullptr)),
+      path_(std::move(other.path_)),
+      text_(std::move(other.text_)),
+      line_(other.line_),
+      item_line_(other.item_line_),
+      item_unclosed_(other.item_unclosed_) {}
 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this != &other) {
     if (file_ != nullptr) std::fclose(file_);
     file_ = std::exchange(other.file_, nullptr);
     path_ = std::move(other.path_);
+    text_ = std::move(other.text_);
+    line_ = other.line_;
+    item_line_ = other.item_line_;
+    item_unclosed_ = other.item_unclosed_;
   }
   return *this;
 }
@@ -52,12 +71,14 @@ int TextReader::Get() {
   if (file_ == nullptr) return EOF;
   const int c = getc_unlocked(file_);  // one thread reads a file
   if (c == EOF && std::ferror(file_)) FatalFileError("read", path_, errno);
+  if (c == '\n') ++line_;
   return c;
 }
 
 int TextReader::Peek() {
   const int c = Get();
   if (c != EOF) std::ungetc(c, file_);
+  if (c == '\n') --line_;
   return c;
 }
 
@@ -77,10 +98,12 @@ bool TextReader::ReadLine(std::string& line) {
 
 bool TextReader::ReadItem(std::string& item) {
   item.clear();
+  item_unclosed_ = false;
   int c = Get();
   if (c == EOF) return false;
   while (IsBlank(c)) c = Get();
   if (c == EOF) return false;  // only blanks were left: no item
+  item_line_ = c == '\n' ? line_ - 1 : line_;
 
   if (c == '"') {
     // A quoted item may hold commas; it ends at the closing quote, or at the
@@ -90,7 +113,11 @@ bool TextReader::ReadItem(std::string& item) {
       item.push_back(static_cast<char>(c));
       c = Get();
     }
-    if (c == '"') c = Get();
+    if (c == '"') {
+      c = Get();
+    } else {
+      item_unclosed_ = true;
+    }
     while (c != EOF && c != ',' && c != '\n') c = Get();
     if (c == '\n' && !item.empty() && item.back() == '\r') item.pop_back();
     return true;

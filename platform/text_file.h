@@ -2,6 +2,7 @@
 #define KESTO_PLATFORM_TEXT_FILE_H_
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class TextReader {
   // Opens an existing file (name matched without regard to case); nothing when
   // it does not exist or cannot be read. A read error later is fatal.
   static std::optional<TextReader> Open(std::string_view name);
+  // Reads `text` from memory as a file holding it would be read (the items
+  // of one line; fuzzing the readers of stored files).
+  static TextReader OverText(std::string text);
   TextReader(TextReader&& other) noexcept;
   TextReader& operator=(TextReader&& other) noexcept;
   ~TextReader();
@@ -32,6 +36,10 @@ class TextReader {
   // included) and what follows up to the next comma or line end is skipped.
   // An empty line gives one empty item.
   bool ReadItem(std::string& item);
+  // The line (from 1) on which the last item began, and whether it opened a
+  // double quote that its line never closed.
+  long item_line() const { return item_line_; }
+  bool item_unclosed() const { return item_unclosed_; }
   bool AtEnd();
   const std::string& path() const { return path_; }
 
@@ -41,6 +49,10 @@ class TextReader {
   int Get();
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::unique_ptr<std::string> text_;  // what an OverText reader reads
+  long line_ = 1;  // the line the next character is on
+  long item_line_ = 0;
+  bool item_unclosed_ = false;
 };
 
 // Writing a text file: opening replaces the file. Lines end with CR LF, as the

@@ -14,6 +14,7 @@
 #include "platform/record_file.h"
 #include "platform/reference_files.h"
 #include "vandrell/log_conversion.h"
+#include "vandrell/setup_flow.h"
 #include "vandrell/setup_files.h"
 #include "vandrell/setup_index.h"
 
@@ -102,18 +103,21 @@ logdata::LogRecord SampleRecord(const SampleContact& sample, const platform::Loc
 
 }  // namespace
 
-void CheckDataFiles(SetupUi& ui) {
+void CheckDataFiles(SetupUi& ui, platform::LogLock& lock) {
   EnsureQslStatsRecord();
   if (platform::FileExists(kLogFile) && !platform::FileExists(kLogIndex)) {
     MendMissingLogIndex(ui);
   }
   MakeEmptyQslIndex();
   if (platform::FileExists(kLogFile) || platform::FileExists(kLogIndex)) return;
-  MakeNewLog();
+  MakeNewLog(lock);
 }
 
-void MakeNewLog() {
+void MakeNewLog(platform::LogLock& lock) {
   platform::RecordFile log(kLogFile, kLogRecordLength);
+  if (lock.Take() == platform::LogLock::Status::kInUse) {
+    platform::FatalExit(lock.InUseMessage(), kExitLogInUse);
+  }
   CreateIndex(kLogIndex, false, kNewLogSlot);
   CloseIndex(kNewLogSlot);
   OpenIndex(kLogIndex, true, kNewLogSlot);

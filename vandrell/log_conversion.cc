@@ -10,6 +10,7 @@
 #include "logdata/record_codec.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/log_lock.h"
 #include "platform/record_file.h"
 #include "vandrell/setup_files.h"
 #include "vandrell/setup_index.h"
@@ -46,6 +47,8 @@ std::string CallKey(const logdata::LogRecord& stored) {
 
 void ConvertOldLog(SetupUi& ui) {
   ui.ClearScreen();
+  // The index goes first: a run killed after the new log is in place then
+  // finds the log without its index and rebuilds it.
   platform::DeleteFile(kLogIndex);
   // A work file left by an interrupted run may be longer than the new log.
   platform::DeleteFile(kConversionWork);
@@ -56,15 +59,25 @@ void ConvertOldLog(SetupUi& ui) {
     platform::RecordFile work(kConversionWork, kLogRecordLength);
     work_path = work.path();
     work.Write(1, logdata::NewControlRecord());
+    const std::int64_t length = old_log.LengthBytes();
     const std::int32_t count = RecordCountOf(old_log);
     logdata::LogRecord record;
     for (std::int32_t n = 1; n <= count; ++n) {
       old_log.Read(n, record);
       work.Write(n + 1, record);
     }
+    // A partial last record is a contact cut short, not noise: it is kept,
+    // made whole with the bytes of an empty contact.
+    const std::size_t kept =
+        static_cast<std::size_t>(length - static_cast<std::int64_t>(count) * kLogRecordLength);
+    if (kept > 0 && count < INT32_MAX - 1) {
+      old_log.Read(count + 1, record);
+      work.Write(count + 2, logdata::CompletePartialRecord(record, kept));
+    }
   }
   SyncToDisk(work_path);
-  if (!platform::RenameFile(kConversionWork, kLogFile)) {
+  // The log stays locked across the rename when this run holds its lock.
+  if (!platform::ReplaceLogFile(kConversionWork, kLogFile)) {
     platform::FatalFileError("rename", work_path, errno);
   }
 
@@ -72,9 +85,13 @@ void ConvertOldLog(SetupUi& ui) {
 }
 
 void RebuildCallIndex(SetupUi& ui) {
-  CreateIndex(kLogIndex, true, kRebuildSlot);
+  // Built whole under the work name and only then put in place: a run killed
+  // on the way leaves no KESTO.IDX, which the next run rebuilds, never a
+  // part of one.
+  platform::DeleteFile(kScratchIndex);
+  CreateIndex(kScratchIndex, true, kRebuildSlot);
   CloseIndex(kRebuildSlot);
-  OpenIndex(kLogIndex, true, kRebuildSlot);
+  OpenIndex(kScratchIndex, true, kRebuildSlot);
 
   ui.ShowRegenerating([&ui] {
     platform::RecordFile log(kLogFile, kLogRecordLength);
@@ -92,6 +109,11 @@ void RebuildCallIndex(SetupUi& ui) {
     }
   });
   CloseIndex(kRebuildSlot);
+  const std::string work_index = platform::NameForWrite(kScratchIndex);
+  SyncToDisk(work_index);
+  if (!platform::RenameFile(kScratchIndex, kLogIndex)) {
+    platform::FatalFileError("rename", work_index, errno);
+  }
 }
 
 }  // namespace kesto::vandrell

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "index/log_index.h"
+
 namespace kesto::vandrell {
 
 // The files of the current directory that the setup program handles (names
@@ -19,9 +21,9 @@ inline constexpr std::size_t kLogRecordLength = 200;
 inline constexpr std::size_t kQslRecordLength = 512;
 
 // Index slots as the setup program numbers them.
-inline constexpr int kNewLogSlot = 0;   // KESTO.IDX of a new log
-inline constexpr int kRebuildSlot = 1;  // KESTO.IDX rebuilt from a log
-inline constexpr int kScratchSlot = 3;  // SCRATCH.IDX on its way to QSL.IDX
+inline constexpr int kNewLogSlot = index::kSetupNewLogSlot;
+inline constexpr int kRebuildSlot = index::kSetupRebuildSlot;
+inline constexpr int kScratchSlot = index::kSetupScratchSlot;
 
 }  // namespace kesto::vandrell
 

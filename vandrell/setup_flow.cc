@@ -6,8 +6,11 @@
 #include "logdata/log_record.h"
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
+#include "platform/fatal.h"
 #include "platform/sound.h"
+#include "platform/write_check.h"
 #include "vandrell/data_files.h"
+#include "vandrell/heading_question.h"
 #include "vandrell/leftovers.h"
 #include "vandrell/log_conversion.h"
 #include "vandrell/setup_files.h"
@@ -54,11 +57,26 @@ std::string AskTimeZone(SetupUi& ui) {
 }
 
 SetupEnd RunSetup(SetupUi& ui) {
+  platform::LogLock lock;
+  return RunSetup(ui, lock);
+}
+
+SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
+  using Status = platform::LogLock::Status;
+  if (lock.Take() == Status::kInUse) return SetupEnd::kLogInUse;
+  // A log that cannot be written is reported with the real reason before
+  // anything is asked or made.
+  if (const auto refusal =
+          platform::FirstUnwritable({kLogFile, kLogIndex, kQslStatsFile, kQslIndex})) {
+    platform::FatalFileError("write", refusal->name, refusal->error);
+  }
   ui.SetTextScreen();
-  CheckDataFiles(ui);
+  CheckDataFiles(ui, lock);
   AskAboutLeftovers(ui);
 
   platform::RecordFile log(kLogFile, kLogRecordLength);
+  // A KESTO.IDX without its log: the log just made here is locked too.
+  if (lock.Take() == Status::kInUse) return SetupEnd::kLogInUse;
   logdata::LogRecord control = ReadFirstRecord(log);
   if (!logdata::IsControlRecord(control)) {
     log.Close();
@@ -85,6 +103,7 @@ SetupEnd RunSetup(SetupUi& ui) {
   log.Write(1, control);
   log.Close();
 
+  OfferHeadingCalculation(ui, settings.user_call);
   ui.Message("Thanks for using KESTO.", platform::kMbOk, "");
   return SetupEnd::kStored;
 }

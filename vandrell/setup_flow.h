@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/log_lock.h"
 #include "vandrell/setup_ui.h"
 
 namespace kesto::vandrell {
@@ -11,10 +12,20 @@ namespace kesto::vandrell {
 enum class SetupEnd {
   kStored,         // the settings were stored and the closing message shown
   kEndedByNewreg,  // the Done button of Newreg ended it; nothing was stored
+  kLogInUse,       // another program has the log open; nothing was touched
 };
 
+// The exit code of VANDRELL when another program has the log open.
+inline constexpr int kExitLogInUse = 3;
+
 // The whole setup sequence in the current directory, from the data-file check
-// to the closing message.
+// to the closing message, holding the log's lock (taken here unless held
+// already) for the whole run. A log that another program holds is left
+// untouched: the run ends at once with kLogInUse, `lock` telling who holds it.
+// A log file that cannot be written ends the program with the platform's
+// "cannot write NAME: REASON" before anything is asked or made.
+SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock);
+// The same with a lock of its own, let go at the end of the run.
 SetupEnd RunSetup(SetupUi& ui);
 
 // Asks for the time zone until the answer is acceptable; returns it.

@@ -30,7 +30,7 @@
 #include "kesto/browse/brwsdate.h"
 #include "kesto/browse/brwsname.h"
 #include "kesto/browse/brwsqth.h"
-#include "kesto/shell/shared_state.h"
+#include "kesto/session/session.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
@@ -137,10 +137,10 @@ void BenchIndexBrowse(platform::HeadlessTerminal& t, browse::IndexBrowse& form, 
   Report((prefix + "typed search character").c_str(), typed);
 }
 
-void BenchDateBrowse(platform::HeadlessTerminal& t, std::mt19937& rng) {
+void BenchDateBrowse(session::Session& session, platform::HeadlessTerminal& t, std::mt19937& rng) {
   std::vector<double> search, down, pgdn, end;
   Timings timings(t);
-  browse::BrwsDate form;
+  browse::BrwsDate form(session);
   t.Alt('o');  // the first date: empty, record 2
   for (int i = 0; i < kSamples; ++i) {
     t.Key(key::kEscape);
@@ -177,13 +177,16 @@ int main(int argc, char** argv) {
     else
       contacts = std::atoi(arg.c_str());
   }
+  // The headless session works in a directory of its own: a relative --dir
+  // means the one it was given from.
+  if (!dir.empty()) dir = std::filesystem::absolute(dir).string();
   platform::HeadlessSession session;
   if (!dir.empty())
     std::filesystem::current_path(dir);
   else
     MakeDemoLog(contacts);
 
-  shell::SharedState& shared = shell::Shared();
+  session::Session shared;
   shared.log.Open(logdata::kLogFileName);
   index::OpenLogIndex(shared.index);
   std::printf("log: %d records\n", shared.log.RecordCount());
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
   std::mt19937 rng(7);
   platform::HeadlessTerminal& t = session.terminal();
   {
-    browse::BrwsCall form;
+    browse::BrwsCall form(shared);
     BenchIndexBrowse(t, form, "BrwsCall", CallPrefixes(rng));
   }
   const std::vector<std::string> words = {"JOH", "MAR", "PET", "ANN", "HAN", "KAR", "BER",
@@ -199,14 +202,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> texts;
   for (int i = 0; i < kSamples / 3; ++i) texts.push_back(words[rng() % words.size()]);
   {
-    browse::BrwsName form;
+    browse::BrwsName form(shared);
     BenchIndexBrowse(t, form, "BrwsName", texts);
   }
   {
-    browse::BrwsQth form;
+    browse::BrwsQth form(shared);
     BenchIndexBrowse(t, form, "BrwsQth", texts);
   }
-  BenchDateBrowse(t, rng);
+  BenchDateBrowse(shared, t, rng);
   index::CloseLogIndex(shared.index);
   shared.log.Close();
   return 0;

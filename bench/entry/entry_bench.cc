@@ -17,16 +17,17 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "index/idx.h"
+#include "index/log_index.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/entry/contact_keys.h"
-#include "kesto/entry/rec_show.h"
-#include "kesto/shell/log_index.h"
-#include "kesto/shell/shared_state.h"
+#include "kesto/entry/recshow.h"
+#include "kesto/session/session.h"
 #include "logdata/control_record.h"
 #include "platform/headless_session.h"
 #include "platform/input_event.h"
@@ -67,15 +68,15 @@ Figures Measure(int repetitions, Step step) {
 // The look-up the form makes when the call sign is left (earlier contact's
 // name and QTH): the call key found, its record read and compared, once more
 // with the next key when it is another call.
-bool LookUp(const std::string& call) {
-  logdata::LogFile& log = shell::Shared().log;
+bool LookUp(session::Session& session, const std::string& call) {
+  logdata::LogFile& log = session.log;
   auto matches = [&](std::int32_t n) {
     if (n < 2 || n > log.RecordCount()) return false;
     log.ReadRecord(n);
     return logdata::RawText(log.current(), f::Call).substr(0, call.size()) == call;
   };
-  std::int32_t n = index::IdxFind(call.c_str(), entry::kLogIndexSlot);
-  return n > 0 && (matches(n) || matches(index::IdxNext(entry::kLogIndexSlot)));
+  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
+  return n > 0 && (matches(n) || matches(index::IdxNext(index::kKestoIdxSlot)));
 }
 
 }  // namespace
@@ -86,18 +87,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 2000;
+  // The headless session works in a directory of its own: a relative LOG_DIR
+  // means the one it was given from.
+  std::error_code error;
+  const std::filesystem::path log_dir = std::filesystem::absolute(argv[1], error);
   platform::HeadlessSession session({2026, 3, 14, 10, 5, 0});
-  if (chdir(argv[1]) != 0) {
+  if (error || chdir(log_dir.c_str()) != 0) {
     std::perror(argv[1]);
     return 1;
   }
 
-  shell::SharedState& s = shell::Shared();
+  session::Session s;
   s.log.Open();
   s.log.ReadRecord(1);
   s.time_zone = logdata::TimeZoneHours(s.log.current());
   s.user_call = logdata::UserCallText(s.log.current());
-  shell::OpenLogIndex();
+  index::OpenLogIndex(s.index);
   const std::int32_t records = s.log.RecordCount();
 
   // The call worked most often.
@@ -130,19 +135,20 @@ int main(int argc, char** argv) {
     const std::uint8_t bits = qsl_cycle[i % 4];
     logdata::SetByte(r, f::QSL, bits);
     std::int32_t n = s.log.AppendRecord();
-    entry::AddContactKeys(r, n);
+    entry::AddContactKeys(s, r, n);
     awards::QslDelta(r, n, 0, bits, true);
   });
   Report("Yes path (append, three keys, QslDelta)", yes, repetitions);
 
   // 2. The duplicate look-up.
   int hits = 0;
-  Figures busy = Measure(repetitions, [&](int) { hits += LookUp(busy_call); });
+  Figures busy = Measure(repetitions, [&](int) { hits += LookUp(s, busy_call); });
   // Every other contact of the Yes path was the busy call.
   const int busy_contacts = busiest->second + repetitions / 2;
   Report(("look-up of " + busy_call + " (" + std::to_string(busy_contacts) + " contacts)").c_str(),
          busy, repetitions);
-  Figures fresh = Measure(repetitions, [&](int i) { hits += LookUp("NEW" + std::to_string(i)); });
+  Figures fresh =
+      Measure(repetitions, [&](int i) { hits += LookUp(s, "NEW" + std::to_string(i)); });
   Report("look-up of a call never logged", fresh, repetitions);
   if (hits != repetitions)
     std::fprintf(stderr, "entry_bench: %d hits, expected %d\n", hits, repetitions);
@@ -151,9 +157,9 @@ int main(int argc, char** argv) {
   platform::HeadlessTerminal& term = session.terminal();
   const int form_runs = std::min(repetitions, 500);
   auto through_form = [&](const std::string& call) {
-    s.form_state = shell::form_state::kAdd;
+    s.form_state = session::form_state::kAdd;
     term.Type(call).Key(platform::key::kTab).Alt('d').Alt('y');
-    entry::RecShow form;
+    entry::RecShow form(s);
     form.ShowModal();
   };
   Figures form_busy = Measure(form_runs, [&](int) { through_form(busy_call); });
@@ -161,7 +167,7 @@ int main(int argc, char** argv) {
   Figures form_new = Measure(form_runs, [&](int i) { through_form("FORM" + std::to_string(i)); });
   Report("form: contact with a call never logged", form_new, form_runs);
 
-  shell::CloseLogIndex();
+  index::CloseLogIndex(s.index);
   s.log.Close();
   return 0;
 }

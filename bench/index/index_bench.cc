@@ -1,12 +1,22 @@
 // The index engine against SQLite, on the same keys in one run: building an
 // index of N contacts' keys (call, "!" name, "#" QTH: three per contact),
 // N random finds, and one full ordered walk. SQLite holds the keys in a
-// WITHOUT ROWID table with 1 KB pages, synchronous=OFF and journal_mode=OFF,
-// built three ways: one autocommit per insert with exclusive locking, one per
-// insert with default locking, and all inserts in one transaction.
+// WITHOUT ROWID table with synchronous=OFF and journal_mode=OFF.
+//
+// The engine reads every node from a mapping of the whole file and the
+// kernel's page cache holds all of it, so the fair SQLite is given the same:
+// mmap_size covering the file, a page cache as large as the file and
+// secure_delete=OFF, with 1 KB pages (the engine's node size) and with
+// SQLite's default 4 KB pages. Each is built two ways: one autocommit per
+// insert with exclusive locking, and all inserts in one transaction. The
+// earlier rows are kept, labelled "2 MB cache, no mmap": 1 KB pages with
+// SQLite's default cache and no mapping, built also with default locking.
 //
 // Also counts the pwrite calls of both and the bare cost of as many 1 KB
 // pwrites, to show how close the inserts come to their I/O.
+//
+//   index_bench [CONTACTS] [--engine]   (--engine: the engine alone, for
+//                                        profiling)
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -183,15 +193,30 @@ void Exec(sqlite3* db, const char* sql) {
 
 enum class Mode { kExclusiveAutocommit, kDefaultAutocommit, kOneTransaction };
 
-Figures RunSqlite(const Workload& w, Mode mode, bool queries) {
+// How SQLite is set up: `fair` gives it the engine's advantages (the whole
+// file mapped and cached, no overwriting of freed content).
+struct SqliteSetup {
+  int page_size = 1024;
+  bool fair = true;
+};
+
+Figures RunSqlite(const Workload& w, Mode mode, SqliteSetup setup, bool queries) {
   Figures f;
   const char* file = "bench.sqlite";
   unlink(file);
   sqlite3* db;
   if (sqlite3_open(file, &db) != SQLITE_OK) std::exit(1);
-  Exec(db, "PRAGMA page_size=1024");
+  Exec(db, ("PRAGMA page_size=" + std::to_string(setup.page_size)).c_str());
   Exec(db, "PRAGMA synchronous=OFF");
   Exec(db, "PRAGMA journal_mode=OFF");
+  if (setup.fair) {
+    // The keys take about 45 bytes a row with their b-tree overhead: room for
+    // all of them, and some to spare, in the mapping and in the cache.
+    long long bytes = 100LL * static_cast<long long>(w.keys.size()) + (64LL << 20);
+    Exec(db, ("PRAGMA mmap_size=" + std::to_string(bytes)).c_str());
+    Exec(db, ("PRAGMA cache_size=-" + std::to_string(bytes / 1024)).c_str());
+    Exec(db, "PRAGMA secure_delete=OFF");
+  }
   if (mode != Mode::kDefaultAutocommit) Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
   Exec(db,
        "CREATE TABLE k(key TEXT NOT NULL, rec INTEGER NOT NULL, PRIMARY KEY(key, rec))"
@@ -289,7 +314,15 @@ void Line(const char* what, double seconds, long operations) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int contacts = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  int contacts = 1000000;
+  bool engine_only = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--engine") == 0) {
+      engine_only = true;
+    } else {
+      contacts = std::atoi(argv[i]);
+    }
+  }
   if (contacts < 1) contacts = 1000000;
   char dir[] = "/tmp/kesto-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
@@ -297,8 +330,9 @@ int main(int argc, char** argv) {
 
   Workload w = MakeWorkload(contacts);
   long keys = static_cast<long>(w.keys.size());
-  std::printf("%d contacts, %ld keys (call, !name, #QTH), %zu finds, SQLite %s\n", contacts, keys,
-              w.lookups.size(), sqlite3_libversion());
+  long finds = static_cast<long>(w.lookups.size());
+  std::printf("%d contacts, %ld keys (call, !name, #QTH), %ld finds, SQLite %s\n", contacts, keys,
+              finds, sqlite3_libversion());
 
   Figures idx = RunEngine(w);
   long blocks = 0;
@@ -308,44 +342,77 @@ int main(int argc, char** argv) {
     close(fd);
     unlink("BENCH.IDX");
   }
-  Figures exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, true);
-  Figures locking = RunSqlite(w, Mode::kDefaultAutocommit, false);
-  Figures one = RunSqlite(w, Mode::kOneTransaction, false);
+  if (engine_only) {
+    Line("index engine build", idx.build, keys);
+    Line("index engine IdxFind", idx.find, finds);
+    Line("index engine IdxFirst/IdxNext", idx.walk, idx.walked);
+    rmdir(dir);
+    return 0;
+  }
+  const SqliteSetup fair1k{1024, true}, fair4k{4096, true}, old1k{1024, false};
+  Figures fair1k_exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, fair1k, true);
+  Figures fair1k_one = RunSqlite(w, Mode::kOneTransaction, fair1k, false);
+  Figures fair4k_exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, fair4k, true);
+  Figures fair4k_one = RunSqlite(w, Mode::kOneTransaction, fair4k, false);
+  Figures exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, old1k, true);
+  Figures locking = RunSqlite(w, Mode::kDefaultAutocommit, old1k, false);
+  Figures one = RunSqlite(w, Mode::kOneTransaction, old1k, false);
   double pwrite_seconds = PwriteCost(idx.writes, blocks > 0 ? blocks : 1);
   double build_pread_seconds = PreadCost(idx.build_preads, blocks > 0 ? blocks : 1);
   double find_pread_seconds = PreadCost(idx.find_preads, blocks > 0 ? blocks : 1);
 
   std::printf("\nbuild (%ld inserts)\n", keys);
   Line("index engine (write-through)", idx.build, keys);
-  Line("SQLite autocommit, locking_mode=EXCLUSIVE", exclusive.build, keys);
-  Line("SQLite autocommit, default locking", locking.build, keys);
-  Line("SQLite one transaction", one.build, keys);
-  std::printf("\nfinds (%zu)\n", w.lookups.size());
-  Line("index engine IdxFind", idx.find, static_cast<long>(w.lookups.size()));
-  Line("SQLite point lookup", exclusive.find, static_cast<long>(w.lookups.size()));
+  Line("fair SQLite 1 KB, exclusive autocommit", fair1k_exclusive.build, keys);
+  Line("fair SQLite 1 KB, one transaction", fair1k_one.build, keys);
+  Line("fair SQLite 4 KB, exclusive autocommit", fair4k_exclusive.build, keys);
+  Line("fair SQLite 4 KB, one transaction", fair4k_one.build, keys);
+  Line("old: SQLite 2 MB cache, no mmap, exclusive", exclusive.build, keys);
+  Line("old: SQLite 2 MB cache, no mmap, default lock", locking.build, keys);
+  Line("old: SQLite 2 MB cache, no mmap, one transaction", one.build, keys);
+  std::printf("\nfinds (%ld)\n", finds);
+  Line("index engine IdxFind", idx.find, finds);
+  Line("fair SQLite 1 KB point lookup", fair1k_exclusive.find, finds);
+  Line("fair SQLite 4 KB point lookup", fair4k_exclusive.find, finds);
+  Line("old: SQLite 2 MB cache, no mmap, point lookup", exclusive.find, finds);
   std::printf("\nordered walk (%ld entries; SQLite %ld rows)\n", idx.walked, exclusive.walked);
   Line("index engine IdxFirst/IdxNext", idx.walk, idx.walked);
-  Line("SQLite ORDER BY key scan", exclusive.walk, exclusive.walked);
+  Line("fair SQLite 1 KB ORDER BY key scan", fair1k_exclusive.walk, idx.walked);
+  Line("fair SQLite 4 KB ORDER BY key scan", fair4k_exclusive.walk, idx.walked);
+  Line("old: SQLite 2 MB cache, no mmap, scan", exclusive.walk, idx.walked);
 
   std::printf("\nratios (engine time / SQLite time; goal in brackets)\n");
-  std::printf("  inserts vs exclusive autocommit      %6.3f  [<= 0.5]\n",
-              idx.build / exclusive.build);
-  std::printf("  inserts vs default autocommit        %6.3f  [<= 0.2]\n",
-              idx.build / locking.build);
-  std::printf("  inserts vs one transaction           %6.3f\n", idx.build / one.build);
-  std::printf("  finds vs point lookups               %6.3f  [<= 0.5]\n",
-              idx.find / exclusive.find);
-  std::printf("  walk vs ordered scan                 %6.3f  [<= 1.0]\n",
-              idx.walk / exclusive.walk);
+  auto ratio = [](const char* what, double engine, double sqlite, const char* goal) {
+    std::printf("  %-48s %6.3f  %s\n", what, engine / sqlite, goal);
+  };
+  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build,
+        "[<= 0.5]");
+  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build,
+        "[<= 0.5]");
+  ratio("inserts vs fair 1 KB one transaction", idx.build, fair1k_one.build, "");
+  ratio("inserts vs fair 4 KB one transaction", idx.build, fair4k_one.build, "");
+  ratio("finds vs fair 1 KB point lookups", idx.find, fair1k_exclusive.find, "[<= 0.5]");
+  ratio("finds vs fair 4 KB point lookups", idx.find, fair4k_exclusive.find, "[<= 0.5]");
+  ratio("walk vs fair 1 KB ordered scan", idx.walk, fair1k_exclusive.walk, "[<= 0.5]");
+  ratio("walk vs fair 4 KB ordered scan", idx.walk, fair4k_exclusive.walk, "[<= 0.5]");
+  ratio("old: inserts vs exclusive autocommit", idx.build, exclusive.build, "[<= 0.5]");
+  ratio("old: inserts vs default autocommit", idx.build, locking.build, "[<= 0.2]");
+  ratio("old: inserts vs one transaction", idx.build, one.build, "");
+  ratio("old: finds vs point lookups", idx.find, exclusive.find, "[<= 0.5]");
+  ratio("old: walk vs ordered scan", idx.walk, exclusive.walk, "[<= 1.0]");
 
   std::printf("\nwrites during the build\n");
   std::printf("  index engine pwrite calls            %ld (%.2f per insert)\n", idx.writes,
               static_cast<double>(idx.writes) / keys);
-  std::printf("  SQLite exclusive autocommit writes   %ld (%.2f per insert)\n", exclusive.writes,
+  std::printf("  fair SQLite 1 KB exclusive writes    %ld (%.2f per insert)\n",
+              fair1k_exclusive.writes, static_cast<double>(fair1k_exclusive.writes) / keys);
+  std::printf("  fair SQLite 4 KB exclusive writes    %ld (%.2f per insert)\n",
+              fair4k_exclusive.writes, static_cast<double>(fair4k_exclusive.writes) / keys);
+  std::printf("  old SQLite exclusive autocommit      %ld (%.2f per insert)\n", exclusive.writes,
               static_cast<double>(exclusive.writes) / keys);
-  std::printf("  SQLite default autocommit writes     %ld (%.2f per insert)\n", locking.writes,
+  std::printf("  old SQLite default autocommit        %ld (%.2f per insert)\n", locking.writes,
               static_cast<double>(locking.writes) / keys);
-  std::printf("  SQLite one transaction writes        %ld\n", one.writes);
+  std::printf("  old SQLite one transaction           %ld\n", one.writes);
   std::printf("  bare cost of %ld 1 KB pwrites       %.3f s; inserts take %.2f x that\n",
               idx.writes, pwrite_seconds, idx.build / pwrite_seconds);
   std::printf(
@@ -359,7 +426,7 @@ int main(int argc, char** argv) {
   std::printf(
       "  index engine node reads              %ld (%.2f per find), %ld with pread"
       " (bare cost %.3f s, %.0f%% of the find time)\n",
-      idx.find_reads, static_cast<double>(idx.find_reads) / w.lookups.size(), idx.find_preads,
+      idx.find_reads, static_cast<double>(idx.find_reads) / finds, idx.find_preads,
       find_pread_seconds, 100 * find_pread_seconds / idx.find);
   std::printf("  index file: %ld blocks of 1 KB\n", blocks);
   rmdir(dir);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,26 @@ TEST_F(IdxtoolTest, DamagedFileIsReported) {
     EXPECT_EQ(r.err, check.err) << command;
   }
   EXPECT_EQ(Tool({"check", "NONE.IDX"}).status, 1);
+}
+
+TEST_F(IdxtoolTest, DirectoryIsReportedNotAborted) {
+  ASSERT_EQ(mkdir("SUB.IDX", 0755), 0);
+  const std::string fault = "idxtool: SUB.IDX: a directory, not an index file\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{{{"check", "SUB.IDX"}, 1},
+                                         {{"dump", "SUB.IDX"}, 2},
+                                         {{"add", "SUB.IDX"}, 2},
+                                         {{"delete", "SUB.IDX"}, 2},
+                                         {{"find", "SUB.IDX", "K"}, 2},
+                                         {{"seek", "SUB.IDX", "K"}, 2}}) {
+    ToolRun r = Tool(c.args, "K\t1\n");
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_EQ(r.err, fault) << c.args[0];
+  }
+  EXPECT_FALSE(Check("SUB.IDX").ok);
 }
 
 }  // namespace

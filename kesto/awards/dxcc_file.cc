@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 #include "platform/text_file.h"
 
@@ -49,7 +48,7 @@ bool CutQualifier(std::string& item, char mark, std::string& part, std::int32_t&
 // Reads the items of the file into the tables; the first error ends it.
 class Parser {
  public:
-  Parser(const std::function<bool(std::string&)>& next_item, std::string* error)
+  Parser(const std::function<bool(DxccItem&)>& next_item, std::string* error)
       : next_item_(next_item), error_(error) {}
 
   bool Run(std::vector<std::string>& names, std::vector<DxccPrefix>& prefixes,
@@ -81,10 +80,6 @@ class Parser {
           if (static_cast<int>(dups.size()) == kMaxDupPrefixes) {
             return Fail("more than " + std::to_string(kMaxDupPrefixes) + " starred prefixes");
           }
-          if (++shared_count_[entry.prefix] > kMaxDupChoices) {
-            return Fail("starred prefix \"" + item + "\" shared by more than " +
-                        std::to_string(kMaxDupChoices) + " countries");
-          }
           dups.push_back({entry.prefix, country});
         }
         char number[8];
@@ -101,9 +96,20 @@ class Parser {
   }
 
  private:
+  // The next item; false at the end of input. An unclosed quote is an
+  // error of its own: the rest of its line would be taken as a name.
   bool Next(std::string& item) {
     ++item_number_;
-    return next_item_(item);
+    DxccItem next;
+    const bool more = next_item_(next);
+    if (next.line > 0) line_ = next.line;  // at the end: the last line
+    if (!more) return false;
+    item = std::move(next.text);
+    if (next.unclosed_quote) {
+      unclosed_ = true;
+      return false;
+    }
+    return true;
   }
 
   std::string Where(const std::vector<std::string>& names) const {
@@ -113,7 +119,10 @@ class Parser {
   }
 
   bool Fail(const std::string& why) {
-    if (error_ != nullptr) *error_ = "item " + std::to_string(item_number_) + ": " + why;
+    if (error_ == nullptr) return false;
+    *error_ = line_ > 0 ? "line " + std::to_string(line_) : "item " + std::to_string(item_number_);
+    *error_ += ": ";
+    *error_ += unclosed_ ? std::string("a double quote that is never closed") : why;
     return false;
   }
 
@@ -137,10 +146,11 @@ class Parser {
     return true;
   }
 
-  const std::function<bool(std::string&)>& next_item_;
+  const std::function<bool(DxccItem&)>& next_item_;
   std::string* error_;
   long item_number_ = 0;
-  std::map<std::string, int> shared_count_;
+  long line_ = 0;
+  bool unclosed_ = false;
 };
 
 }  // namespace
@@ -165,18 +175,27 @@ std::optional<DxccFile> DxccFile::Load(std::string_view name, std::string* error
     return std::nullopt;
   }
   std::string why;
-  auto file = Parse([&](std::string& item) { return reader->ReadItem(item); }, &why);
+  auto file = Parse(
+      [&](DxccItem& item) {
+        const bool more = reader->ReadItem(item.text);
+        item.line = std::max(1L, reader->item_line());
+        item.unclosed_quote = more && reader->item_unclosed();
+        return more;
+      },
+      &why);
   if (!file && error != nullptr) *error = std::string(name) + ": " + why;
   return file;
 }
 
-std::optional<DxccFile> DxccFile::Parse(const std::function<bool(std::string&)>& next_item,
+std::optional<DxccFile> DxccFile::Parse(const std::function<bool(DxccItem&)>& next_item,
                                         std::string* error) {
   DxccFile file;
   Parser parser(next_item, error);
   if (!parser.Run(file.names_, file.prefixes_, file.prefix_list_, file.dup_prefixes_)) {
     return std::nullopt;
   }
+  for (size_t i = 0; i < file.names_.size(); ++i)
+    file.by_name_.emplace(file.names_[i], static_cast<int>(i) + 1);
   return file;
 }
 
@@ -193,14 +212,17 @@ std::string_view DxccFile::TrimmedName(int number) const {
 }
 
 int DxccFile::CountryByName(std::string_view qth) const {
-  std::string key = PadTo(qth, kCountryNameWidth);
-  if (key.find_first_not_of(' ') == std::string::npos) return 0;
-  std::transform(key.begin(), key.end(), key.begin(), Upper);
-  const int last = std::min(country_count(), kNamedCountries);
-  for (int n = 1; n <= last; ++n) {
-    if (names_[n - 1] == key) return n;
+  // Every contact with a location asks, so the key is built without a heap
+  // allocation.
+  char key[kCountryNameWidth];
+  bool blank = true;
+  for (int i = 0; i < kCountryNameWidth; ++i) {
+    key[i] = i < static_cast<int>(qth.size()) ? Upper(qth[i]) : ' ';
+    blank = blank && key[i] == ' ';
   }
-  return 0;
+  if (blank) return 0;
+  const auto found = by_name_.find(std::string_view(key, kCountryNameWidth));
+  return found == by_name_.end() ? 0 : found->second;
 }
 
 }  // namespace kesto::awards

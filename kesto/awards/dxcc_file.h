@@ -37,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kesto::awards {
@@ -44,13 +45,14 @@ namespace kesto::awards {
 inline constexpr int kMaxCountries = 399;    // country slots 1..399
 inline constexpr int kNameTableSlots = 400;  // slot 400 holds the totals
 inline constexpr int kCountryNameWidth = 30;
-inline constexpr int kNamedCountries = 339;  // placed by name: 1..339
 inline constexpr int kPrefixWidth = 4;
 // The stored table held 50 starred prefixes; the shipped data needs more (a
 // long prefix cut to 4 characters is shared by every island it names), so the
 // table is larger. Beyond it the file is refused, never overrun.
 inline constexpr int kMaxDupPrefixes = 400;
-inline constexpr int kMaxDupChoices = 10;    // letters "A" to "J"
+// A contact on a starred prefix is offered the first ten of its countries,
+// letters "A" to "J"; a prefix may be shared by more.
+inline constexpr int kMaxDupChoices = 10;
 inline constexpr int kMaxPrefixes = 100000;  // guards against runaway files
 
 // A date bound as a number yyyymmdd; kNoLowerBound / kNoUpperBound when absent.
@@ -74,14 +76,22 @@ struct DupPrefix {
   int country = 0;
 };
 
+// One item of the file with where it stood.
+struct DxccItem {
+  std::string text;
+  long line = 0;                // 0: not known
+  bool unclosed_quote = false;  // a double quote its line never closed
+};
+
 // The tables read from DXCC.DAT.
 class DxccFile {
  public:
   // Reads the file named `name` (case of the name not significant). On a
-  // missing file or a malformed one, returns nothing and sets *error.
+  // missing file or a malformed one, returns nothing and sets *error to a
+  // message naming the line.
   static std::optional<DxccFile> Load(std::string_view name, std::string* error);
   // Builds the tables from a source of items (false at end of input).
-  static std::optional<DxccFile> Parse(const std::function<bool(std::string&)>& next_item,
+  static std::optional<DxccFile> Parse(const std::function<bool(DxccItem&)>& next_item,
                                        std::string* error);
 
   int country_count() const { return static_cast<int>(names_.size()); }
@@ -91,15 +101,22 @@ class DxccFile {
   // The name without its padding, as the file gave it but upper case.
   std::string_view TrimmedName(int number) const;
   // Country by name: the first 30 characters of a Qth field, upper-cased,
-  // equal to the name of one of the countries 1 to 339; 0 when none matches or
-  // the text is blank. Countries from 340 on are found by prefix only.
+  // equal to the name of a country (the first one when two share a name); 0
+  // when none matches or the text is blank.
   int CountryByName(std::string_view qth) const;
   const std::vector<DxccPrefix>& prefixes() const { return prefixes_; }
   const std::string& prefix_list() const { return prefix_list_; }  // PrefixList
   const std::vector<DupPrefix>& dup_prefixes() const { return dup_prefixes_; }
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>()(name);
+    }
+  };
   std::vector<std::string> names_;  // index 0 = country 1; 30 characters each
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> by_name_;
   std::vector<DxccPrefix> prefixes_;
   std::string prefix_list_;
   std::vector<DupPrefix> dup_prefixes_;

@@ -30,12 +30,15 @@ void Decrease(QslCounters& counters, int i) {
   if (counters[i] > 0) --counters[i];
 }
 
-// "He wants" without "Sent QSL": a card the operator owes.
+}  // namespace
+
 bool RequestOpen(std::uint8_t bits) { return (bits & kQslHeWants) && !(bits & kQslSent); }
-// "You want" without "Rcvd QSL": a card the operator waits for.
 bool CardAwaited(std::uint8_t bits) { return (bits & kQslYouWant) && !(bits & kQslReceived); }
 
-}  // namespace
+QslCounting IncrementalCounting(const logdata::LogRecord& contact) {
+  const double khz = logdata::NumericValue(logdata::GetText(contact, logdata::field::Freq));
+  return {IsUsCall(logdata::GetText(contact, logdata::field::Call)), khz, std::floor(khz)};
+}
 
 bool IsUsCall(std::string_view call) {
   if (call.empty()) return false;
@@ -45,9 +48,12 @@ bool IsUsCall(std::string_view call) {
 
 void ApplyQslDelta(QslCounters& counters, const logdata::LogRecord& contact, std::uint8_t old_bits,
                    std::uint8_t new_bits, bool new_contact) {
-  const std::string call = logdata::GetText(contact, logdata::field::Call);
-  const double khz = logdata::NumericValue(logdata::GetText(contact, logdata::field::Freq));
-  const bool us = IsUsCall(call);
+  ApplyQslDeltaCounted(counters, IncrementalCounting(contact), old_bits, new_bits, new_contact);
+}
+
+void ApplyQslDeltaCounted(QslCounters& counters, const QslCounting& counting,
+                          std::uint8_t old_bits, std::uint8_t new_bits, bool new_contact) {
+  const bool us = counting.us;
   const std::uint8_t changed = old_bits ^ new_bits;
 
   // The request counters follow whether the contact leaves a request open
@@ -61,11 +67,11 @@ void ApplyQslDelta(QslCounters& counters, const logdata::LogRecord& contact, std
   adjust(kQslRequested, RequestOpen(old_bits), RequestOpen(new_bits));
   adjust(kQslAwaited, CardAwaited(old_bits), CardAwaited(new_bits));
   if (changed & kQslReceived) {
-    const int card = (us ? kQslUsCards : kQslDxCards) + BandSlot(BandIndex(khz));
+    const int card = (us ? kQslUsCards : kQslDxCards) + BandSlot(BandIndex(counting.card_khz));
     Add(counters, card, (new_bits & kQslReceived) ? 1 : -1);
   }
   if (new_contact) {
-    const int qso = (us ? kQslUsContacts : kQslDxContacts) + BandSlot(BandIndex(std::floor(khz)));
+    const int qso = (us ? kQslUsContacts : kQslDxContacts) + BandSlot(BandIndex(counting.contact_khz));
     Add(counters, qso, 1);
   }
 }

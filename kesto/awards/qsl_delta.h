@@ -8,17 +8,39 @@
 #include <cstdint>
 #include <string_view>
 
+#include "index/log_index.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/log_record.h"
 
 namespace kesto::awards {
 
 inline constexpr std::string_view kQslIndexFileName = "QSL.IDX";
-inline constexpr int kQslIndexSlot = 1;
+inline constexpr int kQslIndexSlot = index::kQslIdxSlot;
 
 // True when the incremental update counts the call as a US station: its first
 // character is A, K, N or W.
 bool IsUsCall(std::string_view call);
+
+// "He wants" without "Sent QSL": a card the operator owes.
+bool RequestOpen(std::uint8_t bits);
+// "You want" without "Rcvd QSL": a card the operator waits for.
+bool CardAwaited(std::uint8_t bits);
+
+// How a contact is counted: US or DX, and the frequencies (kHz) by which its
+// card and its contact find their band.
+struct QslCounting {
+  bool us = false;
+  double card_khz = 0;
+  double contact_khz = 0;
+};
+// The incremental update's counting: US by the call's first letter, the
+// contact's band from the frequency rounded down.
+QslCounting IncrementalCounting(const logdata::LogRecord& contact);
+
+// ApplyQslDelta below with the counting given (the maintenance run decides US
+// or DX by the DXCC prefixes and does not round).
+void ApplyQslDeltaCounted(QslCounters& counters, const QslCounting& counting,
+                          std::uint8_t old_bits, std::uint8_t new_bits, bool new_contact);
 
 // Applies the change of a contact's QSL bits from `old_bits` to `new_bits`
 // (and, for a new contact, its count) to `counters`; pure, for the file

@@ -4,8 +4,9 @@
 
 namespace kesto::browse {
 
-BrwsCall::BrwsCall()
-    : IndexBrowse("BrwsCall", {Family::kCall, "Browse Log File by Call", "Browse error",
-                               kBrowseHelpLine, true}) {}
+BrwsCall::BrwsCall(session::Session& session)
+    : IndexBrowse(
+          session, "BrwsCall",
+          {Family::kCall, "Browse Log File by Call", "Browse error", kBrowseHelpLine, true}) {}
 
 }  // namespace kesto::browse

@@ -9,7 +9,7 @@ namespace kesto::browse {
 // Call of the current record (the command-line browse).
 class BrwsCall : public IndexBrowse {
  public:
-  BrwsCall();
+  explicit BrwsCall(session::Session& session);
 };
 
 }  // namespace kesto::browse

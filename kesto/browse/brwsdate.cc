@@ -7,7 +7,6 @@
 #include "kesto/browse/date_key.h"
 #include "kesto/browse/record_edit.h"
 #include "kesto/browse/row_text.h"
-#include "kesto/shell/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
@@ -19,14 +18,16 @@ namespace key = platform::key;
 
 constexpr const char* kTitle = "Browse Log File";
 
-std::string DateOf(std::int32_t record) {
-  ReadContact(record);
-  return RecordDateKey(shell::Shared().log.current());
+namespace fs = session::form_state;
+
+std::string DateOf(session::Session& session, std::int32_t record) {
+  ReadContact(session, record);
+  return RecordDateKey(session.log.current());
 }
 
 }  // namespace
 
-std::int32_t FindDate(const std::string& key, std::int32_t count) {
+std::int32_t FindDate(session::Session& session, const std::string& key, std::int32_t count) {
   if (count < 2) return 2;
   const std::string wanted = WithCentury(key);
   std::int32_t low = 2, high = count;
@@ -35,7 +36,7 @@ std::int32_t FindDate(const std::string& key, std::int32_t count) {
     std::int32_t next = (low + high) / 2;
     if (next == middle) break;
     middle = next;
-    std::string date = DateOf(middle);
+    std::string date = DateOf(session, middle);
     if (date == wanted) break;
     if (wanted < date)
       high = middle;
@@ -45,12 +46,12 @@ std::int32_t FindDate(const std::string& key, std::int32_t count) {
   // Back to the first record of the date; record 1 is the control record, so
   // the walk stops at record 2.
   std::int32_t r = middle;
-  while (r > 2 && DateOf(r) >= wanted) --r;
-  while (r < count && DateOf(r) < wanted) ++r;
+  while (r > 2 && DateOf(session, r) >= wanted) --r;
+  while (r < count && DateOf(session, r) < wanted) ++r;
   return r;
 }
 
-BrwsDate::BrwsDate() : Form("BrwsDate") {
+BrwsDate::BrwsDate(session::Session& session) : Form("BrwsDate"), session_(session) {
   SetCaption(kTitle);
   SetGeometry(kFormTop, kFormLeft, kFormHeight, kFormWidth);
 }
@@ -67,10 +68,10 @@ void BrwsDate::Create() {
 }
 
 void BrwsDate::Load() {
-  shell::Shared().form_state = 0;
+  session_.form_state = fs::kBrowseOpened;
   SetCaption(kTitle);
-  SetBackColour(shell::Shared().colours[19]);
-  count_ = shell::Shared().log.RecordCount();
+  SetBackColour(session_.form_back_colour());
+  count_ = session_.log.RecordCount();
   VScroll1->SetRange(1, std::max(1, count_));
   VScroll1->SetLargeChange(PageRows());
   VScroll1->SetEnabled(false);
@@ -93,17 +94,16 @@ void BrwsDate::FirstFocus() {
 }
 
 bool BrwsDate::AskDate() {
-  shell::SharedState& shared = shell::Shared();
   while (true) {
-    std::int16_t saved = shared.form_state;
+    std::int16_t saved = session_.form_state;
     {
-      Brwsedat ask;
+      Brwsedat ask(session_);
       ask.ShowModal();
     }
-    std::int16_t answer = shared.form_state;
-    shared.form_state = saved;
-    if (answer != 1) return false;
-    std::string typed = logdata::GetText(shared.log.current(), logdata::field::Qth);
+    std::int16_t answer = session_.form_state;
+    session_.form_state = saved;
+    if (answer != fs::kDateOk) return false;
+    std::string typed = logdata::GetText(session_.log.current(), logdata::field::Qth);
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (typed.empty()) {
       SetTop(2);
@@ -111,7 +111,7 @@ bool BrwsDate::AskDate() {
     }
     std::optional<std::string> key = DateKeyFromText(typed);
     if (key) {
-      SetTop(FindDate(*key, count_));
+      SetTop(FindDate(session_, *key, count_));
       return true;
     }
     platform::Beep();
@@ -126,8 +126,8 @@ void BrwsDate::SetTop(std::int32_t top) {
 
 std::string BrwsDate::RowOf(std::int32_t record) {
   if (record < 2 || record > count_) return " ";
-  ReadContact(record);
-  return RowText(shell::Shared().log.current());
+  ReadContact(session_, record);
+  return RowText(session_.log.current());
 }
 
 void BrwsDate::FillPage() {
@@ -170,8 +170,8 @@ void BrwsDate::ToggleDelete() {
   if (row < 0) return;
   std::int32_t record = top_ + row;
   if (record < 2 || record > count_) return;
-  ToggleDeleteMark(record);
-  List1->SetList(row, RowText(shell::Shared().log.current()));
+  ToggleDeleteMark(session_, record);
+  List1->SetList(row, RowText(session_.log.current()));
   if (row + 1 < List1->ListCount())
     List1->SetListIndex(row + 1);
   else
@@ -183,8 +183,8 @@ void BrwsDate::View() {
   if (row < 0) return;
   std::int32_t record = top_ + row;
   if (record < 2 || record > count_) return;
-  ViewAndEdit(record);
-  List1->SetList(row, RowText(shell::Shared().log.current()));
+  ViewAndEdit(session_, record, editor_);
+  List1->SetList(row, RowText(session_.log.current()));
   List1->SetListIndex(row);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kesto/browse/record_edit.h"
+#include "kesto/session/session.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
@@ -16,7 +18,10 @@ namespace kesto::browse {
 // search for a date asked in Brwsedat. The scroll bar runs over the records.
 class BrwsDate : public platform::Form {
  public:
-  BrwsDate();
+  explicit BrwsDate(session::Session& session);
+
+  // The form a row is viewed and edited in (RecShow unless a test sets another).
+  void set_editor(EditForm editor) { editor_ = std::move(editor); }
 
   // --- read by tests and benchmarks ---
   std::int32_t top() const { return top_; }
@@ -44,6 +49,8 @@ class BrwsDate : public platform::Form {
   void ScrollChanged();
   void Message(const char* text);
 
+  session::Session& session_;
+  EditForm editor_ = ShowRecShow;
   platform::ScrollBar* VScroll1 = nullptr;
   platform::ListBox* List1 = nullptr;
   platform::Label* Label1 = nullptr;
@@ -55,7 +62,7 @@ class BrwsDate : public platform::Form {
 // The record the date browse starts at for a "yymmdd" key: a binary search
 // over records 2 to `count` for the first whose date is not less than the
 // key, dates compared with their century.
-std::int32_t FindDate(const std::string& key, std::int32_t count);
+std::int32_t FindDate(session::Session& session, const std::string& key, std::int32_t count);
 
 }  // namespace kesto::browse
 

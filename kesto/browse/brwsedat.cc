@@ -1,13 +1,14 @@
 #include "kesto/browse/brwsedat.h"
 
-#include "kesto/shell/shared_state.h"
 #include "logdata/log_record.h"
 
 namespace kesto::browse {
 
 using platform::Bounds;
 
-Brwsedat::Brwsedat() : Form("Brwsedat") {
+namespace fs = session::form_state;
+
+Brwsedat::Brwsedat(session::Session& session) : Form("Brwsedat"), session_(session) {
   SetCaption("Browse Log File by Date");
   SetGeometry(6, 20, 12, 40);
 }
@@ -23,21 +24,21 @@ void Brwsedat::Create() {
   CancelButton = &Add<platform::Button>("CancelButton", Bounds{9, 22, 1, 12}, "&Cancel");
   DateText->on_lost_focus = [this] { HandOver(); };
   OkButton->on_click = [this] {
-    shell::Shared().form_state = 1;
+    session_.form_state = fs::kDateOk;
     HandOver();
     Unload();
   };
   CancelButton->on_click = [this] {
-    shell::Shared().form_state = 0;
+    session_.form_state = fs::kDateCancelled;
     Unload();
   };
   SetCancelButton(CancelButton);
 }
 
-void Brwsedat::Load() { SetBackColour(shell::Shared().colours[19]); }
+void Brwsedat::Load() { SetBackColour(session_.form_back_colour()); }
 
 void Brwsedat::HandOver() {
-  logdata::SetText(shell::Shared().log.current(), logdata::field::Qth, DateText->text());
+  logdata::SetText(session_.log.current(), logdata::field::Qth, DateText->text());
 }
 
 }  // namespace kesto::browse

@@ -1,6 +1,7 @@
 #ifndef KESTO_KESTO_BROWSE_BRWSEDAT_H_
 #define KESTO_KESTO_BROWSE_BRWSEDAT_H_
 
+#include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -9,10 +10,11 @@
 namespace kesto::browse {
 
 // The date entry of the date browse. The typed date is handed over in Qth of
-// the current record; FormState is 1 after Ok and 0 after Cancel (or Esc).
+// the current record; FormState is 1 after Ok and 0 after Cancel (or Esc),
+// form_state::kDateOk and kDateCancelled.
 class Brwsedat : public platform::Form {
  public:
-  Brwsedat();
+  explicit Brwsedat(session::Session& session);
 
  protected:
   void Create() override;
@@ -20,6 +22,7 @@ class Brwsedat : public platform::Form {
 
  private:
   void HandOver();
+  session::Session& session_;
   platform::TextBox* DateText = nullptr;
   platform::Button* OkButton = nullptr;
   platform::Button* CancelButton = nullptr;

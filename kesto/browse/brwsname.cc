@@ -4,8 +4,9 @@
 
 namespace kesto::browse {
 
-BrwsName::BrwsName()
-    : IndexBrowse("BrwsName", {Family::kName, "Browse Log File by Name", "Browse By Name",
-                               kBrowseHelpLine, true}) {}
+BrwsName::BrwsName(session::Session& session)
+    : IndexBrowse(
+          session, "BrwsName",
+          {Family::kName, "Browse Log File by Name", "Browse By Name", kBrowseHelpLine, true}) {}
 
 }  // namespace kesto::browse

@@ -8,7 +8,7 @@ namespace kesto::browse {
 // The browse by name.
 class BrwsName : public IndexBrowse {
  public:
-  BrwsName();
+  explicit BrwsName(session::Session& session);
 };
 
 }  // namespace kesto::browse

@@ -5,8 +5,9 @@
 namespace kesto::browse {
 
 // Space is a search character here: locations hold spaces.
-BrwsQth::BrwsQth()
-    : IndexBrowse("BrwsQth", {Family::kQth, "Browse Log File by QTH", "Browse By QTH",
-                              kBrowseHelpLine, false}) {}
+BrwsQth::BrwsQth(session::Session& session)
+    : IndexBrowse(
+          session, "BrwsQth",
+          {Family::kQth, "Browse Log File by QTH", "Browse By QTH", kBrowseHelpLine, false}) {}
 
 }  // namespace kesto::browse

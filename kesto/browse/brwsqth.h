@@ -8,7 +8,7 @@ namespace kesto::browse {
 // The browse by location (QTH).
 class BrwsQth : public IndexBrowse {
  public:
-  BrwsQth();
+  explicit BrwsQth(session::Session& session);
 };
 
 }  // namespace kesto::browse

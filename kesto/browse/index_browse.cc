@@ -6,7 +6,6 @@
 #include "kesto/browse/browse_layout.h"
 #include "kesto/browse/record_edit.h"
 #include "kesto/browse/row_text.h"
-#include "kesto/shell/shared_state.h"
 #include "logdata/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/input_event.h"
@@ -28,8 +27,10 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-IndexBrowse::IndexBrowse(std::string name, IndexBrowseStyle style)
-    : Form(std::move(name)), style_(std::move(style)) {
+namespace fs = session::form_state;
+
+IndexBrowse::IndexBrowse(session::Session& session, std::string name, IndexBrowseStyle style)
+    : Form(std::move(name)), session_(session), style_(std::move(style)) {
   SetCaption("Browse Log File");
   SetGeometry(kFormTop, kFormLeft, kFormHeight, kFormWidth);
 }
@@ -48,11 +49,10 @@ void IndexBrowse::Create() {
 }
 
 void IndexBrowse::Load() {
-  shell::SharedState& shared = shell::Shared();
   SetCaption("Browse Log File");
-  if (shared.form_state != shell::form_state::kCommandLineBrowse) shared.form_state = 0;
-  SetBackColour(shared.colours[19]);
-  FamilyBounds bounds = FindFamilyBounds(style_.family);
+  if (session_.form_state != fs::kCommandLineBrowse) session_.form_state = fs::kBrowseOpened;
+  SetBackColour(session_.form_back_colour());
+  FamilyBounds bounds = FindFamilyBounds(session_.index, style_.family);
   first_ = bounds.first;
   last_ = bounds.last;
   top_ = bottom_ = cursor_ = handed_back_ = {};
@@ -66,11 +66,10 @@ void IndexBrowse::Load() {
 void IndexBrowse::FirstFocus() {
   if (opened_) return;
   opened_ = true;
-  shell::SharedState& shared = shell::Shared();
-  if (shared.form_state == shell::form_state::kCommandLineBrowse) {
-    shared.form_state = 0;
+  if (session_.form_state == fs::kCommandLineBrowse) {
+    session_.form_state = fs::kBrowseOpened;
     std::string call =
-        Upper(logdata::TrimBoth(logdata::GetText(shared.log.current(), logdata::field::Call)));
+        Upper(logdata::TrimBoth(logdata::GetText(session_.log.current(), logdata::field::Call)));
     SetCaption(SearchTitle(style_.title, call));
     if (names_or_qths())
       TextSearch(call);
@@ -122,8 +121,8 @@ std::string IndexBrowse::RowTextOf(const LogRecord& record) const {
 }
 
 std::string IndexBrowse::ReadRowText(const IndexEntry& entry) {
-  ReadContact(entry.record);
-  return RowTextOf(shell::Shared().log.current());
+  ReadContact(session_, entry.record);
+  return RowTextOf(session_.log.current());
 }
 
 void IndexBrowse::FillPage() {
@@ -131,7 +130,7 @@ void IndexBrowse::FillPage() {
   rows_.clear();
   bottom_ = {};
   if (!top_.valid()) return;
-  PositionOn(top_);
+  PositionOn(session_.index, top_);
   IndexEntry e = Take(top_);
   while (static_cast<int>(rows_.size()) < PageRows() && InFamily(style_.family, e)) {
     rows_.push_back(e);
@@ -139,15 +138,15 @@ void IndexBrowse::FillPage() {
     List1->AddItem(ReadRowText(e));
     // The family ends at its last entry whether or not an end marker follows.
     if (e == last_) break;
-    e = Take(IdxNextEntry());
+    e = Take(IdxNextEntry(session_.index));
   }
 }
 
 IndexEntry IndexBrowse::StepBack(IndexEntry from, int steps) {
-  PositionOn(from);
+  PositionOn(session_.index, from);
   IndexEntry at = Take(from);
   for (int i = 0; i < steps && !(at == first_); ++i) {
-    IndexEntry e = Take(IdxPrevEntry());
+    IndexEntry e = Take(IdxPrevEntry(session_.index));
     if (!InFamily(style_.family, e)) break;
     at = e;
   }
@@ -164,8 +163,8 @@ void IndexBrowse::Up() {
     Message(kBeginningMessage);
     return;
   }
-  PositionOn(top_);
-  IndexEntry e = Take(IdxPrevEntry());
+  PositionOn(session_.index, top_);
+  IndexEntry e = Take(IdxPrevEntry(session_.index));
   if (!InFamily(style_.family, e)) {
     Message(kBeginningMessage);
     return;
@@ -187,8 +186,8 @@ void IndexBrowse::Down() {
     Message(kEndMessage);
     return;
   }
-  PositionOn(bottom_);
-  IndexEntry e = Take(IdxNextEntry());
+  PositionOn(session_.index, bottom_);
+  IndexEntry e = Take(IdxNextEntry(session_.index));
   if (!InFamily(style_.family, e)) {
     Message(kEndMessage);
     return;
@@ -219,10 +218,10 @@ void IndexBrowse::PageDown() {
     Message(kEndMessage);
     return;
   }
-  PositionOn(top_);
+  PositionOn(session_.index, top_);
   IndexEntry at = Take(top_);
   for (int i = 0; i < PageRows() - 1 && !(at == last_); ++i) {
-    IndexEntry e = Take(IdxNextEntry());
+    IndexEntry e = Take(IdxNextEntry(session_.index));
     if (!InFamily(style_.family, e)) break;
     at = e;
   }
@@ -248,8 +247,8 @@ void IndexBrowse::ToggleDelete() {
   int row = List1->list_index();
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   cursor_ = rows_[row];
-  ToggleDeleteMark(rows_[row].record);
-  List1->SetList(row, RowTextOf(shell::Shared().log.current()));
+  ToggleDeleteMark(session_, rows_[row].record);
+  List1->SetList(row, RowTextOf(session_.log.current()));
   if (row + 1 < List1->ListCount()) {
     List1->SetListIndex(row + 1);
   } else {
@@ -261,13 +260,13 @@ void IndexBrowse::View() {
   int row = List1->list_index();
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   cursor_ = rows_[row];
-  ViewAndEdit(rows_[row].record);
-  List1->SetList(row, RowTextOf(shell::Shared().log.current()));
+  ViewAndEdit(session_, rows_[row].record, editor_);
+  List1->SetList(row, RowTextOf(session_.log.current()));
   List1->SetListIndex(row);
 }
 
 void IndexBrowse::CallSearch(const std::string& text) {
-  IndexEntry found = text.empty() ? IndexEntry{} : IdxSeekEntry(text);
+  IndexEntry found = text.empty() ? IndexEntry{} : IdxSeekEntry(session_.index, text);
   if (text.empty()) {
     top_ = first_;
   } else if (!found.valid()) {
@@ -289,23 +288,23 @@ void IndexBrowse::TextSearch(const std::string& text) {
     top_ = first_;
   } else {
     const std::string mark = style_.family == Family::kName ? "!" : "#";
-    IndexEntry at = Take(IdxSeekEntry(mark + text));
+    IndexEntry at = Take(IdxSeekEntry(session_.index, mark + text));
     if (!InFamily(style_.family, at)) {
       at = last_;
-      PositionOn(at);
+      PositionOn(session_.index, at);
     }
     auto compared = [&](const IndexEntry& e) {
-      ReadContact(e.record);
-      return Upper(ComparedText(shell::Shared().log.current()).substr(0, text.size()));
+      ReadContact(session_, e.record);
+      return Upper(ComparedText(session_.log.current()).substr(0, text.size()));
     };
     while (!(at == first_) && compared(at) >= text) {
-      IndexEntry e = Take(IdxPrevEntry());
+      IndexEntry e = Take(IdxPrevEntry(session_.index));
       if (!InFamily(style_.family, e)) break;
       at = e;
     }
-    PositionOn(at);
+    PositionOn(session_.index, at);
     while (!(at == last_) && compared(at) < text) {
-      IndexEntry e = Take(IdxNextEntry());
+      IndexEntry e = Take(IdxNextEntry(session_.index));
       if (!InFamily(style_.family, e)) break;
       at = e;
     }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "kesto/browse/log_family.h"
+#include "kesto/browse/record_edit.h"
+#include "kesto/session/session.h"
 #include "logdata/log_record.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -31,7 +33,10 @@ struct IndexBrowseStyle {
 // 8 characters and is matched against the records' texts).
 class IndexBrowse : public platform::Form {
  public:
-  IndexBrowse(std::string name, IndexBrowseStyle style);
+  IndexBrowse(session::Session& session, std::string name, IndexBrowseStyle style);
+
+  // The form a row is viewed and edited in (RecShow unless a test sets another).
+  void set_editor(EditForm editor) { editor_ = std::move(editor); }
 
   // --- read by tests and benchmarks ---
   const std::vector<IndexEntry>& rows() const { return rows_; }
@@ -74,7 +79,9 @@ class IndexBrowse : public platform::Form {
   // first entry; returns where it stopped.
   IndexEntry StepBack(IndexEntry from, int steps);
 
+  session::Session& session_;
   IndexBrowseStyle style_;
+  EditForm editor_ = ShowRecShow;
   platform::ScrollBar* VScroll1 = nullptr;
   platform::ListBox* List1 = nullptr;
   platform::Label* Label1 = nullptr;

@@ -2,7 +2,6 @@
 
 #include "index/idx.h"
 #include "index/log_index.h"
-#include "kesto/shell/shared_state.h"
 
 namespace kesto::browse {
 namespace {
@@ -12,10 +11,9 @@ namespace {
 // "nothing greater or equal" apart from a found entry.
 constexpr std::int32_t kSeekMiss = 0;
 
-// The key buffer and slot through which every operation reaches KESTO.IDX.
-index::IndexBuffers& Buffers() {
-  index::IndexBuffers& b = shell::Shared().index;
-  b.slot = kLogIndexSlot;
+// Every operation reaches KESTO.IDX through the key buffers set to its slot.
+index::IndexBuffers& Buffers(index::IndexBuffers& b) {
+  b.slot = index::kKestoIdxSlot;
   return b;
 }
 
@@ -23,7 +21,7 @@ index::IndexBuffers& Buffers() {
 // holds for it (the wrappers hand back only the number).
 IndexEntry Entry(std::int32_t record) {
   if (record == -1) return {};
-  return {record, index::IdxCurrentKey(kLogIndexSlot)};
+  return {record, index::IdxCurrentKey(index::kKestoIdxSlot)};
 }
 
 // The seek keys that land on the end markers (or, without markers, on the
@@ -48,14 +46,14 @@ bool InFamily(Family family, const IndexEntry& entry) {
   return false;
 }
 
-IndexEntry IdxNextEntry() { return Entry(index::NextKey(Buffers())); }
-IndexEntry IdxPrevEntry() { return Entry(index::PrevKey(Buffers())); }
-IndexEntry IdxLastEntry() { return Entry(index::LastKey(Buffers())); }
-IndexEntry IdxFirstEntry() { return Entry(index::FirstKey(Buffers())); }
+IndexEntry IdxNextEntry(index::IndexBuffers& b) { return Entry(index::NextKey(Buffers(b))); }
+IndexEntry IdxPrevEntry(index::IndexBuffers& b) { return Entry(index::PrevKey(Buffers(b))); }
+IndexEntry IdxLastEntry(index::IndexBuffers& b) { return Entry(index::LastKey(Buffers(b))); }
+IndexEntry IdxFirstEntry(index::IndexBuffers& b) { return Entry(index::FirstKey(Buffers(b))); }
 
-IndexEntry IdxSeekEntry(const std::string& key) {
-  if (key.empty()) return IdxFirstEntry();
-  index::IndexBuffers& b = Buffers();
+IndexEntry IdxSeekEntry(index::IndexBuffers& b, const std::string& key) {
+  if (key.empty()) return IdxFirstEntry(b);
+  Buffers(b);
   index::PutKey(b, key);  // cut to the 39 characters of the key buffer
   b.record = kSeekMiss;
   std::int32_t r = index::SeekKey(b);
@@ -63,43 +61,44 @@ IndexEntry IdxSeekEntry(const std::string& key) {
   return Entry(r);
 }
 
-bool PositionOn(const IndexEntry& entry) {
+bool PositionOn(index::IndexBuffers& b, const IndexEntry& entry) {
   if (!entry.valid()) return false;
   // Equal keys are told apart by their record number: the engine's exact
   // search of a key and number, which has no wrapper of its own.
-  index::IndexBuffers& b = Buffers();
+  Buffers(b);
   index::PutKey(b, entry.key);
-  std::int32_t r = index::IdxFindEntry(b.key, entry.record, kLogIndexSlot);
+  std::int32_t r = index::IdxFindEntry(b.key, entry.record, index::kKestoIdxSlot);
   if (r != -1) return true;
-  IdxSeekEntry(entry.key);
+  IdxSeekEntry(b, entry.key);
   return false;
 }
 
-FamilyBounds FindFamilyBounds(Family family) {
+FamilyBounds FindFamilyBounds(index::IndexBuffers& buffers, Family family) {
   FamilyBounds b;
   switch (family) {
     case Family::kCall: {
       // Lands on the location end marker, or without markers on the first
       // call sign itself (which must not be stepped over).
-      IndexEntry e = IdxSeekEntry(kCallStartSeek);
-      while (e.valid() && !InFamily(Family::kCall, e)) e = IdxNextEntry();
+      IndexEntry e = IdxSeekEntry(buffers, kCallStartSeek);
+      while (e.valid() && !InFamily(Family::kCall, e)) e = IdxNextEntry(buffers);
       b.first = e;
-      b.last = IdxLastEntry();
+      b.last = IdxLastEntry(buffers);
       break;
     }
     case Family::kName: {
-      b.first = IdxFirstEntry();
-      IndexEntry e = IdxSeekEntry(kNameMarkerSeek);
-      b.last = e.valid() ? IdxPrevEntry() : IdxLastEntry();
+      b.first = IdxFirstEntry(buffers);
+      IndexEntry e = IdxSeekEntry(buffers, kNameMarkerSeek);
+      b.last = e.valid() ? IdxPrevEntry(buffers) : IdxLastEntry(buffers);
       break;
     }
     case Family::kQth: {
-      IndexEntry e = IdxSeekEntry(kNameMarkerSeek);
+      IndexEntry e = IdxSeekEntry(buffers, kNameMarkerSeek);
       // The name end marker, or without markers the first location itself.
-      while (e.valid() && (e.record == kEndMarkerRecord || e.key[0] == '!')) e = IdxNextEntry();
+      while (e.valid() && (e.record == kEndMarkerRecord || e.key[0] == '!'))
+        e = IdxNextEntry(buffers);
       b.first = e;
-      e = IdxSeekEntry(kQthMarkerSeek);
-      b.last = e.valid() ? IdxPrevEntry() : IdxLastEntry();
+      e = IdxSeekEntry(buffers, kQthMarkerSeek);
+      b.last = e.valid() ? IdxPrevEntry(buffers) : IdxLastEntry(buffers);
       break;
     }
   }

@@ -16,10 +16,9 @@
 
 namespace kesto::browse {
 
-// The record number of the end-marker keys, the slot of KESTO.IDX and the
-// longest key the key buffer holds.
+// The record number of the end-marker keys and the longest key the key
+// buffer holds.
 inline constexpr std::int32_t kEndMarkerRecord = index::kEndMarkerRecord;
-inline constexpr int kLogIndexSlot = index::kKestoIdxSlot;
 inline constexpr std::size_t kMaxKeyLength = index::kMaxLogKeyLength;
 
 enum class Family { kCall, kName, kQth };
@@ -42,20 +41,21 @@ struct FamilyBounds {
 };
 // Finds the boundaries through the end-marker keys where they exist and
 // through the keys' marks where they do not. Leaves the cursor undefined.
-FamilyBounds FindFamilyBounds(Family family);
+FamilyBounds FindFamilyBounds(index::IndexBuffers& b, Family family);
 
-// Index operations on slot 0 that hand back the whole entry.
-IndexEntry IdxNextEntry();
-IndexEntry IdxPrevEntry();
-IndexEntry IdxLastEntry();
-IndexEntry IdxFirstEntry();
+// Index operations on KESTO.IDX through the key buffers `b` (set to its slot)
+// that hand back the whole entry.
+IndexEntry IdxNextEntry(index::IndexBuffers& b);
+IndexEntry IdxPrevEntry(index::IndexBuffers& b);
+IndexEntry IdxLastEntry(index::IndexBuffers& b);
+IndexEntry IdxFirstEntry(index::IndexBuffers& b);
 // The first entry whose key is >= `key` (cut to the key buffer), or {-1}
 // when there is none; the cursor as IdxSeek leaves it.
-IndexEntry IdxSeekEntry(const std::string& key);
+IndexEntry IdxSeekEntry(index::IndexBuffers& b, const std::string& key);
 // Puts the index cursor exactly on `entry` (equal keys are told apart by the
 // record number). False when the index no longer holds it; the cursor then
 // stands where a seek of its key leaves it.
-bool PositionOn(const IndexEntry& entry);
+bool PositionOn(index::IndexBuffers& b, const IndexEntry& entry);
 
 }  // namespace kesto::browse
 

@@ -1,24 +1,20 @@
 #include "kesto/browse/record_edit.h"
 
 #include "kesto/awards/qsl_delta.h"
-#include "kesto/entry/rec_show.h"
-#include "kesto/shell/shared_state.h"
+#include "kesto/entry/recshow.h"
 #include "logdata/log_record.h"
 
 namespace kesto::browse {
 
-void ShowRecShow() {
-  entry::RecShow form;
+namespace fs = session::form_state;
+
+void ShowRecShow(session::Session& session) {
+  entry::RecShow form(session);
   form.ShowModal();
 }
 
-EditForms& Editors() {
-  static EditForms forms{ShowRecShow};
-  return forms;
-}
-
-bool ReadContact(std::int32_t record) {
-  logdata::LogFile& log = shell::Shared().log;
+bool ReadContact(session::Session& session, std::int32_t record) {
+  logdata::LogFile& log = session.log;
   if (record < 2 || record > log.RecordCount()) {
     log.current() = logdata::EmptyContact();
     return false;
@@ -27,30 +23,30 @@ bool ReadContact(std::int32_t record) {
   return true;
 }
 
-void ViewAndEdit(std::int32_t record) {
-  if (!ReadContact(record) || !Editors().rec_show) return;
-  shell::SharedState& shared = shell::Shared();
-  std::uint8_t old_qsl = logdata::GetByte(shared.log.current(), logdata::field::QSL);
-  std::int16_t saved_state = shared.form_state;
-  shared.form_state = shell::form_state::kEdit;
-  Editors().rec_show();
-  std::int16_t left = shared.form_state;
-  shared.form_state = saved_state;
+void ViewAndEdit(session::Session& session, std::int32_t record, const EditForm& edit) {
+  if (!ReadContact(session, record) || !edit) return;
+  logdata::LogFile& log = session.log;
+  std::uint8_t old_qsl = logdata::GetByte(log.current(), logdata::field::QSL);
+  std::int16_t saved_state = session.form_state;
+  session.form_state = fs::kEdit;
+  edit(session);
+  std::int16_t left = session.form_state;
+  session.form_state = saved_state;
   // Only a save or a delete holds the operator's finished edit; after Esc or
   // an emptied call sign the current record holds half-checked fields, and a
   // cancel leaves the record as it is.
-  if (left == shell::form_state::kSave || left == shell::form_state::kEdit) {
-    shared.log.WriteRecord(record);
-    std::uint8_t new_qsl = logdata::GetByte(shared.log.current(), logdata::field::QSL);
+  if (left == fs::kSave || left == fs::kEdit) {
+    log.WriteRecord(record);
+    std::uint8_t new_qsl = logdata::GetByte(log.current(), logdata::field::QSL);
     if (new_qsl != old_qsl)
-      awards::QslDelta(shared.log.current(), record, old_qsl, new_qsl, /*new_contact=*/false);
+      awards::QslDelta(log.current(), record, old_qsl, new_qsl, /*new_contact=*/false);
   }
-  ReadContact(record);
+  ReadContact(session, record);
 }
 
-void ToggleDeleteMark(std::int32_t record) {
-  if (!ReadContact(record)) return;
-  logdata::LogFile& log = shell::Shared().log;
+void ToggleDeleteMark(session::Session& session, std::int32_t record) {
+  if (!ReadContact(session, record)) return;
+  logdata::LogFile& log = session.log;
   std::uint8_t mark =
       logdata::IsDeleted(log.read_buffer()) ? logdata::kDelMarkNew : logdata::kDelMarkDeleted;
   logdata::SetByte(log.read_buffer(), logdata::field::DelMark, mark);

@@ -4,33 +4,33 @@
 #include <cstdint>
 #include <functional>
 
+#include "kesto/session/session.h"
+
 namespace kesto::browse {
 
 // The form the browse windows hand a record to: the contact form RecShow,
 // unless a test puts another in its place. It runs with FormState 1 and the
 // current record holding the contact, and leaves FormState 2 (save), 1
 // (deleted), 0 (cancelled in the save question) or 99 (Esc).
-struct EditForms {
-  std::function<void()> rec_show;
-};
-EditForms& Editors();
-// Shows RecShow modally: the default of Editors().rec_show.
-void ShowRecShow();
+using EditForm = std::function<void(session::Session&)>;
+// Shows RecShow modally: the browse windows' edit form unless set otherwise.
+void ShowRecShow(session::Session& session);
 
 // Reads contact `record` into the current record. A number outside the
 // contacts of the file (an index entry left over from an older log) reads as
 // an empty contact instead of ending the program. False in that case.
-bool ReadContact(std::int32_t record);
+bool ReadContact(session::Session& session, std::int32_t record);
 
-// Views and edits contact `record` through the contact form in edit mode and
-// writes back what the form saved (or marked deleted), calling the statistics
-// update when the QSL bits changed. FormState is as before afterwards. The
-// current record holds the record as stored when this returns.
-void ViewAndEdit(std::int32_t record);
+// Views and edits contact `record` through `edit` (the contact form in edit
+// mode) and writes back what the form saved (or marked deleted), calling the
+// statistics update when the QSL bits changed. FormState is as before
+// afterwards. The current record holds the record as stored when this returns.
+void ViewAndEdit(session::Session& session, std::int32_t record,
+                 const EditForm& edit = ShowRecShow);
 
 // Toggles the delete mark of contact `record` (255 <-> 0; any other mark is
 // live and becomes 255) and writes it back, every other byte as stored.
-void ToggleDeleteMark(std::int32_t record);
+void ToggleDeleteMark(session::Session& session, std::int32_t record);
 
 }  // namespace kesto::browse
 

@@ -5,17 +5,16 @@
 
 #include <cstdint>
 
-#include "index/log_index.h"
+#include "kesto/session/session.h"
 #include "logdata/log_record.h"
 
 namespace kesto::entry {
 
-inline constexpr int kLogIndexSlot = index::kKestoIdxSlot;
-
 // Adds the add form's keys of `contact` (memory form: the call, "!" name and
 // "#" QTH keys of index::AddFormKeys) to the log index with `record_number`,
-// through the shared key buffer. Returns how many were added.
-int AddContactKeys(const logdata::LogRecord& contact, std::int32_t record_number);
+// through the session's key buffer. Returns how many were added.
+int AddContactKeys(session::Session& session, const logdata::LogRecord& contact,
+                   std::int32_t record_number);
 
 }  // namespace kesto::entry
 

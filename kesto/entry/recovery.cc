@@ -4,9 +4,8 @@
 #include <cstdint>
 
 #include "index/idx.h"
-#include "kesto/entry/contact_keys.h"
-#include "kesto/entry/rec_show.h"
-#include "kesto/shell/shared_state.h"
+#include "index/log_index.h"
+#include "kesto/entry/recshow.h"
 #include "logdata/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/label.h"
@@ -22,7 +21,7 @@ bool CallStartsWith(const logdata::LogRecord& record, const std::string& prefix)
 
 }  // namespace
 
-Recovery::Recovery() : Form("Recovery") {
+Recovery::Recovery(session::Session& session) : Form("Recovery"), session_(session) {
   SetCaption("Log record recovery");
   SetGeometry(6, 18, 11, 48);
 }
@@ -57,14 +56,13 @@ void Recovery::Create() {
 
 void Recovery::Load() {
   first_time_ = false;
-  SetBackColour(shell::Shared().colours[19]);
+  SetBackColour(session_.form_back_colour());
 }
 
 void Recovery::Search(const std::string& prefix) {
-  shell::SharedState& s = shell::Shared();
-  logdata::LogFile& log = s.log;
+  logdata::LogFile& log = session_.log;
   // Record 0 is never a contact: it is what the seek yields past the last key.
-  std::int32_t n = index::IdxSeek(prefix.c_str(), 0, kLogIndexSlot);
+  std::int32_t n = index::IdxSeek(prefix.c_str(), 0, index::kKestoIdxSlot);
   if (n < 1) {
     platform::MessageBox(prefix + " not found, press any key", platform::kMbOk, "");
     Unload();
@@ -78,20 +76,20 @@ void Recovery::Search(const std::string& prefix) {
   };
   bool match = read_matching(n);
   if (!match) {
-    n = index::IdxNext(kLogIndexSlot);
+    n = index::IdxNext(index::kKestoIdxSlot);
     match = n != -1 && read_matching(n);
   }
   while (match) {
     if (logdata::IsDeleted(log.current())) {
-      s.form_state = shell::form_state::kRecovery;
-      RecShow form;
+      session_.form_state = session::form_state::kRecovery;
+      RecShow form(session_);
       form.ShowModal();
-      if (s.form_state == platform::kAnswerYes) {
+      if (session_.form_state == platform::kAnswerYes) {
         logdata::SetByte(log.read_buffer(), f::DelMark, logdata::kDelMarkUndeleted);
         log.WriteReadBuffer(n);
       }
     }
-    n = index::IdxNext(kLogIndexSlot);
+    n = index::IdxNext(index::kKestoIdxSlot);
     if (n == -1) break;
     match = read_matching(n);
   }

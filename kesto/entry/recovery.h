@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/text_box.h"
@@ -15,7 +16,7 @@ namespace kesto::entry {
 // for another call until Exit or an empty call.
 class Recovery : public platform::Form {
  public:
-  Recovery();
+  explicit Recovery(session::Session& session);
 
  protected:
   void Create() override;
@@ -24,6 +25,7 @@ class Recovery : public platform::Form {
  private:
   void Search(const std::string& prefix);
 
+  session::Session& session_;
   bool first_time_ = false;
   platform::TextBox* CallText = nullptr;
   platform::Button* OkButton = nullptr;

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "index/idx.h"
-#include "kesto/entry/contact_keys.h"
-#include "kesto/entry/rec_show.h"
-#include "kesto/shell/shared_state.h"
+#include "index/log_index.h"
+#include "kesto/entry/recshow.h"
 #include "platform/dialogs.h"
 
 namespace kesto::entry {
@@ -16,11 +15,10 @@ namespace f = logdata::field;
 
 }  // namespace
 
-void ViewLog() {
-  shell::SharedState& s = shell::Shared();
-  logdata::LogFile& log = s.log;
+void ViewLog(session::Session& session) {
+  logdata::LogFile& log = session.log;
   std::string call = logdata::GetText(log.current(), f::Call);
-  std::int32_t n = index::IdxFind(call.c_str(), kLogIndexSlot);
+  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
   if (n == -1) {
     platform::MessageBox("Call sign not found", platform::kMbOk, "View log records");
     return;
@@ -34,19 +32,19 @@ void ViewLog() {
   };
   bool match = read_matching(n);
   if (!match) {
-    n = index::IdxNext(kLogIndexSlot);
+    n = index::IdxNext(index::kKestoIdxSlot);
     match = read_matching(n);
   }
-  s.form_state = shell::form_state::kView;
+  session.form_state = session::form_state::kView;
   for (;;) {
     if (!match) {
       platform::MessageBox("End of log entries", platform::kMbOk, "View log");
       return;
     }
-    RecShow form;
+    RecShow form(session);
     form.ShowModal();
-    if (s.form_state == shell::form_state::kCancelled) return;
-    n = index::IdxNext(kLogIndexSlot);
+    if (session.form_state == session::form_state::kCancelled) return;
+    n = index::IdxNext(index::kKestoIdxSlot);
     if (n < 1) return;
     match = read_matching(n);
   }

@@ -18,7 +18,7 @@ void ApplyBuiltInColours() {
   for (const BuiltIn& b : kBuiltIn) platform::SetElementColour(b.element, b.colour);
 }
 
-void ApplyColourTable(const logdata::LogRecord& control, std::array<int, 20>& colours) {
+void ApplyColourTable(const logdata::LogRecord& control, session::ColourTable& colours) {
   ApplyBuiltInColours();
   if (logdata::ColourAreaBlank(control)) return;
   for (std::size_t i = 0; i < colours.size(); ++i) {

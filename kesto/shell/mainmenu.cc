@@ -1,10 +1,12 @@
 #include "kesto/shell/mainmenu.h"
 
-#include "kesto/entry/rec_show.h"
+#include "kesto/awards/qsl.h"
+#include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
-#include "kesto/shell/brwsemod.h"
+#include "kesto/entry/recshow.h"
+#include "kesto/maint/maint.h"
+#include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
-#include "kesto/shell/shared_state.h"
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
 #include "platform/dialogs.h"
@@ -19,7 +21,7 @@ void NotBuiltYet(const std::string& what) {
   platform::MessageBox(what + " is not built yet.", platform::kMbOk, "KESTO");
 }
 
-Mainmenu::Mainmenu() : Form("Mainmenu") {
+Mainmenu::Mainmenu(session::Session& session) : Form("Mainmenu"), session_(session) {
   SetCaption("KESTO Main Menu - Version 3.06");
   SetGeometry(1, 2, 23, 76);
 }
@@ -45,43 +47,51 @@ void Mainmenu::Create() {
   QSLButton = &AddButton_("QSLButton", Bounds{6, 40, 1, 32}, "&QSL/DXCC/WAS control");
 
   AddButton->on_click = [this] { AddLoop(); };
-  PrintButton->on_click = [] { NotBuiltYet("The print selection"); };
-  RecoverButton->on_click = [] {
-    entry::Recovery recovery;
+  PrintButton->on_click = [this] {
+    reports::Printlog printlog(session_);
+    printlog.ShowModal();
+  };
+  RecoverButton->on_click = [this] {
+    entry::Recovery recovery(session_);
     recovery.ShowModal();
   };
   LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
-  MaintenaceButton->on_click = [] { NotBuiltYet("The maintenance run"); };
+  MaintenaceButton->on_click = [this] {
+    maint::Maint form(session_);
+    form.ShowModal();
+  };
   ScreenButton->on_click = [this] { ScreenColours(); };
   HeadingsButton->on_click = [] { NotBuiltYet("The antenna heading lookup"); };
   ExitButton->on_click = [this] { Hide(); };
-  BrowseButton->on_click = [] { BrowseModeLoop(); };
+  BrowseButton->on_click = [this] { browse::BrowseModeLoop(session_); };
   BriskaButton->on_click = [this] { RunBriska(); };
-  QSLButton->on_click = [] { NotBuiltYet("The QSL, DXCC and WAS control"); };
+  QSLButton->on_click = [this] {
+    awards::Qsl qsl(session_);
+    qsl.ShowModal();
+  };
   SetCancelButton(ExitButton);
 }
 
 void Mainmenu::Load() {
   BriskaButton->SetEnabled(platform::FindBriska().has_value());
-  SetCaption(MainmenuCaption(Shared().user_call));
-  SetBackColour(Shared().colours[19]);
+  SetCaption(MainmenuCaption(session_.user_call));
+  SetBackColour(session_.form_back_colour());
 }
 
 void Mainmenu::AddLoop() {
-  SharedState& s = Shared();
   do {
-    s.form_state = form_state::kAdd;
-    entry::RecShow form;
+    session_.form_state = session::form_state::kAdd;
+    entry::RecShow form(session_);
     form.ShowModal();
-  } while (s.form_state == form_state::kAdd);
+  } while (session_.form_state == session::form_state::kAdd);
 }
 
 void Mainmenu::ScreenColours() {
-  Scr scr;
+  Scr scr(session_);
   scr.ShowModal();
-  ApplyStoredColours();
-  SetForeColour(Shared().colours[18]);
-  SetBackColour(Shared().colours[19]);
+  ApplyStoredColours(session_);
+  SetForeColour(session_.form_text_colour());
+  SetBackColour(session_.form_back_colour());
   Refresh();
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
 
@@ -17,7 +18,7 @@ std::string MainmenuCaption(const std::string& user_call);
 // ends KESTO.
 class Mainmenu : public platform::Form {
  public:
-  Mainmenu();
+  explicit Mainmenu(session::Session& session);
 
  protected:
   void Create() override;
@@ -29,6 +30,7 @@ class Mainmenu : public platform::Form {
   void ScreenColours();
   void RunBriska();
 
+  session::Session& session_;
   platform::Button* AddButton = nullptr;
   platform::Button* PrintButton = nullptr;
   platform::Button* RecoverButton = nullptr;

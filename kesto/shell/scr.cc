@@ -1,7 +1,6 @@
 #include "kesto/shell/scr.h"
 
 #include "kesto/shell/colour_table.h"
-#include "kesto/shell/shared_state.h"
 #include "logdata/control_record.h"
 #include "platform/colours.h"
 #include "platform/dialogs.h"
@@ -32,13 +31,12 @@ int NextColour(int colour) {
   return next < 0 || next > 15 || colour < 0 ? 0 : next;
 }
 
-void ApplyStoredColours() {
-  SharedState& s = Shared();
-  s.log.ReadRecord(1);
-  ApplyColourTable(s.log.current(), s.colours);
+void ApplyStoredColours(session::Session& session) {
+  session.log.ReadRecord(1);
+  ApplyColourTable(session.log.current(), session.colours);
 }
 
-Scr::Scr() : Form("Scr") {
+Scr::Scr(session::Session& session) : Form("Scr"), session_(session) {
   SetCaption(" Screen change ");
   SetGeometry(1, 10, 23, 60);
 }
@@ -74,10 +72,10 @@ void Scr::Create() {
 }
 
 void Scr::Load() {
-  SetBackColour(Shared().colours[19]);
-  // No button changes the text colour; starting from entry 18 lets a save
+  SetBackColour(session_.form_back_colour());
+  // No button changes the text colour; starting from its entry lets a save
   // keep it instead of storing "not set".
-  SetForeColour(Shared().colours[18]);
+  SetForeColour(session_.form_text_colour());
 }
 
 void Scr::ShowPrompt() { PrintAt(17, 3, "Click button or press ALT and hi-lighted character"); }
@@ -85,17 +83,17 @@ void Scr::ShowPrompt() { PrintAt(17, 3, "Click button or press ALT and hi-lighte
 void Scr::Finished() {
   int answer = platform::MessageBox("Do you want to save your color changes?", platform::kMbYesNo,
                                     "Screen colors");
-  SharedState& s = Shared();
+  logdata::LogFile& log = session_.log;
   if (answer == platform::kAnswerYes) {
-    s.log.ReadRecord(1);
-    logdata::LogRecord& control = s.log.current();
+    log.ReadRecord(1);
+    logdata::LogRecord& control = log.current();
     for (int i = 0; i < platform::kColourElementCount; ++i)
       logdata::SetColourEntry(control, i, platform::ElementColour(i));
-    logdata::SetColourEntry(control, 18, fore_colour());
-    logdata::SetColourEntry(control, 19, back_colour());
-    s.log.WriteControlRecord();
+    logdata::SetColourEntry(control, session::kFormTextColour, fore_colour());
+    logdata::SetColourEntry(control, session::kFormBackColour, back_colour());
+    log.WriteControlRecord();
   } else {
-    ApplyStoredColours();
+    ApplyStoredColours(session_);
   }
   Unload();
 }

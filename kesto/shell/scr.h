@@ -1,6 +1,7 @@
 #ifndef KESTO_KESTO_SHELL_SCR_H_
 #define KESTO_KESTO_SHELL_SCR_H_
 
+#include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
 
@@ -11,7 +12,7 @@ namespace kesto::shell {
 // the colours into the control record or, on No, applies the stored ones again.
 class Scr : public platform::Form {
  public:
-  Scr();
+  explicit Scr(session::Session& session);
 
  protected:
   void Create() override;
@@ -21,6 +22,7 @@ class Scr : public platform::Form {
   void ShowPrompt();
   void Finished();
 
+  session::Session& session_;
   platform::Button* A = nullptr;
 };
 
@@ -30,7 +32,7 @@ int NextColour(int colour);
 
 // Reads the control record into the current record and applies its colour
 // table to the screen and the colour array.
-void ApplyStoredColours();
+void ApplyStoredColours(session::Session& session);
 
 }  // namespace kesto::shell
 

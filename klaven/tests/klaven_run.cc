@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -33,10 +34,16 @@ void RemoveTree(const std::string& path) {
   rmdir(path.c_str());
 }
 
-RunResult Execute(const std::string& program, const RunSpec& spec) {
-  TempDir capture;
-  std::string out_path = capture / "stdout";
-  std::string err_path = capture / "stderr";
+// A started child and where its output goes.
+struct Started {
+  pid_t pid;
+  std::unique_ptr<TempDir> capture;
+};
+
+Started Start(const std::string& program, const RunSpec& spec) {
+  auto capture = std::make_unique<TempDir>();
+  std::string out_path = *capture / "stdout";
+  std::string err_path = *capture / "stderr";
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -61,18 +68,30 @@ RunResult Execute(const std::string& program, const RunSpec& spec) {
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return Started{pid, std::move(capture)};
+}
+
+RunResult Wait(const Started& started) {
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(started.pid, &status, 0);
   RunResult r;
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadFile(out_path);
-  r.err = ReadFile(err_path);
+  r.out = ReadFile(*started.capture / "stdout");
+  r.err = ReadFile(*started.capture / "stderr");
   return r;
 }
 
 }  // namespace
 
-RunResult RunProgram(const RunSpec& spec) { return Execute(KLAVEN_BINARY, spec); }
+RunResult RunProgram(const RunSpec& spec) { return Wait(Start(KLAVEN_BINARY, spec)); }
+
+std::vector<RunResult> RunTogether(const std::vector<RunSpec>& specs) {
+  std::vector<Started> started;
+  for (const RunSpec& spec : specs) started.push_back(Start(KLAVEN_BINARY, spec));
+  std::vector<RunResult> results;
+  for (const Started& s : started) results.push_back(Wait(s));
+  return results;
+}
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");

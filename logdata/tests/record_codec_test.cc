@@ -9,6 +9,7 @@ namespace kesto::logdata {
 namespace {
 
 using namespace std::string_view_literals;
+using namespace std::string_literals;
 
 TEST(NormaliseFreqTest, Table) {
   struct Case {
@@ -102,6 +103,33 @@ TEST(PackRecordTest, TrimsEveryTextFieldAndCopiesTheRest) {
   EXPECT_EQ(disk[184], 0xF1);
   EXPECT_EQ(disk[185], 0xFF);
   EXPECT_EQ(disk[198], 32);
+}
+
+// The bytes after a fragment are an empty contact's, written out by hand.
+TEST(CompletePartialRecordTest, KeepsTheFragmentAndFillsTheRestLikeAnEmptyContact) {
+  LogRecord fragment;
+  fragment.fill('x');
+  const struct {
+    std::size_t kept;
+    std::string rest;
+  } cases[] = {
+      {150, std::string(34, ' ') + "\0\0"s + "\0    "s + "\0      "s + "\0\0"s},
+      {195, "   \0\0"s},
+      {10, "   " + "\0    "s + "\0         "s + "\0\0\0\0"s + "\0         "s +
+               ("\0"s + std::string(40, ' ')) + ("\0"s + std::string(100, ' ')) + "\0\0"s +
+               "\0    "s + "\0      "s + "\0\0"s},
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    const LogRecord whole = CompletePartialRecord(fragment, c.kept);
+    const std::string bytes(whole.begin(), whole.end());
+    if (c.kept == 0) {
+      EXPECT_EQ(whole, PackRecord(EmptyContact()));
+      continue;
+    }
+    ASSERT_EQ(c.kept + c.rest.size(), 200u) << c.kept;
+    EXPECT_EQ(bytes, std::string(c.kept, 'x') + c.rest) << "kept " << c.kept;
+  }
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ TEST(SoundTest, TonesAreLoggedAndRingTheBellOnceEach) {
   };
   const std::vector<Case> cases = {
       {"two-tone alarm", TwoToneAlarm, {{800, 2}, {660, 2}}},
-      {"browse-mode alarm", BrowseModeAlarm, {{800, 2}, {600, 2}}},
       {"beep", Beep, {{0, 0}}},
       {"tone", [] { PlayTone(1200, 9); }, {{1200, 9}}},
   };

@@ -91,6 +91,26 @@ TEST_F(TextFileTest, ItemsAndLinesMix) {
   EXPECT_FALSE(reader->ReadLine(text));
 }
 
+TEST_F(TextFileTest, ItemsKnowTheirLineAndAnUnclosedQuote) {
+  WriteBytes("LINES", "a,b\r\n\n  \"open,\r\nc\n\"shut\"\n");
+  auto reader = TextReader::Open("LINES");
+  const struct {
+    const char* item;
+    long line;
+    bool unclosed;
+  } expected[] = {{"a", 1, false}, {"b", 1, false}, {"", 2, false},
+                  {"open,", 3, true}, {"c", 4, false}, {"shut", 5, false}};
+  std::string text;
+  for (const auto& e : expected) {
+    ASSERT_TRUE(reader->ReadItem(text)) << e.item;
+    EXPECT_EQ(text, e.item);
+    EXPECT_EQ(reader->item_line(), e.line) << e.item;
+    EXPECT_EQ(reader->item_unclosed(), e.unclosed) << e.item;
+    (void)reader->AtEnd();  // a peek at a line end must not count it twice
+  }
+  EXPECT_FALSE(reader->ReadItem(text));
+}
+
 TEST_F(TextFileTest, OpenForReadingFailsWithoutAFile) {
   EXPECT_FALSE(TextReader::Open("MISSING.TXT").has_value());
   std::filesystem::create_directory("ADIR");

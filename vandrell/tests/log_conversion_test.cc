@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "index/check.h"
 #include "logdata/control_record.h"
 #include "platform/dialogs.h"
 #include "vandrell/setup_flow.h"
@@ -122,6 +125,85 @@ TEST_F(LogConversionTest, KilledAtAnyMomentItLeavesTheOldLogOrTheNewOne) {
     (left == old_log ? old_seen : new_seen)++;
   }
   EXPECT_GT(old_seen, 0);
+}
+
+// A conversion screen that kills its own process when the rebuild reaches
+// record `kill_at` (0: when the rebuild has read every record, before the
+// index is put in place).
+class KillingUi : public ScriptedUi {
+ public:
+  explicit KillingUi(std::int32_t kill_at) : kill_at_(kill_at) {}
+  void ShowRegenerating(const std::function<void()>& work) override {
+    work();
+    if (kill_at_ == 0) raise(SIGKILL);
+  }
+  void ShowRegeneratingRecord(std::int32_t record) override {
+    if (record == kill_at_) raise(SIGKILL);
+  }
+
+ private:
+  std::int32_t kill_at_;
+};
+
+TEST_F(LogConversionTest, KilledDuringTheIndexRebuildTheNextRunLeavesAWholeIndex) {
+  constexpr int kContacts = 1500;
+  std::vector<Bytes> records;
+  for (int i = 0; i < kContacts; ++i) records.push_back(OldContact("K" + std::to_string(i), 'a'));
+  const Bytes old_log = Concat(records);
+  for (const std::int32_t kill_at : {2, 3, 40, 700, 1400, kContacts + 1, 0}) {
+    SCOPED_TRACE("killed at record " + std::to_string(kill_at));
+    WriteBytes("KESTO.DAT", old_log);
+    std::filesystem::remove("KESTO.IDX");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      KillingUi ui(kill_at);
+      ConvertOldLog(ui);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // The log is converted; the index is not there at all, never a part.
+    EXPECT_EQ(ReadBytes("KESTO.DAT").size(), old_log.size() + 200);
+    EXPECT_FALSE(Exists("KESTO.IDX"));
+
+    ScriptedUi again;
+    again.calls.push_back("W1AW");
+    again.inputs.push_back("-5");
+    ASSERT_EQ(RunSetup(again), SetupEnd::kStored);
+    const index::CheckResult check = index::CheckIndexFile("KESTO.IDX");
+    EXPECT_TRUE(check.ok) << check.fault;
+    const auto entries = IndexEntries("KESTO.IDX");
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(kContacts));
+    std::vector<bool> seen(kContacts + 2, false);
+    for (const auto& [key, record] : entries) {
+      ASSERT_GE(record, 2);
+      ASSERT_LE(record, kContacts + 1);
+      EXPECT_EQ(key, "K" + std::to_string(record - 2));
+      seen[record] = true;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kContacts);
+  }
+}
+
+TEST_F(LogConversionTest, APartialLastRecordIsKeptAndIndexed) {
+  Bytes fragment = OldContact("K9CUT", 'f');
+  fragment.resize(150);
+  Bytes old_log = Concat({OldContact("K1ABC", 'a'), OldContact("N0XYZ", 'b')});
+  old_log.insert(old_log.end(), fragment.begin(), fragment.end());
+  WriteBytes("KESTO.DAT", old_log);
+  ScriptedUi ui;
+  ConvertOldLog(ui);
+  const Bytes log = ReadBytes("KESTO.DAT");
+  ASSERT_EQ(log.size(), 800u);
+  EXPECT_EQ(Bytes(log.begin() + 200, log.begin() + 750), old_log);
+  // The rest of Cmnt, Mode, Time, Date, DelMark and QSL of an empty contact.
+  std::string rest = std::string(34, ' ') + std::string("\0\0", 2) + std::string("\0    ", 5) +
+                     std::string("\0      ", 7) + std::string("\0\0", 2);
+  EXPECT_EQ(Bytes(log.begin() + 750, log.end()), Bytes(rest.begin(), rest.end()));
+  const std::vector<std::pair<std::string, std::int32_t>> expected = {
+      {"K1ABC", 2}, {"K9CUT", 4}, {"N0XYZ", 3}};
+  EXPECT_EQ(IndexEntries("KESTO.IDX"), expected);
 }
 
 TEST_F(LogConversionTest, SetupConvertsAnOldLogAndThenAsksForTheCall) {

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "logdata/control_record.h"
 #include "platform/dialogs.h"
+#include "platform/fatal.h"
+#include "platform/log_lock.h"
+#include "platform/tests/unprivileged.h"
 #include "platform/sound.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"
@@ -112,7 +122,11 @@ TEST_F(SetupFlowTest, NewLogCopiesOnlyTheReferenceFilesTheDirectoryLacks) {
   WriteBytes(reference_dir_ / "DXCC.DAT", {'d'});
   WriteBytes(reference_dir_ / "BEAMHEAD.DAT", {'b'});
   WriteBytes("beamhead.dat", {'o'});  // the operator's own, kept
-  FirstRun("W1AW", {"0"}, 0);
+  ScriptedUi ui;
+  ui.calls.push_back("W1AW");
+  ui.inputs.push_back("0");
+  ui.answers.push_back(platform::kAnswerNo);  // no headings now
+  EXPECT_EQ(RunSetup(ui), SetupEnd::kStored);
   EXPECT_EQ(ReadBytes("DXCC.DAT"), Bytes{'d'});
   EXPECT_EQ(ReadBytes("beamhead.dat"), Bytes{'o'});
   EXPECT_FALSE(Exists("BEAMHEAD.DAT")) << "no second copy beside beamhead.dat";
@@ -196,6 +210,101 @@ TEST_F(SetupFlowTest, OldVersionLeftoversAreRemovedOnlyOnYes) {
   third.answers = {platform::kAnswerNo};  // only the call question is left
   EXPECT_EQ(RunSetup(third), SetupEnd::kStored);
   EXPECT_EQ(third.Count(question), 0);
+}
+
+// A screen that checks, while the operator is at Newreg, whether another
+// program could take the log.
+class ProbingUi : public ScriptedUi {
+ public:
+  platform::LogLock::Status other_program = platform::LogLock::Status::kNoLog;
+  std::optional<std::string> Newreg() override {
+    platform::LogLock other;
+    other_program = other.Take();
+    return ScriptedUi::Newreg();
+  }
+};
+
+TEST_F(SetupFlowTest, ALogInUseByAnotherProgramIsLeftUntouched) {
+  ScriptedUi first;
+  first.calls.push_back("W1AW");
+  first.inputs.push_back("-5");
+  ASSERT_EQ(RunSetup(first), SetupEnd::kStored);
+  std::filesystem::remove("KESTO.QSL");
+  std::vector<std::pair<std::string, Bytes>> before;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    before.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()));
+  }
+  std::sort(before.begin(), before.end());
+
+  platform::LogLock kesto;  // another program with the log open
+  ASSERT_EQ(kesto.Take(), platform::LogLock::Status::kHeld);
+  ScriptedUi ui;
+  platform::LogLock lock;
+  EXPECT_EQ(RunSetup(ui, lock), SetupEnd::kLogInUse);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(lock.holder().pid, getpid());
+  EXPECT_NE(lock.InUseMessage().find("process " + std::to_string(getpid()) + ")."),
+            std::string::npos);
+  std::vector<std::pair<std::string, Bytes>> after;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    after.emplace_back(entry.path().filename().string(), ReadBytes(entry.path().string()));
+  }
+  std::sort(after.begin(), after.end());
+  EXPECT_TRUE(after == before);  // not even the missing KESTO.QSL was made
+}
+
+TEST_F(SetupFlowTest, TheLogIsLockedForTheWholeRun) {
+  for (bool existing_log : {false, true}) {
+    SCOPED_TRACE(existing_log ? "existing log" : "new log");
+    ProbingUi ui;
+    ui.calls.push_back("W1AW");
+    ui.inputs.push_back("-5");
+    if (existing_log) ui.answers.push_back(platform::kAnswerYes);  // change the call
+    ASSERT_EQ(RunSetup(ui), SetupEnd::kStored);
+    EXPECT_EQ(ui.other_program, platform::LogLock::Status::kInUse);
+    platform::LogLock after;
+    EXPECT_EQ(after.Take(), platform::LogLock::Status::kHeld);
+  }
+}
+
+TEST_F(SetupFlowTest, AWriteProtectedLogIsReportedWithTheRealReasonBeforeAnythingIsAsked) {
+  const struct {
+    const char* what;
+    bool existing_log;
+    const char* expected;
+  } cases[] = {
+      {"read-only directory, no log yet", false,
+       "vandrell: cannot write KESTO.DAT: Permission denied\n"},
+      {"read-only log", true, "vandrell: cannot write KESTO.DAT: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sub = std::string("case-") + (c.existing_log ? "log" : "empty");
+    std::filesystem::create_directory(sub);
+    std::filesystem::current_path(sub);
+    if (c.existing_log) {
+      ScriptedUi first;
+      first.calls.push_back("W1AW");
+      first.inputs.push_back("-5");
+      ASSERT_EQ(RunSetup(first), SetupEnd::kStored);
+      chmod("KESTO.DAT", 0444);
+    } else {
+      chmod(".", 0555);
+    }
+    chmod(dir_.c_str(), 0755);
+    const Bytes before = ReadBytes("KESTO.DAT");
+    const platform::testing::ChildRun run = platform::testing::RunUnprivileged([] {
+      platform::SetProgramName("vandrell");
+      ScriptedUi ui;
+      RunSetup(ui);
+      return ui.shown.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.output, c.expected);
+    EXPECT_EQ(ReadBytes("KESTO.DAT"), before);
+    chmod(".", 0755);
+    std::filesystem::current_path(dir_);
+  }
 }
 
 }  // namespace

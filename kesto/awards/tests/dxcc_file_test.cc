@@ -90,14 +90,22 @@ TEST_F(DxccFileTest, ReadsTheFullCountryTable) {
   EXPECT_TRUE(file->prefix_list().empty());
 }
 
-TEST_F(DxccFileTest, FindsCountriesByNameUpTo339Only) {
+TEST_F(DxccFileTest, FindsCountriesByNameInEveryFilledSlot) {
+  // A country past 339 is found by name too: otherwise a choice of it would
+  // be asked again at every load.
   std::string text;
-  for (int n = 1; n <= 345; ++n) text += "Country " + std::to_string(n) + "\nP\n99\n";
-  auto file = LoadText(text + "999\n");
+  for (int n = 1; n <= kMaxCountries; ++n) text += "Country " + std::to_string(n) + "\nP\n99\n";
+  text += "999\n";
+  text.replace(text.find("Country 12\n"), 11, "Country 7\n");  // a second name "COUNTRY 7"
+  auto file = LoadText(text);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->CountryByName("country 7"), 7);
   EXPECT_EQ(file->CountryByName(std::string("COUNTRY 339") + std::string(30, ' ')), 339);
-  EXPECT_EQ(file->CountryByName("Country 340"), 0);
+  EXPECT_EQ(file->CountryByName("Country 340"), 340);
+  EXPECT_EQ(file->CountryByName("Country 399"), 399);
+  EXPECT_EQ(file->CountryByName("Country 400"), 0);
+  EXPECT_EQ(file->CountryByName("Country 12"), 0);
+  EXPECT_EQ(file->CountryByName("COUNTRY 7                     and more"), 7);
   EXPECT_EQ(file->CountryByName("Country 7 "), 7);
   EXPECT_EQ(file->CountryByName("Country 77"), 77);
   EXPECT_EQ(file->CountryByName("Country"), 0);
@@ -108,8 +116,6 @@ TEST_F(DxccFileTest, FindsCountriesByNameUpTo339Only) {
 TEST_F(DxccFileTest, RefusesMalformedFiles) {
   std::string too_many;
   for (int n = 0; n <= kMaxCountries; ++n) too_many += "C\n99\n";
-  std::string eleven_sharing;
-  for (int n = 0; n <= kMaxDupChoices; ++n) eleven_sharing += "C\nXX*\n99\n";
   std::string too_many_stars = "C\n";
   for (int n = 0; n <= kMaxDupPrefixes; ++n) too_many_stars += "S" + std::to_string(n) + "*\n";
   const struct {
@@ -131,14 +137,40 @@ TEST_F(DxccFileTest, RefusesMalformedFiles) {
       {"blank inside a prefix", "Germany\nD L\n99\n999\n"},
       {"star not last", "Germany\nD*L\n99\n999\n"},
       {"400 countries", too_many + "999\n"},
-      {"11 countries on one starred prefix", eleven_sharing + "999\n"},
       {"too many starred prefixes", too_many_stars + "99\n999\n"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(LoadText(c.text, &error)) << c.what;
-    EXPECT_NE(error.find("item"), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(error.find("dxcc.dat: line "), 0u) << c.what << ": " << error;
   }
+}
+
+TEST_F(DxccFileTest, MessagesNameTheLine) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"no end mark", "Finland\nOH\n99\n", "line 3: the list ends without its end item 999"},
+      {"bad qualifier", "Finland\nOH\n99\nGermany\nDL\nDL<9010O2\n99\n999\n",
+       "line 6: bad prefix item \"DL<9010O2\" of country 2 \"GERMANY\""},
+      {"unclosed quote", "Finland\nOH\n99\n\"Korea, Republic of\nHL\n99\n999\n",
+       "line 4: a double quote that is never closed"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(LoadText(c.text, &error)) << c.what;
+    EXPECT_EQ(error, "dxcc.dat: " + c.message) << c.what;
+  }
+}
+
+TEST_F(DxccFileTest, APrefixMayBeSharedByMoreThanTenCountries) {
+  std::string text;
+  for (int n = 1; n <= kMaxDupChoices + 2; ++n) text += "C" + std::to_string(n) + "\nXX*\n99\n";
+  auto file = LoadText(text + "999\n");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->dup_prefixes().size(), static_cast<size_t>(kMaxDupChoices + 2));
 }
 
 TEST_F(DxccFileTest, ReportsAMissingFile) {

@@ -48,7 +48,7 @@ std::optional<DxccFile>* ShippedListTest::file_ = nullptr;
 DxccSearch* ShippedListTest::search_ = nullptr;
 
 TEST_F(ShippedListTest, StaysWithinTheTables) {
-  EXPECT_LE(file().country_count(), kNamedCountries);  // every country placeable by name
+  EXPECT_LE(file().country_count(), kMaxCountries);
   EXPECT_LE(static_cast<int>(file().dup_prefixes().size()), kMaxDupPrefixes);
   for (int n = 1; n <= file().country_count(); ++n) {
     EXPECT_EQ(file().CountryByName(file().CountryName(n)), n) << file().CountryName(n);

@@ -3,7 +3,7 @@
 
 // A small log and its index made through the project's own record and index
 // code, in the headless session's directory, with KESTO.DAT open in the
-// shared state and KESTO.IDX open in slot 0.
+// session and KESTO.IDX open in slot 0.
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "index/log_keys.h"
 #include "kesto/browse/browse_layout.h"
 #include "kesto/browse/record_edit.h"
-#include "kesto/shell/shared_state.h"
+#include "kesto/session/session.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_record.h"
-#include "platform/headless_session.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
+#include "tests/support/headless_kesto.h"
 
 namespace kesto::browse::testing {
 
@@ -52,29 +52,17 @@ inline constexpr int kPageRows = kListBounds.height;
 
 class BrowseTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    shell::ResetShared();
-    platform::ClearToneLog();
-    Editors().rec_show = ShowRecShow;
-  }
-  void TearDown() override {
-    if (index_open_) index::IdxClose(0);
-    Editors().rec_show = ShowRecShow;
-    shell::ResetShared();
-  }
-
   // Writes KESTO.DAT (control record, then the contacts as records 2, 3, ...)
   // and KESTO.IDX with each contact's keys in record order.
   void MakeLog(const std::vector<Contact>& contacts, IndexKind kind = IndexKind::kAddForm) {
     contacts_ = contacts;
-    logdata::LogFile& log = shell::Shared().log;
+    logdata::LogFile& log = session().log;
     log.Open(logdata::kLogFileName);
     logdata::LogRecord control = logdata::NewControlRecord();
     logdata::StoreSettings(control, "W1AW", "5", 0);
     log.current() = control;
     log.WriteControlRecord();
     index::IdxCreate("KESTO.IDX", 1, 0);
-    index_open_ = true;
     index::IndexBuffers b;
     b.slot = 0;
     for (const Contact& c : contacts) {
@@ -105,7 +93,7 @@ class BrowseTest : public ::testing::Test {
     // The empty index of outstanding QSL requests that setup leaves.
     index::IdxCreate("QSL.IDX", 0, 1);
     index::IdxClose(1);
-    shell::Shared().log.current() = logdata::EmptyContact();
+    session().log.current() = logdata::EmptyContact();
   }
 
   // Calls c0, c1, ... as "K" + a three-digit number: n contacts in call order.
@@ -125,7 +113,8 @@ class BrowseTest : public ::testing::Test {
     return contacts_[record - 2].call;
   }
 
-  platform::HeadlessTerminal& term() { return session_.terminal(); }
+  session::Session& session() { return headless_.session(); }
+  platform::HeadlessTerminal& term() { return headless_.terminal(); }
 
   // The tones since the fixture started, as text ("800/2 660/2").
   static std::string Tones() {
@@ -140,9 +129,8 @@ class BrowseTest : public ::testing::Test {
   // The screen row of the title bar, as text.
   std::string TitleRow() { return term().Row(kFormTop); }
 
-  platform::HeadlessSession session_;
+  test_support::HeadlessKesto headless_;
   std::vector<Contact> contacts_;
-  bool index_open_ = false;
 };
 
 }  // namespace kesto::browse::testing

@@ -31,7 +31,7 @@ TEST_F(BrwsCallTest, OpensOnTheFirstCallWithRowTextsAndHelpLine) {
   log[1] = {"DL1ABC", "Hans",      "Berlin", "123195",
             "2359",   " 14070.5 ", 2,        "first contact ever made"};
   MakeLog(log);
-  BrwsCall form;
+  BrwsCall form(session());
   std::string title, row1, help;
   term().Then([&](auto& t) {
     title = TitleRow();
@@ -44,7 +44,7 @@ TEST_F(BrwsCallTest, OpensOnTheFirstCallWithRowTextsAndHelpLine) {
   EXPECT_EQ(row1, "DL1ABC       12/31/95 23:59    14070.5 CW      first contact ever made    ");
   EXPECT_THAT(help, HasSubstr(kBrowseHelpLine));
   EXPECT_THAT(Calls(form), ElementsAre("DL1ABC", "K000", "K002"));
-  EXPECT_EQ(shell::Shared().form_state, 0);
+  EXPECT_EQ(session().form_state, 0);
 }
 
 TEST_F(BrwsCallTest, BoundaryKeysGiveTheMessageAndLeaveThePage) {
@@ -63,7 +63,7 @@ TEST_F(BrwsCallTest, BoundaryKeysGiveTheMessageAndLeaveThePage) {
   };
   for (const Case& c : cases) {
     platform::ClearToneLog();
-    BrwsCall form;
+    BrwsCall form(session());
     std::string before, after, screen;
     for (int k : c.setup) term().Key(k);
     if (c.key == key::kDown) {
@@ -92,7 +92,7 @@ TEST_F(BrwsCallTest, BoundaryKeysGiveTheMessageAndLeaveThePage) {
 
 TEST_F(BrwsCallTest, PagingStepsOneRowLessThanAPageAndComesBack) {
   MakeLog(NumberedCalls(40));
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::string> pages;
   auto snap = [&](auto&) { pages.push_back(PageStart(form)); };
   term().Then(snap).Key(key::kPageDown).Then(snap).Key(key::kPageUp).Then(snap);
@@ -105,7 +105,7 @@ TEST_F(BrwsCallTest, PagingStepsOneRowLessThanAPageAndComesBack) {
 
 TEST_F(BrwsCallTest, UpAndDownScrollOneRowAtThePageEdges) {
   MakeLog(NumberedCalls(40));
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::string> pages;
   std::vector<int> selected;
   auto snap = [&](auto&) {
@@ -126,7 +126,7 @@ TEST_F(BrwsCallTest, TypedSearchMovesThePageAndShowsTheTextInTheTitle) {
   std::vector<Contact> log = NumberedCalls(30);
   for (const char* c : {"W1AW", "W1ZZ", "W1AA", "W2XY", "VE3ABC", "W1"}) log.push_back({c});
   MakeLog(log);
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::string> titles, tops;
   auto snap = [&](auto&) {
     titles.push_back(form.caption());
@@ -146,14 +146,14 @@ TEST_F(BrwsCallTest, TypedSearchMovesThePageAndShowsTheTextInTheTitle) {
 TEST_F(BrwsCallTest, SearchBeyondEveryCallStartsAfterTheOldBottomOrAtTheLast) {
   MakeLog(NumberedCalls(40));
   {
-    BrwsCall form;  // the first page did not reach the end
+    BrwsCall form(session());  // the first page did not reach the end
     std::string top;
     term().Type("Z").Then([&](auto&) { top = PageStart(form); }).Key(key::kEscape);
     form.ShowModal();
     EXPECT_EQ(top, "K018 x18");
   }
   {
-    BrwsCall form;  // the End page reached it
+    BrwsCall form(session());  // the End page reached it
     std::string top;
     term().Key(key::kEnd).Type("Z").Then([&](auto&) { top = PageStart(form); }).Key(key::kEscape);
     form.ShowModal();
@@ -166,7 +166,7 @@ TEST_F(BrwsCallTest, AltDTogglesTheDeleteMarkAndMovesDown) {
   log[0].del_mark = logdata::kDelMarkUndeleted;  // 32 counts as live
   log[0].freq = "7025.5";
   MakeLog(log);
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::string> freq_column;
   std::vector<int> selected;
   auto snap = [&](auto&) {
@@ -177,13 +177,13 @@ TEST_F(BrwsCallTest, AltDTogglesTheDeleteMarkAndMovesDown) {
   form.ShowModal();
   EXPECT_THAT(freq_column, ElementsAre("    7025.5", " >> DEL <<", "    7025.5"));
   EXPECT_THAT(selected, ElementsAre(0, 1, 1));
-  shell::Shared().log.ReadRecord(2);
-  EXPECT_EQ(logdata::GetByte(shell::Shared().log.read_buffer(), logdata::field::DelMark), 0);
+  session().log.ReadRecord(2);
+  EXPECT_EQ(logdata::GetByte(session().log.read_buffer(), logdata::field::DelMark), 0);
 }
 
 TEST_F(BrwsCallTest, AltDOnTheLastRowScrollsLikeDown) {
   MakeLog(NumberedCalls(20));
-  BrwsCall form;
+  BrwsCall form(session());
   std::string page;
   int selected = -1;
   for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kDown);
@@ -202,7 +202,7 @@ TEST_F(BrwsCallTest, EqualCallsStandMostRecentFirstAndSteppingKeepsThem) {
   std::vector<Contact> log = NumberedCalls(kPageRows);
   for (int i = 0; i < 4; ++i) log.push_back({"K017"});  // records 20..23
   MakeLog(log);
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::int32_t> first_pass, back_pass;
   for (int i = 0; i < kPageRows - 1 + 4; ++i) term().Key(key::kDown);
   term().Then([&](auto&) {
@@ -224,7 +224,7 @@ TEST_F(BrwsCallTest, EqualCallsStandMostRecentFirstAndSteppingKeepsThem) {
 
 TEST_F(BrwsCallTest, AShortLogEndsOnAPageFromTheFirstEntry) {
   MakeLog(NumberedCalls(5));
-  BrwsCall form;
+  BrwsCall form(session());
   std::string page;
   term().Key(key::kEnd).Then([&](auto&) { page = PageStart(form); }).Key(key::kEscape);
   form.ShowModal();
@@ -235,15 +235,15 @@ TEST_F(BrwsCallTest, CommandLineStartOpensAtTheCallAndLeavesFormState0) {
   std::vector<Contact> log = NumberedCalls(5);
   for (const char* c : {"DL1ABD", "DL1ABA", "G4XYZ"}) log.push_back({c});
   MakeLog(log);
-  logdata::SetText(shell::Shared().log.current(), logdata::field::Call, " dl1abc ");
-  shell::Shared().form_state = shell::form_state::kCommandLineBrowse;
-  BrwsCall form;
+  logdata::SetText(session().log.current(), logdata::field::Call, " dl1abc ");
+  session().form_state = session::form_state::kCommandLineBrowse;
+  BrwsCall form(session());
   std::string page, title;
   int state = -1;
   term().Then([&](auto&) {
     page = PageStart(form);
     title = TitleRow();
-    state = shell::Shared().form_state;
+    state = session().form_state;
   });
   term().Key(key::kEscape);
   form.ShowModal();
@@ -256,11 +256,12 @@ TEST_F(BrwsCallTest, CommandLineStartOpensAtTheCallAndLeavesFormState0) {
 TEST_F(BrwsCallTest, AClickSelectsARowAndADoubleClickViewsIt) {
   MakeLog(NumberedCalls(5));
   std::vector<std::string> viewed;
-  Editors().rec_show = [&] {
-    viewed.push_back(logdata::GetText(shell::Shared().log.current(), logdata::field::Call));
-    shell::Shared().form_state = shell::form_state::kCancelled;
+  const EditForm edit = [&](session::Session&) {
+    viewed.push_back(logdata::GetText(session().log.current(), logdata::field::Call));
+    session().form_state = session::form_state::kCancelled;
   };
-  BrwsCall form;
+  BrwsCall form(session());
+  form.set_editor(edit);
   int selected = -1;
   term()
       .Click(kListScreenRow + 3, kListScreenColumn + 5)
@@ -277,7 +278,7 @@ TEST_F(BrwsCallTest, AClickSelectsARowAndADoubleClickViewsIt) {
 TEST_F(BrwsCallTest, WithEndMarkersTheMarkersAndOtherFamiliesStayOut) {
   std::vector<Contact> log = {{"K1ABC", "Ann", "Boston"}, {"G3XYZ", "Bob", "Leeds"}};
   MakeLog(log, IndexKind::kMaintenance);
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::string> calls;
   term().Key(key::kEnd).Then([&](auto&) { calls = Calls(form); }).Key(key::kEscape);
   form.ShowModal();
@@ -287,7 +288,7 @@ TEST_F(BrwsCallTest, WithEndMarkersTheMarkersAndOtherFamiliesStayOut) {
 TEST_F(BrwsCallTest, WithoutEndMarkersTheFirstCallIsNotSkipped) {
   std::vector<Contact> log = {{"K1ABC", "Ann", "Boston"}, {"G3XYZ", "Bob", "Leeds"}};
   MakeLog(log, IndexKind::kAddForm);
-  BrwsCall form;
+  BrwsCall form(session());
   std::vector<std::string> calls;
   term().Then([&](auto&) { calls = Calls(form); }).Key(key::kUp).Key(key::kEnter).Key(key::kEscape);
   form.ShowModal();
@@ -301,12 +302,13 @@ TEST_F(BrwsCallTest, AnEntryPastTheEndOfTheLogShowsAnEmptyRowAndIsNeverWritten) 
   MakeLog(NumberedCalls(3));
   ASSERT_EQ(index::IdxAdd("K001A", 5000, 0), 1);
   bool viewed = false;
-  Editors().rec_show = [&] {
+  const EditForm edit = [&](session::Session&) {
     viewed = true;
-    shell::Shared().form_state = shell::form_state::kSave;
+    session().form_state = session::form_state::kSave;
   };
-  const std::int32_t records = shell::Shared().log.RecordCount();
-  BrwsCall form;
+  const std::int32_t records = session().log.RecordCount();
+  BrwsCall form(session());
+  form.set_editor(edit);
   std::vector<std::string> rows;
   term().Key(key::kDown).Key(key::kDown).Then([&](auto&) {
     for (int i = 0; i < 4; ++i) rows.push_back(form.list().List(i).substr(0, 5));
@@ -315,7 +317,7 @@ TEST_F(BrwsCallTest, AnEntryPastTheEndOfTheLogShowsAnEmptyRowAndIsNeverWritten) 
   form.ShowModal();
   EXPECT_THAT(rows, ElementsAre("K000 ", "K001 ", "     ", "K002 "));
   EXPECT_FALSE(viewed);
-  EXPECT_EQ(shell::Shared().log.RecordCount(), records);
+  EXPECT_EQ(session().log.RecordCount(), records);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(BrwsDateTest, EveryFormOfADateFindsTheFirstRecordNotBeforeIt) {
       {"06/15/05", kRecords},  // after every contact: the last record
   };
   for (const Case& c : cases) {
-    BrwsDate form;
+    BrwsDate form(session());
     std::int32_t top = -1, value = -1;
     std::string title, row0;
     AnswerDate(c.typed);
@@ -107,7 +107,7 @@ TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
                            "01x15/96", "ab/cd/ef", "0115961",  "15",      "01.15.96"};
   for (const char* typed : refused) {
     platform::ClearToneLog();
-    BrwsDate form;
+    BrwsDate form(session());
     std::string screen;
     std::int32_t top = -1;
     AnswerDate(typed);
@@ -124,7 +124,7 @@ TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
 
 TEST_F(BrwsDateTest, TheDateEntryShowsItsTextsAndCancelClosesTheBrowse) {
   MakeLog(DatedLog());
-  BrwsDate form;
+  BrwsDate form(session());
   std::string screen;
   term().Then([&](auto& t) { screen = t.ScreenText(); }).Alt('c');
   form.ShowModal();
@@ -133,7 +133,7 @@ TEST_F(BrwsDateTest, TheDateEntryShowsItsTextsAndCancelClosesTheBrowse) {
         "mm-dd-yy OR mm/dd/yy", "OR mmddyy", "Date", "Ok", "Cancel"})
     EXPECT_THAT(screen, HasSubstr(text));
   EXPECT_FALSE(form.visible());
-  EXPECT_EQ(shell::Shared().form_state, 0);
+  EXPECT_EQ(session().form_state, 0);
 }
 
 TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
@@ -153,7 +153,7 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
       {key::kPageDown, end_top, kEndMessage},
       {key::kHome, 2, nullptr},
   };
-  BrwsDate form;
+  BrwsDate form(session());
   AnswerDate("01/15/96");
   std::vector<std::int32_t> tops;
   std::vector<std::string> screens;
@@ -190,7 +190,7 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
 
 TEST_F(BrwsDateTest, UpAndDownScrollByOneRecordAndRowsPastTheEndAreBlank) {
   MakeLog(DatedLog());
-  BrwsDate form;
+  BrwsDate form(session());
   std::vector<std::int32_t> tops;
   std::vector<std::string> rows;
   AnswerDate("06/15/01");  // MonthRecord(6, 2001) = 72: 7 records to the end
@@ -216,7 +216,7 @@ TEST_F(BrwsDateTest, UpAndDownScrollByOneRecordAndRowsPastTheEndAreBlank) {
 
 TEST_F(BrwsDateTest, EscAsksForAnotherDate) {
   MakeLog(DatedLog());
-  BrwsDate form;
+  BrwsDate form(session());
   std::vector<std::int32_t> tops;
   std::string screen;
   AnswerDate("01/20/96");
@@ -233,7 +233,7 @@ TEST_F(BrwsDateTest, EscAsksForAnotherDate) {
 
 TEST_F(BrwsDateTest, AltDTogglesTheMarkAndMovesDown) {
   MakeLog(DatedLog());
-  BrwsDate form;
+  BrwsDate form(session());
   std::vector<std::string> freq;
   std::vector<int> selected;
   AnswerDate("");
@@ -249,8 +249,8 @@ TEST_F(BrwsDateTest, AltDTogglesTheMarkAndMovesDown) {
   form.ShowModal();
   EXPECT_THAT(freq, ElementsAre(" >> DEL <<", "  14070.00"));
   EXPECT_THAT(selected, ElementsAre(1, 1));
-  shell::Shared().log.ReadRecord(2);
-  EXPECT_EQ(logdata::GetByte(shell::Shared().log.read_buffer(), logdata::field::DelMark), 0);
+  session().log.ReadRecord(2);
+  EXPECT_EQ(logdata::GetByte(session().log.read_buffer(), logdata::field::DelMark), 0);
 }
 
 // The scroll bar stands right of the list: its up arrow on the list's first
@@ -262,7 +262,7 @@ TEST_F(BrwsDateTest, TheScrollBarMovesThePageWhenClickedOrDragged) {
   const int down_arrow = up_arrow + kScrollBounds.height - 1;
   const int track_top = up_arrow + 1, track_bottom = down_arrow - 1;
   const std::int32_t end_top = kRecords - kPageRows + 1;
-  BrwsDate form;
+  BrwsDate form(session());
   std::vector<std::int32_t> tops;
   std::vector<std::string> row0;
   auto snap = [&](auto&) {
@@ -300,49 +300,49 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
     bool written;
   };
   const Case cases[] = {
-      {"saved by Enter", shell::form_state::kSave, false, true},
-      {"saved by a double click", shell::form_state::kSave, true, true},
-      {"marked deleted", shell::form_state::kEdit, false, true},
+      {"saved by Enter", session::form_state::kSave, false, true},
+      {"saved by a double click", session::form_state::kSave, true, true},
+      {"marked deleted", session::form_state::kEdit, false, true},
       {"cancelled in the save question", 0, false, false},
-      {"left with Esc", shell::form_state::kCancelled, false, false},
+      {"left with Esc", session::form_state::kCancelled, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::HeadlessSession session;
+    platform::HeadlessSession fresh_dir;
     MakeLog(DatedLog());
-    Editors().rec_show = [&] {
-      logdata::LogRecord& r = shell::Shared().log.current();
+    const EditForm edit = [&](session::Session&) {
+      logdata::LogRecord& r = session().log.current();
       logdata::SetByte(r, logdata::field::QSL, logdata::kQslHeWants | logdata::kQslYouWant);
       logdata::SetText(r, logdata::field::Cmnt, "edited");
-      if (c.left == shell::form_state::kEdit)
+      if (c.left == session::form_state::kEdit)
         logdata::SetByte(r, logdata::field::DelMark, logdata::kDelMarkDeleted);
-      shell::Shared().form_state = c.left;
+      session().form_state = c.left;
     };
     const std::string before = ReadBytes("KESTO.DAT");
-    BrwsDate form;
+    BrwsDate form(session());
+    form.set_editor(edit);
     std::string row;
     std::int16_t state_after = -1;
-    session.terminal().Type("01/15/96").Alt('o').Key(key::kDown);  // record 5
+    fresh_dir.terminal().Type("01/15/96").Alt('o').Key(key::kDown);  // record 5
     if (c.double_click)
-      session.terminal().DoubleClick(kListScreenRow + 1, kListScreenColumn + 2);
+      fresh_dir.terminal().DoubleClick(kListScreenRow + 1, kListScreenColumn + 2);
     else
-      session.terminal().Key(key::kEnter);
-    session.terminal().Then([&](auto&) {
+      fresh_dir.terminal().Key(key::kEnter);
+    fresh_dir.terminal().Then([&](auto&) {
       row = form.list().List(1);
-      state_after = shell::Shared().form_state;
+      state_after = session().form_state;
     });
-    session.terminal().Key(key::kEscape).Alt('c');
-    shell::Shared().form_state = 0;
+    fresh_dir.terminal().Key(key::kEscape).Alt('c');
+    session().form_state = 0;
     form.ShowModal();
     EXPECT_EQ(state_after, 0);  // FormState as before the edit
-    shell::Shared().log.Close();
+    session().log.Close();
     const std::string after = ReadBytes("KESTO.DAT");
     awards::QslCounters counters = awards::ReadQslCounters();
     index::IdxOpen("QSL.IDX", 0, 1);
     std::int32_t request = index::IdxFind("K1AD", 1);
     index::IdxClose(1);
     index::IdxClose(0);
-    index_open_ = false;
     if (!c.written) {
       EXPECT_EQ(after, before);
       EXPECT_EQ(counters[awards::kQslRequested], 0);
@@ -364,13 +364,13 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
     EXPECT_EQ(counters[awards::kQslAwaited], 1);
     EXPECT_EQ(request, 5);
     EXPECT_THAT(row, HasSubstr("edited"));
-    EXPECT_EQ(row.find(" >> DEL <<") != std::string::npos, c.left == shell::form_state::kEdit);
+    EXPECT_EQ(row.find(" >> DEL <<") != std::string::npos, c.left == session::form_state::kEdit);
   }
 }
 
 TEST_F(BrwsDateTest, ALogWithoutContactsShowsBlankRowsAndNeverTheControlRecord) {
   MakeLog({});
-  BrwsDate form;
+  BrwsDate form(session());
   std::vector<std::string> rows;
   AnswerDate("01/15/96");
   term().Then([&](auto&) { rows.push_back(form.list().List(0)); }).Alt('d').Key(key::kEnd);
@@ -393,10 +393,10 @@ TEST_F(BrwsDateTest, AQslChangeInTheContactFormUpdatesTheStatisticsByEnterAsByDo
   std::vector<std::string> qsl_files;
   for (bool double_click : {false, true}) {
     SCOPED_TRACE(double_click ? "double click" : "Enter");
-    platform::HeadlessSession session;
+    platform::HeadlessSession fresh_dir;
     MakeLog(DatedLog());
-    platform::HeadlessTerminal& t = session.terminal();
-    BrwsDate form;
+    platform::HeadlessTerminal& t = fresh_dir.terminal();
+    BrwsDate form(session());
     std::string shown;
     t.Type("01/15/96").Alt('o').Key(key::kDown);  // record 5
     if (double_click)
@@ -410,8 +410,7 @@ TEST_F(BrwsDateTest, AQslChangeInTheContactFormUpdatesTheStatisticsByEnterAsByDo
     EXPECT_EQ(t.pending_steps(), 0u);
     EXPECT_THAT(shown, HasSubstr("He wants"));
     index::IdxClose(0);
-    index_open_ = false;
-    shell::Shared().log.Close();
+    session().log.Close();
     const std::string log = ReadBytes("KESTO.DAT");
     ASSERT_EQ(log.size(), (kRecords)*200u);
     EXPECT_EQ(static_cast<std::uint8_t>(log[4 * 200 + 199]), logdata::kQslHeWants);

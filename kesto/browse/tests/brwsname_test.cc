@@ -59,21 +59,21 @@ TEST_F(BrwsNameTest, FamiliesHoldWithAndWithoutEndMarkers) {
     SCOPED_TRACE(what);
     {
       // A fresh directory per index kind.
-      platform::HeadlessSession session;
+      platform::HeadlessSession fresh_dir;
       MakeLog(Stations(), kind);
       struct Case {
         std::function<std::unique_ptr<IndexBrowse>()> make;
         std::vector<std::int32_t> rows;
       };
       const Case cases[] = {
-          {[] { return std::make_unique<BrwsName>(); }, {2, 3, 4, 7, 5, 6, 8}},
-          {[] { return std::make_unique<BrwsQth>(); }, {7, 4, 2, 3, 5, 8, 6}},
+          {[this] { return std::make_unique<BrwsName>(session()); }, {2, 3, 4, 7, 5, 6, 8}},
+          {[this] { return std::make_unique<BrwsQth>(session()); }, {7, 4, 2, 3, 5, 8, 6}},
       };
       for (const Case& c : cases) {
         platform::ClearToneLog();
         std::unique_ptr<IndexBrowse> form = c.make();
         std::vector<std::int32_t> home, end, after_down;
-        platform::HeadlessTerminal& t = session.terminal();
+        platform::HeadlessTerminal& t = fresh_dir.terminal();
         t.Then([&](auto&) { home = Records(*form); }).Key(key::kEnd);
         t.Then([&](auto&) { end = Records(*form); });
         for (std::size_t i = 0; i < c.rows.size(); ++i) t.Key(key::kDown);
@@ -85,8 +85,7 @@ TEST_F(BrwsNameTest, FamiliesHoldWithAndWithoutEndMarkers) {
         EXPECT_EQ(Tones(), "800/2 660/2") << form->name();
       }
       index::IdxClose(0);
-      index_open_ = false;
-      shell::Shared().log.Close();
+      session().log.Close();
     }
   }
 }
@@ -97,9 +96,9 @@ TEST_F(BrwsNameTest, AnIndexWithoutNamesOrPlacesShowsAnEmptyPage) {
     platform::ClearToneLog();
     std::unique_ptr<IndexBrowse> form;
     if (by_name)
-      form = std::make_unique<BrwsName>();
+      form = std::make_unique<BrwsName>(session());
     else
-      form = std::make_unique<BrwsQth>();
+      form = std::make_unique<BrwsQth>(session());
     std::size_t rows = 99;
     term().Key(key::kDown).Key(key::kEnter).Key(key::kUp).Key(key::kEnter);
     term().Key(key::kEnd).Key(key::kPageDown).Key(key::kEnter).Type("k").Key(key::kEnter);
@@ -116,12 +115,12 @@ TEST_F(BrwsNameTest, RowTextsCarryTheNameOrThePlace) {
   MakeLog(log);
   std::string name_row, qth_row;
   {
-    BrwsName form;
+    BrwsName form(session());
     term().Then([&](auto&) { name_row = form.list().List(0); }).Key(key::kEscape);
     form.ShowModal();
   }
   {
-    BrwsQth form;
+    BrwsQth form(session());
     term().Then([&](auto&) { qth_row = form.list().List(0); }).Key(key::kEscape);
     form.ShowModal();
   }
@@ -133,7 +132,7 @@ TEST_F(BrwsNameTest, RowTextsCarryTheNameOrThePlace) {
 
 TEST_F(BrwsNameTest, TypedSearchFindsTheFirstNameWithThePrefixAndRefusesANinthCharacter) {
   MakeLog(Stations());
-  BrwsName form;
+  BrwsName form(session());
   std::vector<std::string> tops, titles;
   auto snap = [&](auto&) {
     tops.push_back(Top(form));
@@ -157,7 +156,7 @@ TEST_F(BrwsNameTest, TypedSearchFindsTheFirstNameWithThePrefixAndRefusesANinthCh
 
 TEST_F(BrwsNameTest, UpGrowsAShortPageAndPgUpStepsAWholePage) {
   MakeLog(NumberedNames(40));
-  BrwsName form;
+  BrwsName form(session());
   std::vector<std::string> pages;
   auto snap = [&](auto&) {
     pages.push_back(Top(form) + " x" + std::to_string(form.rows().size()));
@@ -177,18 +176,20 @@ TEST_F(BrwsNameTest, SpaceViewsByNameButIsASearchCharacterByQth) {
   log.push_back({"W2XYZ", "Walt", "New York"});  // record 10
   MakeLog(log);
   std::vector<std::string> viewed;
-  Editors().rec_show = [&] {
-    viewed.push_back(logdata::GetText(shell::Shared().log.current(), logdata::field::Call));
-    shell::Shared().form_state = shell::form_state::kCancelled;
+  const EditForm edit = [&](session::Session&) {
+    viewed.push_back(logdata::GetText(session().log.current(), logdata::field::Call));
+    session().form_state = session::form_state::kCancelled;
   };
   {
-    BrwsName form;
+    BrwsName form(session());
+    form.set_editor(edit);
     term().Key(' ').Key(key::kDown).Key(key::kEnter).Key(key::kEscape);
     form.ShowModal();
   }
   std::string top, title;
   {
-    BrwsQth form;
+    BrwsQth form(session());
+    form.set_editor(edit);
     term().Type("new ").Then([&](auto&) {
       top = Top(form);
       title = form.caption();
@@ -204,16 +205,17 @@ TEST_F(BrwsNameTest, SpaceViewsByNameButIsASearchCharacterByQth) {
 TEST_F(BrwsNameTest, AClickKeepsTheKeySelectionAndADoubleClickViewsTheRow) {
   MakeLog(Stations());
   std::vector<std::string> viewed;
-  Editors().rec_show = [&] {
-    viewed.push_back(logdata::GetText(shell::Shared().log.current(), logdata::field::Name));
-    shell::Shared().form_state = shell::form_state::kCancelled;
+  const EditForm edit = [&](session::Session&) {
+    viewed.push_back(logdata::GetText(session().log.current(), logdata::field::Name));
+    session().form_state = session::form_state::kCancelled;
   };
   for (bool by_name : {true, false}) {
     std::unique_ptr<IndexBrowse> form;
     if (by_name)
-      form = std::make_unique<BrwsName>();
+      form = std::make_unique<BrwsName>(session());
     else
-      form = std::make_unique<BrwsQth>();
+      form = std::make_unique<BrwsQth>(session());
+    form->set_editor(edit);
     int after_click = -1, after_double = -1;
     term().Key(key::kDown).Key(key::kDown).Click(kListScreenRow + 5, kListScreenColumn + 3);
     term().Then([&](auto&) { after_click = form->list().list_index(); });

@@ -2,8 +2,8 @@
 #define KESTO_ENTRY_TESTS_ENTRY_FIXTURE_H_
 
 // A log as KESTO has it during a run, in a fresh directory of a headless
-// session: KESTO.DAT with a control record open as the shared log, KESTO.IDX
-// open in slot 0, an empty QSL.IDX.
+// session: KESTO.DAT with a control record open as the session's log,
+// KESTO.IDX open in slot 0, an empty QSL.IDX.
 
 #include <gtest/gtest.h>
 
@@ -14,44 +14,27 @@
 #include <vector>
 
 #include "index/idx.h"
+#include "index/log_index.h"
 #include "kesto/entry/contact_keys.h"
-#include "kesto/entry/rec_show.h"
-#include "kesto/shell/shared_state.h"
+#include "kesto/entry/recshow.h"
+#include "kesto/session/session.h"
 #include "logdata/control_record.h"
-#include "platform/headless_session.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
+#include "tests/support/headless_kesto.h"
 
 namespace kesto::entry {
 
 class EntryFixture : public ::testing::Test {
  protected:
-  explicit EntryFixture(platform::LocalTime now = {1995, 6, 15, 10, 5, 0}) : session_(now) {}
+  explicit EntryFixture(platform::LocalTime now = {1995, 6, 15, 10, 5, 0}) : headless_(now) {}
 
-  void SetUp() override {
-    shell::ResetShared();
-    RecShow::ResetViewTicks();
-    platform::ClearToneLog();
-    shell::SharedState& s = shell::Shared();
-    s.log.Open();
-    s.log.current() = logdata::NewControlRecord();
-    logdata::StoreSettings(s.log.current(), "W1AW", "5", 0);
-    s.log.WriteControlRecord();
-    s.user_call = "W1AW  ";
-    s.time_zone = 5;
-    index::IdxCreate("KESTO.IDX", 1, kLogIndexSlot);
-    index::IdxCreate("QSL.IDX", 0, 1);
-    index::IdxClose(1);
-  }
-  void TearDown() override {
-    index::IdxClose(kLogIndexSlot);
-    shell::ResetShared();
-  }
+  void SetUp() override { headless_.OpenNewLog("W1AW", 5); }
 
   // Appends a contact with its keys, as the add form would; returns its number.
   std::int32_t Seed(const std::string& call, const std::string& name = "",
                     const std::string& qth = "", std::uint8_t del_mark = 0) {
-    logdata::LogFile& log = shell::Shared().log;
+    logdata::LogFile& log = session().log;
     log.current() = logdata::EmptyContact();
     logdata::SetText(log.current(), logdata::field::Call, call);
     logdata::SetText(log.current(), logdata::field::Name, name);
@@ -60,7 +43,7 @@ class EntryFixture : public ::testing::Test {
     logdata::SetText(log.current(), logdata::field::Time, "1200");
     logdata::SetByte(log.current(), logdata::field::DelMark, del_mark);
     std::int32_t n = log.AppendRecord();
-    AddContactKeys(log.current(), n);
+    AddContactKeys(session(), log.current(), n);
     return n;
   }
 
@@ -74,9 +57,10 @@ class EntryFixture : public ::testing::Test {
   // Every entry of KESTO.IDX as "KEY=record" in key order.
   static std::vector<std::string> LogIndexEntries() {
     std::vector<std::string> out;
-    for (std::int32_t r = index::IdxFirst(kLogIndexSlot); r != -1;
-         r = index::IdxNext(kLogIndexSlot))
-      out.push_back(std::string(index::IdxCurrentKey(kLogIndexSlot)) + "=" + std::to_string(r));
+    for (std::int32_t r = index::IdxFirst(index::kKestoIdxSlot); r != -1;
+         r = index::IdxNext(index::kKestoIdxSlot))
+      out.push_back(std::string(index::IdxCurrentKey(index::kKestoIdxSlot)) + "=" +
+                    std::to_string(r));
     return out;
   }
 
@@ -89,8 +73,9 @@ class EntryFixture : public ::testing::Test {
     return static_cast<std::uint8_t>(StoredRecord(n)[198]);
   }
 
-  platform::HeadlessTerminal& term() { return session_.terminal(); }
-  platform::HeadlessSession session_;
+  session::Session& session() { return headless_.session(); }
+  platform::HeadlessTerminal& term() { return headless_.terminal(); }
+  test_support::HeadlessKesto headless_;
 };
 
 }  // namespace kesto::entry

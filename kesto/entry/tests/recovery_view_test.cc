@@ -41,7 +41,7 @@ TEST_F(RecoveryTest, PrefixWalksDeletedContactsAndSkipsLiveOnes) {
   term().Type("w1").Key(key::kTab).Then(note).Alt('y').Then(note).Alt('n');
   term().Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("No (more) deleted records found")); });
   term().Key(key::kEnter).Key(key::kEscape);
-  Recovery recovery;
+  Recovery recovery(session());
   recovery.ShowModal();
   EXPECT_EQ(offered, (std::vector<std::string>{"W1AAA", "W1CCC"}));
   EXPECT_EQ(DelMarkOf(a), 32);
@@ -65,7 +65,7 @@ TEST_F(RecoveryTest, NoDeletedContactsAndAPrefixPastTheLastKey) {
     EXPECT_TRUE(t.Shows("ZZ not found, press any key"));
   });
   term().Key(key::kEnter);
-  Recovery recovery;
+  Recovery recovery(session());
   recovery.ShowModal();
   // The message closed the form: the script is used up and nothing is left on screen.
   EXPECT_EQ(term().pending_steps(), 0u);
@@ -75,7 +75,7 @@ TEST_F(RecoveryTest, NoDeletedContactsAndAPrefixPastTheLastKey) {
 
 TEST_F(RecoveryTest, EmptyCallClosesTheForm) {
   term().Key(key::kTab);
-  Recovery recovery;
+  Recovery recovery(session());
   recovery.ShowModal();
   EXPECT_FALSE(recovery.loaded());
 }
@@ -90,10 +90,10 @@ TEST_F(ViewLogTest, ThreeContactsEscOnTheSecond) {
     shown.push_back(platform::Ui::Get().Top()->Find("UserName")->text());
   };
   term().Then(note).Key(key::kTab).Then(note).Key(key::kEscape);
-  logdata::SetText(shell::Shared().log.current(), f::Call, "W1XYZ");
-  ViewLog();
+  logdata::SetText(session().log.current(), f::Call, "W1XYZ");
+  ViewLog(session());
   EXPECT_EQ(shown, (std::vector<std::string>{"Cy", "Bob"}));  // latest first
-  EXPECT_EQ(shell::Shared().form_state, 99);
+  EXPECT_EQ(session().form_state, 99);
 }
 
 TEST_F(ViewLogTest, AllContactsThenTheEndMessage) {
@@ -105,17 +105,17 @@ TEST_F(ViewLogTest, AllContactsThenTheEndMessage) {
     EXPECT_TRUE(t.Shows("View log"));
   });
   term().Key(key::kEnter);
-  logdata::SetText(shell::Shared().log.current(), f::Call, "W1XYZ");
-  ViewLog();
+  logdata::SetText(session().log.current(), f::Call, "W1XYZ");
+  ViewLog(session());
 }
 
 TEST_F(ViewLogTest, LastKeyOfTheIndexEndsSilently) {
   Seed("W1XYZ", "Ann");
   Seed("W1XYZ", "Bob");
   term().Key(key::kTab).Key(key::kTab);
-  logdata::SetText(shell::Shared().log.current(), f::Call, "W1XYZ");
-  ViewLog();
-  EXPECT_EQ(shell::Shared().form_state, 3);
+  logdata::SetText(session().log.current(), f::Call, "W1XYZ");
+  ViewLog(session());
+  EXPECT_EQ(session().form_state, 3);
 }
 
 TEST_F(ViewLogTest, UnknownCall) {
@@ -126,8 +126,8 @@ TEST_F(ViewLogTest, UnknownCall) {
         EXPECT_TRUE(t.Shows("View log records"));
       })
       .Key(key::kEnter);
-  logdata::SetText(shell::Shared().log.current(), f::Call, "K9ZZZ");
-  ViewLog();
+  logdata::SetText(session().log.current(), f::Call, "K9ZZZ");
+  ViewLog(session());
 }
 
 TEST_F(ViewLogTest, TheTimerEndsTheViewAfterSixSecondsInAll) {
@@ -140,10 +140,10 @@ TEST_F(ViewLogTest, TheTimerEndsTheViewAfterSixSecondsInAll) {
   };
   // Four seconds on the first, then the count goes on on the second.
   term().Then(note).Advance(4000).Key(key::kTab).Then(note).Advance(2500);
-  logdata::SetText(shell::Shared().log.current(), f::Call, "W1XYZ");
-  ViewLog();
+  logdata::SetText(session().log.current(), f::Call, "W1XYZ");
+  ViewLog(session());
   EXPECT_EQ(shown, (std::vector<std::string>{"Cy", "Bob"}));
-  EXPECT_EQ(shell::Shared().form_state, 99);
+  EXPECT_EQ(session().form_state, 99);
 }
 
 }  // namespace

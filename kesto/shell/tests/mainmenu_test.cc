@@ -28,7 +28,7 @@ class MainmenuTest : public entry::EntryFixture {
   void SetUp() override {
     EntryFixture::SetUp();
     platform::ResetElementColours();
-    ApplyStoredColours();
+    ApplyStoredColours(session());
   }
   static std::string TopName() {
     platform::Form* top = platform::Ui::Get().Top();
@@ -46,7 +46,7 @@ class MainmenuTest : public entry::EntryFixture {
         .Key(key::kEnter);
   }
   void RunMenu() {
-    Mainmenu menu;
+    Mainmenu menu(session());
     menu.ShowModal();
     EXPECT_EQ(term().pending_steps(), 0u);
   }
@@ -89,7 +89,7 @@ TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
   EXPECT_EQ(fresh_calls, (std::vector<std::string>{"", "", "", ""}));
   // Only the frequency carries over from the contact before.
   EXPECT_EQ(fresh_freqs, (std::vector<std::string>{"", "14070.00", "7030.00", "7030.00"}));
-  logdata::LogFile& log = Shared().log;
+  logdata::LogFile& log = session().log;
   ASSERT_EQ(log.RecordCount(), 4);
   const char* calls[] = {"DL1ABC", "K1ABC", "JA1XYZ"};
   const char* names[] = {"Hans", "Mary", "Taro"};
@@ -102,7 +102,7 @@ TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
   }
   EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "!MARY=3", "!TARO=4",
                                                          "DL1ABC=2", "JA1XYZ=4", "K1ABC=3"}));
-  EXPECT_EQ(Shared().form_state, form_state::kCancelled);
+  EXPECT_EQ(session().form_state, session::form_state::kCancelled);
 }
 
 TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
@@ -110,17 +110,36 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     char letter;
     const char* message;
   } cases[] = {
-      {'p', "The print selection is not built yet."},
       {'l', "The label printing is not built yet."},
-      {'m', "The maintenance run is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
-      {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
   for (const Case& c : cases) {
     term().Alt(c.letter).Then(
         [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+TEST_F(MainmenuTest, MaintenanceButtonOpensTheMaintenanceForm) {
+  term().Alt('m').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Maint");
+    EXPECT_TRUE(t.Shows("Log File Maintenance"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+// The print button opens the log print selection, which Exit closes.
+TEST_F(MainmenuTest, PrintButtonShowsThePrintSelection) {
+  term().Alt('p').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Printlog");
+    EXPECT_TRUE(t.Shows("Log File print selection"));
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
@@ -206,7 +225,23 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   RunMenu();
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
-  EXPECT_EQ(Shared().colours[19], 8);
+  EXPECT_EQ(session().colours[session::kFormBackColour], 8);
+}
+
+// The QSL button opens the QSL menu; its Exit comes back to the main menu.
+TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
+  term().Alt('q').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Qsl");
+    EXPECT_TRUE(t.Shows("QSLs"));
+    EXPECT_TRUE(t.Shows("Statistics"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Key(key::kEscape);
+  session().form_state = 55;
+  RunMenu();
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ class ScrTest : public entry::EntryFixture {
     StartWithStoredColours();
   }
   // As start-up does: the stored table on screen and in the colour array.
-  static void StartWithStoredColours() {
+  void StartWithStoredColours() {
     platform::ResetElementColours();
-    ApplyStoredColours();
+    ApplyStoredColours(session());
   }
   static std::vector<int> Elements() {
     std::vector<int> out;
@@ -42,7 +42,7 @@ class ScrTest : public entry::EntryFixture {
   // The stored colour area, bytes 92 to 119 of record 1.
   static std::string StoredColourArea() { return StoredRecord(1).substr(92, 28); }
   void RunScr() {
-    Scr scr;
+    Scr scr(session());
     scr.ShowModal();
     EXPECT_FALSE(scr.loaded());
     EXPECT_EQ(term().pending_steps(), 0u);
@@ -102,17 +102,17 @@ TEST_F(ScrTest, YesSavesEveryElementAndBothFormColours) {
   // A later start applies the saved table.
   StartWithStoredColours();
   EXPECT_EQ(platform::ElementColour(1), 12);
-  EXPECT_EQ(Shared().colours[19], 9);
+  EXPECT_EQ(session().colours[session::kFormBackColour], 9);
 }
 
 TEST_F(ScrTest, EntriesStoredAsNotSetRoundTripAndStartTheCycleAtZero) {
-  logdata::LogFile& log = Shared().log;
+  logdata::LogFile& log = session().log;
   log.ReadRecord(1);
   for (int i = 0; i < 20; ++i) logdata::SetColourEntry(log.current(), i, -1);
   log.WriteControlRecord();
   StartWithStoredColours();
   for (int i = 0; i < platform::kColourElementCount; ++i) EXPECT_EQ(platform::ElementColour(i), -1);
-  EXPECT_EQ(Shared().colours[19], -1);
+  EXPECT_EQ(session().colours[session::kFormBackColour], -1);
 
   // Unchanged, every entry is saved back as 255.
   term().Alt('z').Alt('y');

@@ -1,0 +1,69 @@
+#include "kesto/awards/log_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "kesto/awards/band_table.h"
+#include "logdata/numbers.h"
+#include "logdata/record_codec.h"
+#include "platform/record_file.h"
+
+namespace kesto::awards {
+namespace {
+
+constexpr std::int32_t kBlockRecords = 1024;
+
+bool IsLegacy(const logdata::LogRecord& stored) {
+  const std::string_view date = logdata::RawText(stored, logdata::field::Date);
+  const std::string_view time = logdata::RawText(stored, logdata::field::Time);
+  return date.find('/') != std::string_view::npos || time.find(':') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view StoredText(const logdata::LogRecord& record, logdata::TextField field) {
+  std::string_view text = logdata::RawText(record, field);
+  text = text.substr(0, text.find('\0'));
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+void LogScan::Run(ModeClass mode_class, const Progress& progress, const Visit& visit) {
+  const std::int32_t total = log_.RecordCount();
+  if (total < 2) return;
+  platform::RecordFile blocks(file_name_, logdata::kRecordLength * kBlockRecords);
+  std::vector<std::uint8_t> block(logdata::kRecordLength * kBlockRecords);
+  std::int32_t block_number = 0;
+  logdata::LogRecord stored;
+  for (std::int32_t n = 2; n <= total; ++n) {
+    if (progress && (n == 2 || n == total || n % kScanProgressStep == 0)) progress(n, total);
+    const std::int32_t wanted = (n - 1) / kBlockRecords + 1;
+    if (wanted != block_number) {
+      blocks.Read(wanted, block);
+      block_number = wanted;
+    }
+    std::memcpy(stored.data(),
+                block.data() + static_cast<std::size_t>((n - 1) % kBlockRecords) *
+                                   logdata::kRecordLength,
+                logdata::kRecordLength);
+    if (!InModeClass(logdata::GetInt(stored, logdata::field::Mode), mode_class)) continue;
+    if (IsLegacy(stored)) {
+      log_.ReadRecord(n);
+      stored = log_.read_buffer();
+    }
+    ScannedContact contact;
+    contact.number = n;
+    contact.stored = &stored;
+    contact.call = StoredText(stored, logdata::field::Call);
+    contact.qth = StoredText(stored, logdata::field::Qth);
+    contact.date = StoredText(stored, logdata::field::Date);
+    contact.khz = logdata::NumericValue(
+        logdata::NormaliseFreq(StoredText(stored, logdata::field::Freq)));
+    contact.band = BandIndex(contact.khz);
+    contact.confirmed = (logdata::GetByte(stored, logdata::field::QSL) & logdata::kQslReceived) != 0;
+    visit(contact);
+  }
+}
+
+}  // namespace kesto::awards

@@ -1,0 +1,426 @@
+#include "kesto/entry/recshow.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "index/idx.h"
+#include "kesto/awards/qsl_delta.h"
+#include "kesto/entry/contact_keys.h"
+#include "kesto/entry/entry_rules.h"
+#include "kesto/entry/recsave.h"
+#include "kesto/entry/rig_proposal.h"
+#include "logdata/mode_codes.h"
+#include "logdata/numbers.h"
+#include "logdata/text_helpers.h"
+#include "platform/callbook.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/rig.h"
+#include "platform/sound.h"
+
+namespace kesto::entry {
+namespace {
+
+namespace fs = session::form_state;
+namespace f = logdata::field;
+using logdata::LogRecord;
+using platform::Bounds;
+
+constexpr int kViewTicksToClose = 6;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A reply text field: the bytes up to its NUL, never past the field.
+std::string ReplyText(const platform::CallBook::Reply& reply, std::size_t offset,
+                      std::size_t width) {
+  std::string text;
+  for (std::size_t i = offset; i < offset + width && reply[i] != 0; ++i)
+    text += static_cast<char>(reply[i]);
+  return text;
+}
+
+const char* CaptionOf(int mode) {
+  switch (mode) {
+    case fs::kEdit:
+      return "Browse view with Edit and Delete";
+    case fs::kView:
+      return "View log entries";
+    case fs::kRecovery:
+      return "Log record recover";
+    default:
+      return "Add log record";
+  }
+}
+
+}  // namespace
+
+RecShow::RecShow(session::Session& session) : Form("RecShow"), session_(session) {
+  SetCaption("Add log record");
+  SetGeometry(1, 2, 23, 76);
+}
+
+platform::TextBox& RecShow::Box(const char* name, Bounds bounds, int max_length) {
+  auto& box = Add<platform::TextBox>(name, bounds);
+  box.SetMaxLength(max_length);
+  return box;
+}
+
+void RecShow::Create() {
+  using platform::Label;
+  // Labels take no focus, so adding each beside its box keeps the tab order
+  // of the boxes.
+  Add<Label>("Label1", Bounds{1, 2, 1, 9}, "Call");
+  Callsign = &Box("Callsign", Bounds{1, 12, 1, 15}, 13);
+  Add<Label>("Label2", Bounds{1, 32, 1, 8}, "Name");
+  UserName = &Box("UserName", Bounds{1, 40, 1, 12}, 10);
+  Add<Label>("Label3", Bounds{3, 2, 1, 9}, "Location");
+  Qth = &Box("Qth", Bounds{3, 12, 1, 43}, 41);
+  Add<Label>("Label4", Bounds{5, 2, 1, 9}, "Date");
+  QSODate = &Box("QSODate", Bounds{5, 12, 1, 10}, 8);
+  Add<Label>("Label5", Bounds{5, 26, 1, 5}, "Time");
+  QSOTime = &Box("QSOTime", Bounds{5, 32, 1, 7}, 5);
+  Add<Label>("Label6", Bounds{5, 42, 1, 10}, "Frequency");
+  QSOFreq = &Box("QSOFreq", Bounds{5, 53, 1, 12}, 10);
+  Add<Label>("Label7", Bounds{7, 2, 1, 9}, "Mode");
+  QSOMode = &Box("QSOMode", Bounds{7, 12, 1, 10}, 8);
+  Add<Label>("Label8", Bounds{7, 26, 1, 9}, "Rcvd RST");
+  RcvdRST = &Box("RcvdRST", Bounds{7, 36, 1, 6}, 5);
+  Add<Label>("Label9", Bounds{7, 45, 1, 9}, "Xmit RST");
+  XmitRST = &Box("XmitRST", Bounds{7, 55, 1, 6}, 5);
+  Add<Label>("Label10", Bounds{9, 2, 1, 9}, "Selcal");
+  SelCal = &Box("SelCal", Bounds{9, 12, 1, 7}, 5);
+  Add<Label>("Label11", Bounds{9, 22, 1, 12}, "QSL control");
+  QSL = &Box("QSL", Bounds{9, 35, 1, 37}, 0);
+  Add<Label>("Label12", Bounds{11, 2, 1, 9}, "Comment");
+  Cmnt = &Box("Cmnt", Bounds{11, 12, 1, 60}, 101);
+  Add<Label>("Label13", Bounds{13, 2, 1, 10}, "[ Help ]");
+  Help = &Add<platform::TextArea>("Help", Bounds{14, 2, 3, 70});
+  Command1 = &Add<platform::Button>("Command1", Bounds{18, 20, 1, 12}, "&Done");
+  Command2 = &Add<platform::Button>("Command2", Bounds{18, 40, 1, 12}, "Cancel");
+  Label14 = &Add<Label>("Label14", Bounds{20, 2, 1, 72},
+                        "When done, press Alt-D or click done button. Press <Esc> to cancel. ");
+  Timer1 = &Add<platform::Timer>("Timer1", 1000);
+
+  Callsign->on_got_focus = [this] {
+    if (mode_ == fs::kView) ShowHelp(kViewHelp);
+    if (mode_ != fs::kRecovery) return;
+    int answer =
+        platform::MessageBox("Recover this record", platform::kMbYesNo, "Log record recovery");
+    Close(static_cast<std::int16_t>(answer));
+  };
+  Callsign->on_lost_focus = [this] { CallsignLostFocus(); };
+  UserName->on_lost_focus = [this] { NameLostFocus(UserName, true); };
+  Qth->on_lost_focus = [this] { NameLostFocus(Qth, false); };
+  QSODate->on_got_focus = [this] { ShowHelp(kDateHelp); };
+  QSODate->on_lost_focus = [this] { DateLostFocus(); };
+  QSOTime->on_got_focus = [this] { ShowHelp(kTimeHelp); };
+  QSOTime->on_lost_focus = [this] { TimeLostFocus(); };
+  QSOMode->on_got_focus = [this] { ShowHelp(kModeHelp); };
+  QSOMode->on_lost_focus = [this] { ModeLostFocus(); };
+  QSOFreq->on_got_focus = [this] {
+    if (mode_ == fs::kAdd) ProposeFromRig();
+  };
+  QSOFreq->on_lost_focus = [this] {
+    logdata::SetText(Current(), f::Freq, logdata::TrimBoth(QSOFreq->text()));
+  };
+  Cmnt->on_lost_focus = [this] {
+    logdata::SetText(Current(), f::Cmnt, logdata::TrimBoth(Cmnt->text()));
+  };
+  SelCal->on_got_focus = [this] {
+    std::int16_t mode = logdata::GetInt(Current(), f::Mode);
+    if (mode == logdata::kModeArq || mode == logdata::kModeAmtor) ShowHelp(kSelCalHelp);
+  };
+  SelCal->on_lost_focus = [this] {
+    SelCal->SetText(TrimRight(Upper(SelCal->text())));
+    ShowHelp("");
+  };
+  QSL->on_got_focus = [this] { ShowHelp(kQslHelp); };
+  QSL->on_lost_focus = [this] { ShowHelp(""); };
+  QSL->on_key_press = [this](int& key) { QslKey(key); };
+  Command1->on_got_focus = [this] { Finish(); };
+  Command2->on_click = [this] { Close(fs::kCancelled); };
+  Timer1->on_timer = [this] { Tick(); };
+}
+
+void RecShow::Load() {
+  mode_ = session_.form_state;
+  LogRecord& current = Current();
+  qsl_bits_ = logdata::GetByte(current, f::QSL);
+  SetCancelButton(Command2);
+  Timer1->SetTimerEnabled(mode_ == fs::kView);
+  Help->SetEnabled(false);
+  ShowHelp(" ");
+  SetCaption(CaptionOf(mode_));
+  if (mode_ == fs::kAdd) {
+    // Only the frequency carries over from the contact before.
+    QSOFreq->SetText(logdata::GetText(current, f::Freq));
+    logdata::SetByte(current, f::QSL, 0);
+    qsl_bits_ = 0;
+    proposed_freq_ = QSOFreq->text();
+    proposed_mode_ = QSOMode->text();
+    ProposeFromRig();
+    return;
+  }
+  FillFromRecord();
+}
+
+void RecShow::FillFromRecord() {
+  const LogRecord& r = Current();
+  Callsign->SetText(logdata::GetText(r, f::Call));
+  UserName->SetText(logdata::GetText(r, f::Name));
+  Qth->SetText(logdata::GetText(r, f::Qth));
+  SelCal->SetText(logdata::GetText(r, f::SelCal));
+  QSOFreq->SetText(logdata::GetText(r, f::Freq));
+  Cmnt->SetText(logdata::GetText(r, f::Cmnt));
+  QSOMode->SetText(logdata::ModeName(logdata::GetInt(r, f::Mode)));
+  QSODate->SetText(ShownDate(logdata::GetText(r, f::Date)));
+  QSOTime->SetText(ShownTime(logdata::GetText(r, f::Time)));
+  auto rst = [](std::int16_t v) { return v == 0 ? std::string() : std::to_string(v); };
+  XmitRST->SetText(rst(logdata::GetInt(r, f::SntRST)));
+  RcvdRST->SetText(rst(logdata::GetInt(r, f::RcvRST)));
+  ShowQsl();
+}
+
+void RecShow::ShowQsl() { QSL->SetText(QslText(qsl_bits_)); }
+
+void RecShow::Close(std::int16_t form_state) {
+  session_.form_state = form_state;
+  Unload();
+}
+
+void RecShow::CallsignLostFocus() {
+  ShowHelp("");
+  Callsign->SetText(Upper(Callsign->text()));
+  const std::string call = logdata::TrimBoth(Callsign->text());
+  logdata::SetText(Current(), f::Call, call);
+  if (call.empty()) return Close(fs::kCancelled);
+  if (mode_ == fs::kView) return Close(fs::kView);
+  if (mode_ != fs::kAdd) return;
+  StampTime();
+  LookUpEarlierContact(call);
+  LogRecord& current = Current();
+  std::string name = logdata::NAMECAS2(logdata::GetText(current, f::Name));
+  std::string qth = logdata::NAMECAS2(logdata::GetText(current, f::Qth));
+  logdata::SetText(current, f::Name, name);
+  logdata::SetText(current, f::Qth, qth);
+  UserName->SetText(name);
+  Qth->SetText(qth);
+}
+
+void RecShow::StampTime() {
+  platform::LocalTime now = platform::GetClock().Now();
+  UtcStamp stamp = StampUtc(platform::DateText(), now.hour, now.minute, session_.time_zone);
+  QSODate->SetText(stamp.date);
+  QSOTime->SetText(stamp.time);
+  ShowHelp(" ");
+}
+
+void RecShow::LookUpEarlierContact(const std::string& call) {
+  logdata::LogFile& log = session_.log;
+  // ReadRecord unpacks into the current record; only Name and Qth of the
+  // contact found are to reach the contact being entered.
+  const LogRecord entering = log.current();
+  auto matches = [&](std::int32_t n, std::string& name, std::string& qth) {
+    if (n < 2 || n > log.RecordCount()) return false;
+    log.ReadRecord(n);
+    bool hit = logdata::RawText(log.current(), f::Call).substr(0, call.size()) == call;
+    name = logdata::GetText(log.current(), f::Name);
+    qth = logdata::GetText(log.current(), f::Qth);
+    log.current() = entering;
+    return hit;
+  };
+  std::string name, qth;
+  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
+  bool found =
+      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+  if (!found) {
+    name.clear();
+    qth.clear();
+    platform::CallBook& book = platform::GetCallBook();
+    platform::CallBook::Reply reply;
+    reply.fill(' ');
+    if (book.Present() && book.Lookup(call.substr(0, 7), reply) && reply[0] == 0) {
+      name = ReplyText(reply, 70, 12).substr(0, 10);
+      qth = ReplyText(reply, 120, 21) + ", " + TrimRight(ReplyText(reply, 141, 3));
+    }
+  }
+  logdata::SetText(log.current(), f::Name, name);
+  logdata::SetText(log.current(), f::Qth, qth);
+}
+
+void RecShow::NameLostFocus(platform::TextBox* box, bool is_name) {
+  std::string text = logdata::TrimBoth(box->text());
+  if (!text.empty()) {
+    text = logdata::NAMECAS2(text);
+    box->SetText(text);
+  }
+  logdata::SetText(Current(), is_name ? f::Name : f::Qth, text);
+}
+
+void RecShow::DateLostFocus() {
+  std::string text = logdata::TrimBoth(QSODate->text());
+  if (!AcceptDate(text)) {
+    platform::TwoToneAlarm();
+    platform::MessageBox("Invalid date entered!", platform::kMbOk, "Date field");
+    QSODate->SetFocus();
+    return;
+  }
+  // The box text itself stays until the form is copied into the record.
+  logdata::SetText(Current(), f::Date, text);
+  ShowHelp("");
+}
+
+void RecShow::TimeLostFocus() {
+  if (!AcceptTime(QSOTime->text())) {
+    platform::TwoToneAlarm();
+    platform::MessageBox("Invalid time entered!", platform::kMbOk, "Time field");
+    QSOTime->SetFocus();
+    return;
+  }
+  logdata::SetText(Current(), f::Time, logdata::TrimBoth(QSOTime->text()));
+  ShowHelp(" ");
+}
+
+void RecShow::ModeLostFocus() {
+  std::string text = Upper(logdata::TrimBoth(QSOMode->text()));
+  if (text.empty()) text = "xxx";
+  if (Help->text().find(text) == std::string::npos) {
+    platform::TwoToneAlarm();
+    platform::MessageBox("Mode of operation required", platform::kMbOk, "Mode");
+    QSOMode->SetText("");
+    QSOMode->SetFocus();
+    return;
+  }
+  QSOMode->SetText(text);
+  ShowHelp(" ");
+  logdata::SetInt(Current(), f::Mode, logdata::ModeCode(text));
+}
+
+void RecShow::QslKey(int& key) {
+  int k = std::toupper(key);
+  std::uint8_t bit = k == 'H'   ? logdata::kQslHeWants
+                     : k == 'Y' ? logdata::kQslYouWant
+                     : k == 'R' ? logdata::kQslReceived
+                     : k == 'S' ? logdata::kQslSent
+                                : 0;
+  key = 0;
+  if (bit == 0) {
+    platform::Beep();
+    return;
+  }
+  qsl_bits_ ^= bit;
+  logdata::SetByte(Current(), f::QSL, qsl_bits_);
+  ShowQsl();
+  ShowHelp(kQslHelp);
+}
+
+void RecShow::Finish() {
+  std::int16_t mode = logdata::GetInt(Current(), f::Mode);
+  std::string selcal = logdata::TrimBoth(SelCal->text());
+  if ((mode == logdata::kModeArq || mode == logdata::kModeAmtor) && selcal.empty()) {
+    platform::TwoToneAlarm();
+    platform::MessageBox("SELCAL required for AMTOR mode", platform::kMbOk, "");
+    QSOMode->SetFocus();
+    return;
+  }
+  logdata::SetText(Current(), f::SelCal, selcal);
+  if (logdata::TrimBoth(Callsign->text()).empty()) return Close(fs::kCancelled);
+  switch (mode_) {
+    case fs::kAdd: {
+      int answer = platform::MessageBox("Save this record to log file", platform::kMbYesNoCancel,
+                                        "Add log record?");
+      if (answer == platform::kAnswerCancel) return Close(fs::kCancelled);
+      if (answer == platform::kAnswerYes) SaveNewContact();
+      return Close(fs::kAdd);
+    }
+    case fs::kEdit:
+      return FinishEdit();
+    default:
+      return Close(mode_);
+  }
+}
+
+void RecShow::CopyFormToRecord() {
+  LogRecord& r = Current();
+  logdata::SetText(r, f::Call, Upper(logdata::TrimBoth(Callsign->text())));
+  logdata::SetText(r, f::Name, logdata::TrimBoth(UserName->text()));
+  logdata::SetText(r, f::Qth, logdata::TrimBoth(Qth->text()));
+  logdata::SetText(r, f::Freq, logdata::TrimBoth(QSOFreq->text()));
+  logdata::SetText(r, f::SelCal, logdata::TrimBoth(SelCal->text()));
+  logdata::SetText(r, f::Cmnt, logdata::TrimBoth(Cmnt->text()));
+  logdata::SetText(r, f::Date, StoredDate(logdata::TrimBoth(QSODate->text())));
+  logdata::SetText(r, f::Time, StoredTime(logdata::TrimBoth(QSOTime->text())));
+  logdata::SetInt(r, f::Mode, logdata::ModeCode(logdata::TrimBoth(QSOMode->text())));
+  logdata::SetInt(r, f::SntRST, RstValue(XmitRST->text()));
+  logdata::SetInt(r, f::RcvRST, RstValue(RcvdRST->text()));
+  logdata::SetByte(r, f::QSL, qsl_bits_);
+}
+
+void RecShow::SaveNewContact() {
+  CopyFormToRecord();
+  LogRecord& r = Current();
+  logdata::SetByte(r, f::DelMark, logdata::kDelMarkNew);
+  std::int32_t n = session_.log.AppendRecord();
+  AddContactKeys(session_, r, n);
+  awards::QslDelta(r, n, 0, qsl_bits_, true);
+  std::int16_t mode = logdata::GetInt(r, f::Mode);
+  if (logdata::ModeKindOf(mode) == logdata::ModeKind::kDigital) session_.last_digital_mode = mode;
+}
+
+void RecShow::ProposeFromRig() {
+  platform::Rig& rig = platform::GetRig();
+  if (!rig.Configured()) return;
+  std::optional<platform::RigReading> reading = rig.Read();
+  if (!reading) {
+    if (!session_.rig_silence_noted) {
+      session_.rig_silence_noted = true;
+      std::string note = "No answer from the rig at " + rig.Describe() + ".";
+      Label14->SetText(note.substr(0, 72));
+    }
+    return;
+  }
+  if (QSOFreq->text() == proposed_freq_) {
+    proposed_freq_ = RigFrequencyText(reading->frequency_hz);
+    QSOFreq->SetText(proposed_freq_);
+  }
+  std::optional<std::int16_t> code = RigModeCode(reading->mode, session_.last_digital_mode);
+  if (code && QSOMode->text() == proposed_mode_) {
+    proposed_mode_ = ModeBoxText(*code);
+    QSOMode->SetText(proposed_mode_);
+  }
+}
+
+void RecShow::FinishEdit() {
+  RecSave save(session_);
+  save.ShowModal();
+  switch (session_.form_state) {
+    case fs::kRecSaveSave:
+      CopyFormToRecord();
+      return Close(fs::kSave);
+    case fs::kRecSaveDelete:
+      CopyFormToRecord();
+      logdata::SetByte(Current(), f::DelMark, logdata::kDelMarkDeleted);
+      return Close(fs::kEdit);
+    case fs::kRecSaveRedo:
+      Callsign->SetFocus();
+      return;
+    default:
+      return Close(fs::kAdd);
+  }
+}
+
+void RecShow::Tick() {
+  ++session_.view_ticks;
+  if (session_.view_ticks >= kViewTicksToClose) Close(fs::kCancelled);
+}
+
+}  // namespace kesto::entry

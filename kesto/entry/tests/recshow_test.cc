@@ -1,0 +1,410 @@
+// The contact form driven through the headless terminal as an operator would:
+// the UTC stamp, the field checks, the QSL keys, the look-ups, the Yes path
+// with every byte it writes, and the edit, view and recovery modes.
+#include "kesto/entry/recshow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kesto/awards/qsl_stats_file.h"
+#include "kesto/entry/tests/entry_fixture.h"
+#include "logdata/mode_codes.h"
+#include "platform/callbook.h"
+#include "platform/input_event.h"
+
+namespace kesto::entry {
+namespace {
+
+namespace key = platform::key;
+namespace f = logdata::field;
+using platform::HeadlessTerminal;
+using platform::Tone;
+
+const std::vector<Tone> kAlarm = {{800, 2}, {660, 2}};
+
+class FakeCallBook : public platform::CallBook {
+ public:
+  bool Present() const override { return true; }
+  bool Lookup(std::string_view call, Reply& reply) override {
+    calls.emplace_back(call);
+    reply = answer;
+    return answer[0] == 0;
+  }
+  Reply answer{};
+  std::vector<std::string> calls;
+};
+
+void Put(platform::CallBook::Reply& reply, std::size_t offset, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) reply[offset + i] = text[i];
+}
+
+class RecShowTest : public EntryFixture {
+ protected:
+  void TearDown() override {
+    platform::SetCallBook(nullptr);
+    EntryFixture::TearDown();
+  }
+  // Shows the form in `mode` and plays the script typed so far.
+  void Show(std::int16_t mode) {
+    session().form_state = mode;
+    RecShow form(session());
+    form.ShowModal();
+  }
+  // Tab from box to box, typing into each the text given (nullptr: leave it).
+  HeadlessTerminal& Fill(const std::vector<const char*>& texts) {
+    for (const char* t : texts) {
+      if (t) term().Type(t);
+      term().Key(key::kTab);
+    }
+    return term();
+  }
+  logdata::LogRecord& Current() { return session().log.current(); }
+};
+
+TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
+  // Call, name, QTH, date, time, frequency, mode, rcvd, xmit, selcal, QSL, comment.
+  Fill({"dl1abc", "hans", "berlin", nullptr, nullptr, "14070.00", "cw", "579", "599", nullptr, "y",
+        "first qso"})
+      .Then([](HeadlessTerminal& t) {
+        EXPECT_TRUE(t.Shows("Save this record to log file"));
+        EXPECT_TRUE(t.Shows("Add log record?"));
+      })
+      .Alt('y');
+  Show(0);
+  EXPECT_EQ(session().form_state, 0);
+
+  std::string expected;
+  expected += std::string("DL1ABC\0      ", 13);                      // Call
+  expected += std::string("\0    ", 5);                               // SelCal
+  expected += std::string("14070.00\0 ", 10);                         // Freq
+  expected += std::string("\x57\x02", 2);                             // SntRST 599
+  expected += std::string("\x43\x02", 2);                             // RcvRST 579
+  expected += std::string("Hans\0     ", 10);                         // Name
+  expected += std::string("Berlin\0", 7) + std::string(34, ' ');      // Qth
+  expected += std::string("first qso\0", 10) + std::string(91, ' ');  // Cmnt
+  expected += std::string("\x02\x00", 2);                             // Mode CW
+  expected += std::string("1505\0", 5);                               // Time, 10:05 + 5 h
+  expected += std::string("061595\0", 7);                             // Date
+  expected += std::string("\x00\x02", 2);                             // DelMark, QSL You want
+  ASSERT_EQ(expected.size(), 200u);
+  EXPECT_EQ(StoredRecord(2), expected);
+
+  EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "#BERLIN=2", "DL1ABC=2"}));
+  awards::QslCounters c = awards::ReadQslCounters();
+  EXPECT_EQ(c[37], 1);  // DX contact on 20 m
+  EXPECT_EQ(c[21], 1);  // a card awaited
+}
+
+TEST_F(RecShowTest, TimeZoneSevenAtHalfPastSixOnNewYearsEve) {
+  headless_.clock().Set({1995, 12, 31, 18, 30, 0});
+  session().time_zone = 7;
+  Fill({"w1xyz"}).Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("01-01-96"));
+    EXPECT_TRUE(t.Shows("01:30"));
+  });
+  term().Key(key::kEscape);
+  Show(0);
+  EXPECT_EQ(session().form_state, 99);
+}
+
+TEST_F(RecShowTest, NegativeOffsetAcrossMidnightMovesTheDateBack) {
+  headless_.clock().Set({1996, 1, 1, 2, 15, 0});
+  session().time_zone = -5;
+  Fill({"ja1abc", nullptr, nullptr, nullptr, nullptr, "7010", "ssb", nullptr, nullptr, nullptr,
+        nullptr, nullptr})
+      .Alt('y');
+  Show(0);
+  EXPECT_EQ(logdata::GetText(Current(), f::Date), "123195");
+  EXPECT_EQ(logdata::GetText(Current(), f::Time), "2115");
+  EXPECT_EQ(StoredRecord(2).substr(186, 12), std::string("2115\0"
+                                                         "123195\0",
+                                                         12));
+}
+
+TEST_F(RecShowTest, EmptyCallSignEndsAtOnceWithoutAQuestion) {
+  term().Key(key::kTab);
+  Show(0);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().log.RecordCount(), 1);
+}
+
+TEST_F(RecShowTest, DateAndTimeChecksAlarmAndKeepTheFocus) {
+  struct Case {
+    int tabs;  // from Callsign to the box
+    const char* text;
+    const char* message;
+    const char* title;
+    const char* box;
+  } cases[] = {
+      {3, "1-5-95", "Invalid date entered!", "Date field", "QSODate"},
+      {3, "02/30/95", "Invalid date entered!", "Date field", "QSODate"},
+      {4, "2500", "Invalid time entered!", "Time field", "QSOTime"},
+      {4, "9:30", "Invalid time entered!", "Time field", "QSOTime"},
+  };
+  for (const Case& c : cases) {
+    platform::ClearToneLog();
+    term().Type("w1xyz");
+    for (int i = 0; i < c.tabs; ++i) term().Key(key::kTab);
+    std::string focused;
+    term().Type(c.text).Key(key::kTab).Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows(c.message)) << c.text;
+      EXPECT_TRUE(t.Shows(c.title)) << c.text;
+    });
+    term().Key(key::kEnter).Then([&](HeadlessTerminal&) { focused = FocusedName(); });
+    term().Key(key::kEscape);
+    Show(0);
+    EXPECT_EQ(focused, c.box) << c.text;
+    EXPECT_EQ(platform::ToneLog(), kAlarm) << c.text;
+  }
+}
+
+TEST_F(RecShowTest, AcceptedDatesAndTimesReachTheRecord) {
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* stored_date;
+    const char* stored_time;
+  } cases[] = {
+      {"010595", "2400", "010595", "2400"},
+      {"01-05-95", "12:34", "010595", "1234"},
+      {"01/05/95", "0930", "010595", "0930"},
+  };
+  for (const Case& c : cases) {
+    Fill({"w1xyz", nullptr, nullptr, c.date, c.time, nullptr, "cw", nullptr, nullptr, nullptr,
+          nullptr, nullptr})
+        .Alt('y');
+    Show(0);
+    std::int32_t n = session().log.RecordCount();
+    EXPECT_EQ(StoredRecord(n).substr(186, 5), std::string(c.stored_time) + std::string("\0", 1))
+        << c.date;
+    EXPECT_EQ(StoredRecord(n).substr(191, 7), std::string(c.stored_date) + std::string("\0", 1))
+        << c.date;
+  }
+}
+
+TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+    std::int16_t code;
+  } cases[] = {
+      {"amtor", true, 7}, {"A", true, -15},     {"SIG-ID", false, 0},
+      {"cw", true, 2},    {"hf pkt", true, 10}, {"", false, 0},
+      {"ft8", true, 40},  {"FT4", true, 41},    {"rtty", true, 0},
+      {"psk31", true, 42}, {"Olivia", true, 45}, {"digvoice", true, 47},
+  };
+  for (const Case& c : cases) {
+    platform::ClearToneLog();
+    std::string focused, box;
+    term().Type("w1xyz");
+    for (int i = 0; i < 6; ++i) term().Key(key::kTab);
+    term().Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("ATV RTTY FT8 FT4 PSK31 JS8 MFSK OLIVIA JT65")) << t.ScreenText();
+      EXPECT_TRUE(t.Shows("DIGVOICE or DV")) << t.ScreenText();
+    });
+    if (*c.typed) term().Type(c.typed);
+    term().Key(key::kTab);
+    if (!c.accepted) {
+      term().Then([&](HeadlessTerminal& t) {
+        EXPECT_TRUE(t.Shows("Mode of operation required")) << c.typed;
+      });
+      term().Key(key::kEnter);
+    }
+    term().Then([&](HeadlessTerminal&) {
+      focused = FocusedName();
+      box = platform::Ui::Get().Top()->Find("QSOMode")->text();
+    });
+    term().Key(key::kEscape);
+    Show(0);
+    if (c.accepted) {
+      EXPECT_EQ(focused, "RcvdRST") << c.typed;
+      EXPECT_EQ(logdata::GetInt(Current(), f::Mode), c.code) << c.typed;
+      EXPECT_TRUE(platform::ToneLog().empty()) << c.typed;
+    } else {
+      EXPECT_EQ(focused, "QSOMode") << c.typed;
+      EXPECT_EQ(box, "") << c.typed;
+      EXPECT_EQ(platform::ToneLog(), kAlarm) << c.typed;
+    }
+  }
+}
+
+TEST_F(RecShowTest, QslKeysToggleBitsAndShowTheirText) {
+  struct Case {
+    const char* keys;
+    std::uint8_t bits;
+    const char* text;
+    int beeps;
+  } cases[] = {
+      {"hh", 0, "", 0},
+      {"hS", 9, "He wants Sent QSL", 0},
+      {"yrx", 6, "You want Rcvd QSL", 1},
+      {"q1", 0, "", 2},
+  };
+  for (const Case& c : cases) {
+    platform::ClearToneLog();
+    std::string shown;
+    Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr});
+    term().Type(c.keys).Then(
+        [&](HeadlessTerminal&) { shown = platform::Ui::Get().Top()->Find("QSL")->text(); });
+    term().Key(key::kEscape);
+    Show(0);
+    EXPECT_EQ(logdata::GetByte(Current(), f::QSL), c.bits) << c.keys;
+    EXPECT_EQ(shown, c.text) << c.keys;
+    EXPECT_EQ(platform::ToneLog(), std::vector<Tone>(c.beeps, Tone{0, 0})) << c.keys;
+  }
+}
+
+TEST_F(RecShowTest, AmtorWithoutSelcalCannotBeSaved) {
+  std::string focused;
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "amtor"})
+      .Alt('d')
+      .Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("SELCAL required for AMTOR mode")); })
+      .Key(key::kEnter)
+      .Then([&](HeadlessTerminal&) { focused = FocusedName(); })
+      .Key(key::kEscape);
+  Show(0);
+  EXPECT_EQ(focused, "QSOMode");
+  EXPECT_EQ(session().log.RecordCount(), 1);
+  EXPECT_EQ(platform::ToneLog(), kAlarm);
+}
+
+TEST_F(RecShowTest, AmtorWithSelcalIsSavedUpperCased) {
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "amtor", nullptr, nullptr, "wxyz "})
+      .Alt('d')
+      .Alt('y');
+  Show(0);
+  EXPECT_EQ(StoredRecord(2).substr(13, 5), "WXYZ" + std::string("\0", 1));
+  EXPECT_EQ(StoredRecord(2)[184], 7);
+}
+
+TEST_F(RecShowTest, NoDeclinesOneContactAndCancelStopsAdding) {
+  Fill({"w1xyz"}).Alt('d').Alt('n');
+  Show(0);
+  EXPECT_EQ(session().form_state, 0);
+  Fill({"w1xyz"}).Alt('d').Alt('c');
+  Show(0);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().log.RecordCount(), 1);
+}
+
+TEST_F(RecShowTest, KnownCallFillsNameAndQthWithoutTheCallBook) {
+  FakeCallBook book;
+  platform::SetCallBook(&book);
+  Seed("K1ABC", "Old", "Elsewhere");
+  Seed("K1ABC", "Mary", "Hartford");
+  std::string name, qth;
+  Fill({"k1abc"}).Then([&](HeadlessTerminal&) {
+    name = platform::Ui::Get().Top()->Find("UserName")->text();
+    qth = platform::Ui::Get().Top()->Find("Qth")->text();
+  });
+  term().Key(key::kEscape);
+  Show(0);
+  EXPECT_EQ(name, "Mary");  // the latest contact comes first in the index
+  EXPECT_EQ(qth, "Hartford");
+  EXPECT_TRUE(book.calls.empty());
+}
+
+TEST_F(RecShowTest, NewCallAsksTheCallBook) {
+  FakeCallBook book;
+  Put(book.answer, 70, std::string("ROBERT\0", 7));
+  Put(book.answer, 120, std::string("NEWINGTON\0", 10));
+  Put(book.answer, 141, "CT ");
+  platform::SetCallBook(&book);
+  Seed("K1ABCD", "Other", "Somewhere");  // a longer call that is no match
+  Fill({"k1abc", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr,
+        nullptr, nullptr})
+      .Alt('y');
+  Show(0);
+  EXPECT_EQ(book.calls, std::vector<std::string>{"K1ABC"});
+  EXPECT_EQ(logdata::GetText(Current(), f::Name), "Robert");
+  EXPECT_EQ(logdata::GetText(Current(), f::Qth), "Newington, Ct");
+}
+
+TEST_F(RecShowTest, CallBookWithoutTheCallLeavesNameAndQthEmpty) {
+  FakeCallBook book;
+  book.answer[0] = 1;
+  Put(book.answer, 70, std::string("ROBERT\0", 7));
+  platform::SetCallBook(&book);
+  std::string name = "unset";
+  Fill({"k9zzz"}).Then(
+      [&](HeadlessTerminal&) { name = platform::Ui::Get().Top()->Find("UserName")->text(); });
+  term().Key(key::kEscape);
+  Show(0);
+  EXPECT_EQ(book.calls.size(), 1u);
+  EXPECT_EQ(name, "");
+}
+
+TEST_F(RecShowTest, EditModeShowsTheRecordAndDeleteMarksIt) {
+  std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
+  session().log.ReadRecord(n);
+  logdata::SetInt(Current(), f::Mode, 7);
+  logdata::SetText(Current(), f::SelCal, "ABCD");
+  logdata::SetByte(Current(), f::QSL, logdata::kQslHeWants | logdata::kQslSent);
+  logdata::SetInt(Current(), f::SntRST, 599);
+  term()
+      .Then([](HeadlessTerminal& t) {
+        EXPECT_TRUE(t.Shows("Browse view with Edit and Delete"));
+        EXPECT_TRUE(t.Shows("06/14/95"));
+        EXPECT_TRUE(t.Shows("12:00"));
+        EXPECT_TRUE(t.Shows("Amtor"));
+        EXPECT_TRUE(t.Shows("He wants Sent QSL"));
+        EXPECT_TRUE(t.Shows("599"));
+      })
+      .Alt('d')
+      .Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Re-process entry")); })
+      .Alt('d');
+  Show(1);
+  EXPECT_EQ(session().form_state, 1);
+  EXPECT_EQ(logdata::GetByte(Current(), f::DelMark), 255);
+  EXPECT_EQ(logdata::GetText(Current(), f::Date), "061495");
+}
+
+TEST_F(RecShowTest, EditModeSaveRedoAndCancel) {
+  std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
+  session().log.ReadRecord(n);
+  // Redo puts the focus back on the call; Save then leaves 2 with the edits.
+  term().Key(key::kTab).Type("fritz").Alt('d').Alt('r');
+  std::string focused;
+  term().Then([&](HeadlessTerminal&) { focused = FocusedName(); }).Alt('d').Alt('s');
+  Show(1);
+  EXPECT_EQ(focused, "Callsign");
+  EXPECT_EQ(session().form_state, 2);
+  EXPECT_EQ(logdata::GetText(Current(), f::Name), "Fritz");
+  EXPECT_EQ(logdata::GetByte(Current(), f::DelMark), 0);
+
+  term().Alt('d').Key(key::kEscape);
+  Show(1);
+  EXPECT_EQ(session().form_state, 0);
+}
+
+TEST_F(RecShowTest, RecoveryModeAsksAndLeavesTheAnswer) {
+  std::int32_t n = Seed("DL1ABC", "Hans", "Berlin", 255);
+  session().log.ReadRecord(n);
+  term()
+      .Then([](HeadlessTerminal& t) {
+        EXPECT_TRUE(t.Shows("Recover this record"));
+        EXPECT_TRUE(t.Shows("Log record recover"));
+        EXPECT_TRUE(t.Shows("DL1ABC"));
+      })
+      .Alt('n');
+  Show(9);
+  EXPECT_EQ(session().form_state, 7);
+}
+
+TEST_F(RecShowTest, ViewTimerClosesAfterSixTicks) {
+  std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
+  session().log.ReadRecord(n);
+  term().Advance(5500).Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("View log entries"));
+    EXPECT_TRUE(t.Shows("Press <Tab> to view next record"));
+  });
+  term().Advance(600);
+  Show(3);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().view_ticks, 6);
+}
+
+}  // namespace
+}  // namespace kesto::entry

@@ -1,0 +1,64 @@
+#include "kesto/maint/maint.h"
+
+#include <string>
+
+#include "index/log_index.h"
+#include "platform/dialogs.h"
+#include "platform/label.h"
+
+namespace kesto::maint {
+namespace {
+constexpr int kScreenWidth = 80;
+}  // namespace
+
+// The form covers the screen, so its text lines are the screen's.
+Maint::Maint(session::Session& session, MaintSettings settings)
+    : Form("Maint"), session_(session), settings_(std::move(settings)) {
+  SetCaption("");
+  SetGeometry(0, 0, 25, kScreenWidth);
+}
+
+void Maint::Create() {
+  using platform::Bounds;
+  using platform::Label;
+  Command1 = &Add<platform::Button>("Command1", Bounds{18, 20, 1, 14}, "&Continue");
+  Command2 = &Add<platform::Button>("Command2", Bounds{18, 44, 1, 14}, "&Exit");
+  Add<Label>("Label1", Bounds{2, 29, 1, 20}, "Log File Maintenance");
+  Add<Label>("Label2", Bounds{5, 8, 1, 62}, "This performs three functions on your log file:");
+  Add<Label>("Label3", Bounds{7, 8, 1, 62}, "1. Purges all logically deleted records");
+  Add<Label>("Label4", Bounds{8, 8, 1, 70},
+             "2. Re-sorts your log file into the proper order for date searching");
+  Add<Label>("Label5", Bounds{9, 8, 1, 70},
+             "3. If you have added QSOs via an external program, such as TANDU,");
+  Add<Label>("Label6", Bounds{10, 11, 1, 62}, "the statistics are re-generated with this function.");
+  Command1->on_click = [this] { Run(); };
+  Command2->on_click = [this] { Hide(); };
+  SetCancelButton(Command2);
+}
+
+void Maint::Load() { SetBackColour(session_.form_back_colour()); }
+
+void Maint::Run() {
+  Command1->SetEnabled(false);
+  Command2->SetEnabled(false);
+  index::CloseLogIndex(session_.index);
+  session_.log.Close();
+  MaintOutcome outcome = RunMaintenance(*this, settings_);
+  // Whatever happened, the files under these names are the log now.
+  session_.log.Open(logdata::kLogFileName);
+  index::OpenLogIndex(session_.index);
+  if (!outcome.replaced) platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+  Hide();
+}
+
+void Maint::Show(int line, std::string_view text) {
+  Clear(line);
+  int column = (kScreenWidth - static_cast<int>(text.size())) / 2;
+  // Lines and columns count from 1 on the screen, from 0 inside the border.
+  PrintAt(line - 2, column > 1 ? column - 2 : 0, text);
+  Refresh();
+}
+
+void Maint::Clear(int line) { PrintAt(line - 2, 0, std::string(kScreenWidth - 2, ' ')); }
+
+}  // namespace kesto::maint

@@ -1,0 +1,303 @@
+#include "kesto/maint/maint_run.h"
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "index/bulk_index.h"
+#include "index/log_keys.h"
+#include "kesto/awards/qsl_delta.h"
+#include "kesto/awards/qsl_stats_file.h"
+#include "kesto/maint/mapped_log.h"
+#include "kesto/maint/prefix_text.h"
+#include "kesto/maint/sort_line.h"
+#include "kesto/maint/work_file.h"
+#include "logdata/log_file.h"
+#include "logdata/log_replacement.h"
+#include "logdata/numbers.h"
+#include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
+#include "platform/child_program.h"
+#include "platform/file_names.h"
+#include "platform/log_lock.h"
+
+namespace kesto::maint {
+namespace {
+
+namespace field = logdata::field;
+using logdata::LogRecord;
+
+constexpr std::string_view kScratch = "SCRATCH";
+constexpr std::string_view kTitle = "Log File Maintenance";
+// Progress lines are redrawn every so many records: a screen update per
+// record would cost more than the record.
+constexpr std::int32_t kProgressStep = 8192;
+
+// The stored text of a field up to its 0 byte.
+std::string_view StoredText(const LogRecord& r, logdata::TextField f) {
+  std::string_view raw = logdata::RawText(r, f);
+  return raw.substr(0, raw.find('\0'));
+}
+
+bool HasLegacyStamp(const LogRecord& r) {
+  return StoredText(r, field::Date).find('/') != std::string_view::npos ||
+         StoredText(r, field::Time).find(':') != std::string_view::npos;
+}
+
+// A contact as the new log stores it: legacy date and time converted (in this
+// image only: the old log is not written), every text field in stored form,
+// Name and Qth capitalised. Freq keeps its stored text: the reading's
+// normalisation (14070 read as 140.70) is for the screen, not for the file.
+LogRecord Resequenced(const LogRecord& stored) {
+  LogRecord memory = logdata::UnpackRecord(stored).memory;
+  logdata::SetText(memory, field::Freq, StoredText(stored, field::Freq));
+  for (logdata::TextField f : {field::Name, field::Qth}) {
+    logdata::SetText(memory, f, logdata::NAMECAS2(logdata::GetText(memory, f)));
+  }
+  return logdata::PackRecord(memory);
+}
+
+std::optional<std::int64_t> SizeOf(std::string_view name) {
+  std::optional<std::string> path = platform::FindFile(name);
+  struct stat st;
+  if (!path || stat(path->c_str(), &st) != 0) return std::nullopt;
+  return st.st_size;
+}
+
+std::optional<std::int64_t> SystemFreeBytes() {
+  struct statvfs vfs;
+  if (statvfs(".", &vfs) != 0) return std::nullopt;
+  return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+}
+
+class Run {
+ public:
+  Run(MaintProgress& progress, const MaintSettings& settings)
+      : progress_(progress), settings_(settings) {}
+
+  MaintOutcome Go() {
+    std::optional<std::string> klaven =
+        settings_.klaven ? settings_.klaven : platform::FindKlaven();
+    if (!klaven) return Fail("KLAVEN not found", "");
+    // The log stays locked for the whole run: KESTO holds the lock from its
+    // start; a caller that holds none gets one here.
+    platform::LogLock own_lock;
+    if (platform::LogLock::Active() == nullptr &&
+        own_lock.Take() == platform::LogLock::Status::kInUse) {
+      return Fail(own_lock.InUseMessage(), kTitle);
+    }
+    std::string error;
+    // A replacement a kill interrupted is finished before anything is read.
+    if (logdata::FinishLogReplacement(&error) == logdata::FinishResult::kDamaged) {
+      return Fail(error, kTitle);
+    }
+    RemoveWorkFiles();
+    if (!log_.Open(logdata::kLogFileName, &error)) return Fail(error, kTitle);
+    if (std::optional<std::string> why = NoRoom()) return Fail(*why, kTitle);
+    prefixes_ = PrefixText::Load();
+
+    bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
+    log_.Close();
+    if (ok && !logdata::ReplaceLogFiles(&error)) {
+      // Renames that were made stay due in the intent file; the rest is
+      // finished at the next start. Nothing is removed then.
+      return Fail("The new log files could not be put in place: " + error +
+                      ". KESTO finishes this the next time it starts.",
+                  kTitle);
+    }
+    if (!ok) {
+      RemoveWorkFiles();
+      return Fail(error + ". The log is unchanged.", kTitle);
+    }
+    platform::DeleteFile(kScratch);
+    MaintOutcome outcome;
+    outcome.replaced = true;
+    outcome.records = new_count_;
+    return outcome;
+  }
+
+ private:
+  MaintOutcome Fail(std::string message, std::string_view title) {
+    for (int line : {kProgressPassLine, kProgressDetailLine, kProgressCountLine}) {
+      progress_.Clear(line);
+    }
+    MaintOutcome outcome;
+    outcome.message = std::move(message);
+    outcome.title = std::string(title);
+    return outcome;
+  }
+
+  // The work files need about the room of the log and its indexes again.
+  std::optional<std::string> NoRoom() {
+    std::int64_t need = static_cast<std::int64_t>(log_.count()) * logdata::kRecordLength;
+    for (std::string_view name : {"KESTO.IDX", "QSL.IDX"}) need += SizeOf(name).value_or(0);
+    need += 2 * static_cast<std::int64_t>(log_.count()) * (kSortLineLength + 2);  // klaven's copy
+    need += 64 * 1024;
+    std::optional<std::int64_t> free =
+        settings_.free_bytes ? settings_.free_bytes() : SystemFreeBytes();
+    if (!free || *free >= need) return std::nullopt;
+    return "Not enough free disk space for maintenance: it needs about " +
+           std::to_string((need + 1023) / 1024) + " KB and " + std::to_string(*free / 1024) +
+           " KB are free. Nothing was changed.";
+  }
+
+  bool PassOne(std::string* error) {
+    progress_.Show(kProgressPassLine, "Reading your log data");
+    WorkFile scratch(kScratch);
+    scratch.Append(ControlSortLine() + "\r\n");
+    lines_ = 1;
+    for (std::int32_t r = 2; r <= log_.count(); ++r) {
+      LogRecord record = log_.Record(r);
+      if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
+      if (logdata::IsDeleted(record)) continue;
+      std::string_view call = StoredText(record, field::Call).substr(0, 6);
+      if (call.find_first_not_of(' ') == std::string_view::npos) continue;
+      scratch.Append(SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r) +
+                     "\r\n");
+      ++lines_;
+    }
+    return scratch.Finish(false, error);
+  }
+
+  bool Sort(const std::string& klaven, std::string* error) {
+    progress_.Clear(kProgressPassLine);
+    progress_.Show(kProgressDetailLine, "Sorting log file pointers");
+    std::string scratch = platform::NameForWrite(kScratch);
+    int status = platform::RunChild({klaven, scratch, scratch});
+    if (status != 0) {
+      *error = status < 0 ? "KLAVEN could not be started: " + std::string(std::strerror(errno))
+                          : "KLAVEN failed with exit status " + std::to_string(status);
+      return false;
+    }
+    return ReadSorted(error);
+  }
+
+  // The sorted lines must be the lines written, in order: otherwise the new
+  // log would lose or repeat contacts.
+  bool ReadSorted(std::string* error) {
+    std::ifstream in(platform::NameForWrite(kScratch), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    order_.clear();
+    order_.reserve(static_cast<size_t>(lines_));
+    std::vector<bool> seen(static_cast<size_t>(log_.count()) + 1);
+    std::string_view rest(text), previous;
+    while (!rest.empty()) {
+      size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      std::optional<std::int32_t> number = SortLineRecord(line);
+      if (!number || *number < 1 || *number > log_.count() || seen[*number] || line < previous ||
+          (order_.empty() && *number != 1)) {
+        *error = "KLAVEN left SCRATCH damaged or unsorted (line " +
+                 std::to_string(order_.size() + 1) + ")";
+        return false;
+      }
+      seen[*number] = true;
+      order_.push_back(*number);
+      previous = line;
+    }
+    if (static_cast<std::int64_t>(order_.size()) != lines_) {
+      *error = "KLAVEN left " + std::to_string(order_.size()) + " lines in SCRATCH instead of " +
+               std::to_string(lines_);
+      return false;
+    }
+    return true;
+  }
+
+  bool PassTwo(std::string* error) {
+    progress_.Clear(kProgressDetailLine);
+    progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
+    WorkFile ddd("KESTO.DDD");
+    for (size_t i = 0; i < order_.size(); ++i) {
+      std::int32_t old = order_[i];
+      if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
+      LogRecord record = log_.Record(old);
+      if (old != 1) record = Resequenced(record);
+      ddd.Append(record.data(), record.size());
+    }
+    new_count_ = static_cast<std::int32_t>(order_.size());
+    return ddd.Finish(true, error);
+  }
+
+  bool PassThree(std::string* error) {
+    progress_.Clear(kProgressDetailLine);
+    progress_.Clear(kProgressPassLine);
+    progress_.Show(kProgressPassLine, "Generating new index pointers");
+    MappedLog ddd;
+    if (!ddd.Open("KESTO.DDD", error)) return false;
+    index::BulkIndex keys(true);
+    index::BulkIndex requests(false);
+    awards::QslCounters counters{};
+    const std::string of = " of " + std::to_string(ddd.count());
+    for (std::int32_t r = 2; r <= ddd.count(); ++r) {
+      if (r % kProgressStep == 2 || r == ddd.count()) {
+        progress_.Show(kProgressCountLine, std::to_string(r) + of);
+      }
+      const LogRecord stored = ddd.Record(r);
+      index::LogKeys k = index::MaintenanceKeys(stored);
+      int last = keys.Add(k.call, r);
+      if (k.name) last = keys.Add(*k.name, r);
+      if (k.qth) last = keys.Add(*k.qth, r);
+      if (last == -1) {
+        *error = "Add key failure -1 at record " + std::to_string(r);
+        return false;
+      }
+      CountStatistics(stored, r, counters, requests);
+    }
+    keys.Add(index::kNameEndMarker, index::kEndMarkerRecord);
+    keys.Add(index::kQthEndMarker, index::kEndMarkerRecord);
+
+    if (!keys.WriteFile(platform::NameForWrite("SCRATCH.IDX"), error) ||
+        !requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
+      *error = "cannot write the new index: " + *error;
+      return false;
+    }
+    WorkFile stats("KESTOQSL.DDD");
+    auto bytes = awards::EncodeQslCounters(counters);
+    stats.Append(bytes.data(), bytes.size());
+    return stats.Finish(true, error);
+  }
+
+  // The statistics of one contact as a new one with its QSL bits: through the
+  // add form's update, with US or DX by the DXCC prefixes and the frequency
+  // not rounded. QSL.IDX is only added to.
+  void CountStatistics(const LogRecord& stored, std::int32_t r, awards::QslCounters& counters,
+                       index::BulkIndex& requests) {
+    const std::string call = logdata::GetText(stored, field::Call);
+    const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
+    const std::uint8_t bits = logdata::GetByte(stored, field::QSL);
+    awards::ApplyQslDeltaCounted(counters, {!prefixes_.IsDx(call), khz, khz}, 0, bits, true);
+    if (awards::RequestOpen(bits)) requests.Add(call, r);
+    if (awards::CardAwaited(bits)) requests.Add(call, r);
+  }
+
+  MaintProgress& progress_;
+  const MaintSettings& settings_;
+  MappedLog log_;
+  PrefixText prefixes_;
+  std::int64_t lines_ = 0;
+  std::vector<std::int32_t> order_;
+  std::int32_t new_count_ = 0;
+};
+
+}  // namespace
+
+void RemoveWorkFiles() {
+  for (std::string_view name : {kScratch, std::string_view("KESTO.DDD"),
+                                std::string_view("SCRATCH.IDX"), std::string_view("QSL.DDD"),
+                                std::string_view("KESTOQSL.DDD")}) {
+    platform::DeleteFile(name);
+  }
+}
+
+MaintOutcome RunMaintenance(MaintProgress& progress, const MaintSettings& settings) {
+  return Run(progress, settings).Go();
+}
+
+}  // namespace kesto::maint

@@ -1,0 +1,65 @@
+#include "kesto/maint/mapped_log.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/file_names.h"
+
+namespace kesto::maint {
+
+MappedLog::~MappedLog() { Close(); }
+
+bool MappedLog::Open(std::string_view name, std::string* error) {
+  Close();
+  std::optional<std::string> path = platform::FindFile(name);
+  if (!path) {
+    *error = std::string(name) + " is missing";
+    return false;
+  }
+  int fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    *error = "cannot read " + std::string(name) + ": " + std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  if (st.st_size < static_cast<off_t>(logdata::kRecordLength) ||
+      st.st_size / static_cast<off_t>(logdata::kRecordLength) > INT32_MAX) {
+    close(fd);
+    *error = std::string(name) + " holds no control record";
+    return false;
+  }
+  void* base = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  int saved = errno;
+  close(fd);
+  if (base == MAP_FAILED) {
+    *error = "cannot read " + std::string(name) + ": " + std::strerror(saved);
+    return false;
+  }
+  madvise(base, static_cast<size_t>(st.st_size), MADV_WILLNEED);
+  base_ = static_cast<const std::uint8_t*>(base);
+  length_ = static_cast<size_t>(st.st_size);
+  count_ = static_cast<std::int32_t>(length_ / logdata::kRecordLength);
+  return true;
+}
+
+void MappedLog::Close() {
+  if (base_ != nullptr) munmap(const_cast<std::uint8_t*>(base_), length_);
+  base_ = nullptr;
+  length_ = 0;
+  count_ = 0;
+}
+
+logdata::LogRecord MappedLog::Record(std::int32_t n) const {
+  logdata::LogRecord r;
+  std::memcpy(r.data(), base_ + static_cast<size_t>(n - 1) * logdata::kRecordLength, r.size());
+  return r;
+}
+
+}  // namespace kesto::maint

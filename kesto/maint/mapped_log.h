@@ -1,0 +1,40 @@
+#ifndef KESTO_MAINT_MAPPED_LOG_H_
+#define KESTO_MAINT_MAPPED_LOG_H_
+
+// A log file (KESTO.DAT, KESTO.DDD) mapped read-only, so that the passes read
+// a million records without a system call each and never write to it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "logdata/log_record.h"
+
+namespace kesto::maint {
+
+class MappedLog {
+ public:
+  MappedLog() = default;
+  ~MappedLog();
+  MappedLog(const MappedLog&) = delete;
+  MappedLog& operator=(const MappedLog&) = delete;
+
+  // Maps the file `name` (name matched without regard to case). False with
+  // *error when it is missing, unreadable or holds no whole record.
+  bool Open(std::string_view name, std::string* error);
+  void Close();
+
+  // File length / 200.
+  std::int32_t count() const { return count_; }
+  // REQUIRES: 1 <= n <= count().
+  logdata::LogRecord Record(std::int32_t n) const;
+
+ private:
+  const std::uint8_t* base_ = nullptr;
+  std::size_t length_ = 0;
+  std::int32_t count_ = 0;
+};
+
+}  // namespace kesto::maint
+
+#endif  // KESTO_MAINT_MAPPED_LOG_H_

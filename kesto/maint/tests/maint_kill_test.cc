@@ -1,0 +1,112 @@
+// A kill -9 at many moments of a maintenance run: afterwards, once the
+// start-up has finished what the intent file names, the four log files are
+// either all the old ones or all the new ones, and the index checks clean.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "index/check.h"
+#include "kesto/maint/maint_run.h"
+#include "kesto/maint/tests/maint_fixture.h"
+#include "logdata/log_replacement.h"
+
+namespace kesto::maint {
+namespace {
+
+class MaintKillTest : public testing::MaintFixture {
+ protected:
+  // Runs the maintenance in a child process; when `kill_after_us` >= 0 the
+  // child is killed that long after it started. True when it ran to its end.
+  static bool RunInChild(long kill_after_us, int stop_at_step = -1) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      static int stop;
+      stop = stop_at_step;
+      if (stop >= 0) {
+        logdata::SetReplacementStepHook([](int step) {
+          if (step == stop) raise(SIGKILL);
+        });
+      }
+      testing::RecordedProgress progress;
+      _exit(RunMaintenance(progress).replaced ? 0 : 1);
+    }
+    if (kill_after_us >= 0) {
+      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
+      nanosleep(&ts, nullptr);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  // What KESTO does at start-up, then which set of files is there.
+  std::string Settle(const std::map<std::string, std::string>& old_set,
+                     const std::map<std::string, std::string>& new_set) {
+    std::string error;
+    EXPECT_NE(logdata::FinishLogReplacement(&error), logdata::FinishResult::kDamaged) << error;
+    auto now = LogFileBytes();
+    EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok);
+    EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok);
+    if (now == old_set) return "old";
+    if (now == new_set) return "new";
+    return "mixed";
+  }
+};
+
+TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
+  std::vector<testing::Contact> contacts;
+  for (int i = 0; i < 3000; ++i) {
+    contacts.push_back({.call = "SM" + std::to_string((i * 31) % 997),
+                        .date = i % 2 ? "061599" : "010101",
+                        .time = std::to_string(1000 + (i * 13) % 1000),
+                        .name = "Anna",
+                        .qth = "Uppsala",
+                        .qsl = static_cast<std::uint8_t>(i % 16)});
+  }
+  WriteLog(contacts);
+  const auto old_set = LogFileBytes();
+  const std::string old_dat = old_set.at("KESTO.DAT");
+
+  // The new set, and how long a whole run takes here.
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunInChild(-1));
+  long run_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - start)
+                    .count();
+  const auto new_set = LogFileBytes();
+  ASSERT_NE(new_set.at("KESTO.DAT"), old_dat);
+
+  auto restore = [&] {
+    for (const auto& [name, bytes] : old_set) testing::WriteFile(name, bytes);
+    RemoveWorkFiles();
+  };
+  std::map<std::string, int> seen;
+  // Every step of the replacement itself.
+  for (int step = 0; step <= 5; ++step) {
+    restore();
+    RunInChild(-1, step);
+    seen[Settle(old_set, new_set)]++;
+  }
+  // And moments spread over the whole run.
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<long> moment(0, run_us + run_us / 4);
+  for (int i = 0; i < 40; ++i) {
+    restore();
+    RunInChild(moment(rng));
+    std::string outcome = Settle(old_set, new_set);
+    seen[outcome]++;
+    ASSERT_NE(outcome, "mixed") << "kill " << i;
+  }
+  EXPECT_EQ(seen["mixed"], 0);
+  EXPECT_GT(seen["new"], 0);
+  EXPECT_GT(seen["old"], 0);
+}
+
+}  // namespace
+}  // namespace kesto::maint

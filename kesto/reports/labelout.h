@@ -1,0 +1,41 @@
+#ifndef KESTO_KESTO_REPORTS_LABELOUT_H_
+#define KESTO_KESTO_REPORTS_LABELOUT_H_
+
+#include <cstdint>
+
+#include "platform/button.h"
+#include "platform/form.h"
+
+namespace kesto::reports {
+
+// The answers Labelout leaves in the state code it is given.
+namespace labelout {
+inline constexpr std::int16_t kCancel = 0;
+inline constexpr std::int16_t kPrinter = 1;
+inline constexpr std::int16_t kDisk = 2;
+}  // namespace labelout
+
+// "Output to?": where a report or the labels go. Each button writes its
+// answer into `form_state` (the caller's FormState) and closes the form; Esc
+// is Cancel. Drawn in the screen colour scheme's elements.
+class Labelout : public platform::Form {
+ public:
+  explicit Labelout(std::int16_t& form_state);
+
+ protected:
+  void Create() override;
+  void Load() override;
+
+ private:
+  std::int16_t& form_state_;
+  platform::Button* PrinterButton = nullptr;
+  platform::Button* DiskButton = nullptr;
+  platform::Button* CancelButton = nullptr;
+};
+
+// Shows Labelout modally and returns its answer (also left in `form_state`).
+std::int16_t AskOutput(std::int16_t& form_state);
+
+}  // namespace kesto::reports
+
+#endif  // KESTO_KESTO_REPORTS_LABELOUT_H_

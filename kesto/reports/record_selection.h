@@ -1,0 +1,48 @@
+#ifndef KESTO_KESTO_REPORTS_RECORD_SELECTION_H_
+#define KESTO_KESTO_REPORTS_RECORD_SELECTION_H_
+
+// Which log records a report prints and in which order: every definition
+// line with a sort number takes part, in table order. Each may test a
+// condition on its field and adds a fixed-width part to the record's sort
+// key in the scratch index.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kesto/reports/report_definition.h"
+#include "logdata/log_record.h"
+
+namespace kesto::reports {
+
+// The longest key the scratch index takes (its 40-byte key buffer).
+inline constexpr std::size_t kMaxSortKey = 39;
+
+// True when `record_value` stands in relation `operator_code` to `check`:
+// both compared without trailing spaces over the shorter length, byte by
+// byte; a check value holding "?" compares each of its other positions on
+// its own and holds only when every one does. Operator 0 always holds; codes
+// other than 1-5 test greater or equal.
+bool ConditionHolds(std::string_view record_value, std::string_view check, int operator_code);
+
+// A record's Date ("mmddyy" in memory form) as "yyyymmdd", the two-digit
+// year read by the log's century rule (80-99 19xx, 00-79 20xx); a date
+// whose year is not two digits gets "00" in front of its "yymmdd".
+std::string DateSortText(const logdata::LogRecord& record);
+
+// A typed date check value in the same shape: six characters "yymmdd"
+// (digits or "?") get their century, anything else stays as typed.
+std::string DateCheckValue(std::string_view typed);
+
+// The sort key of a record in memory form, or nothing when a condition
+// fails. The key has the same length for every record: each part is padded
+// to its width (Call 6, Name 9, Qth 40, Mode 1, Freq 9, Date 8, Time 6),
+// the whole cut to kMaxSortKey, and a definition whose sort fields give no
+// part yields one space.
+std::optional<std::string> SortKey(const logdata::LogRecord& record,
+                                   const ReportDefinition& definition);
+
+}  // namespace kesto::reports
+
+#endif  // KESTO_KESTO_REPORTS_RECORD_SELECTION_H_

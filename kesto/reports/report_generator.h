@@ -1,0 +1,68 @@
+#ifndef KESTO_KESTO_REPORTS_REPORT_GENERATOR_H_
+#define KESTO_KESTO_REPORTS_REPORT_GENERATOR_H_
+
+// The report generator's run, without its form: from a definition and the
+// open log to the bytes of the listing. The log is scanned once to fill the
+// scratch index SCRATCH.IDX (slot 3) with the sort keys of the selected
+// records, then read in key order; one record is held at a time.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/log_index.h"
+#include "kesto/reports/record_render.h"
+#include "kesto/reports/report_definition.h"
+#include "logdata/log_file.h"
+#include "platform/clock.h"
+
+namespace kesto::reports {
+
+// Where the listing's bytes go (the printer or the .PRT work file).
+class ReportSink {
+ public:
+  virtual ~ReportSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+// What the run shows and asks on its form.
+class ReportHost {
+ public:
+  virtual ~ReportHost() = default;
+  // Clears the activity box and shows these lines.
+  virtual void Activity(const std::vector<std::string>& lines) = 0;
+  // The operator's text for an Ask field.
+  virtual std::string Ask() = 0;
+};
+
+struct ReportContext {
+  logdata::LogFile& log;
+  index::IndexBuffers& index;
+  std::string user_call;    // 6 characters, for "CCCCCC" in page headings
+  platform::LocalTime now;  // for "TTTTT" and "DDDDDDDD"
+};
+
+enum class ReportOutcome {
+  kListed,           // the listing was written
+  kNothingSelected,  // no record matched: nothing was written
+  kAddKeyFailure,    // the scratch index refused a key: nothing was written
+};
+
+struct ReportResult {
+  ReportOutcome outcome = ReportOutcome::kListed;
+  int failure_code = 0;      // IdxAdd's answer on kAddKeyFailure
+  std::int64_t records = 0;  // records listed
+};
+
+// Runs the report. The printer codes come from the control record's
+// PrinterType (record 1 is read into the current record). SCRATCH.IDX is
+// made anew in slot 3 and removed at the end, whatever the outcome. Bytes
+// reach `sink` only once a record was selected: the set-up (and compressed
+// print) codes, the listing, the end codes.
+ReportResult GenerateReport(const ReportDefinition& definition, ReportContext& context,
+                            ReportHost& host, ReportSink& sink);
+
+}  // namespace kesto::reports
+
+#endif  // KESTO_KESTO_REPORTS_REPORT_GENERATOR_H_

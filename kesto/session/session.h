@@ -1,0 +1,58 @@
+#ifndef KESTO_KESTO_SESSION_SESSION_H_
+#define KESTO_KESTO_SESSION_SESSION_H_
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "index/log_index.h"
+#include "kesto/session/form_state.h"
+#include "logdata/log_file.h"
+
+namespace kesto::session {
+
+inline constexpr int kColourTableEntries = 20;
+// Entries 0-17 of the colour table are the screen colour elements of the
+// same number; the last two are the forms' own colours.
+inline constexpr int kFormTextColour = 18;
+inline constexpr int kFormBackColour = 19;
+using ColourTable = std::array<int, kColourTableEntries>;
+
+// What the forms of one KESTO run share: the log with its current record and
+// read buffer, FormState, the station's call and time-zone offset, the colour
+// table and the index key buffers. RunKesto owns it for the run (a test owns
+// its own) and passes it to every form; nothing fetches it from a global.
+struct Session {
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The key buffers set to KESTO.IDX's slot, for an operation on the log
+  // index.
+  index::IndexBuffers& LogIndex();
+
+  int form_text_colour() const { return colours[kFormTextColour]; }
+  int form_back_colour() const { return colours[kFormBackColour]; }
+
+  logdata::LogFile log;
+  std::int16_t form_state = form_state::kAdd;
+  std::string user_call;  // 6 characters, unscrambled
+  int time_zone = 0;      // hours to add to local time for UTC
+  // -1 means not set; zero until a stored table is applied.
+  ColourTable colours{};
+  // The key buffer, index file name buffer, slot and record number through
+  // which keys reach the index engine.
+  index::IndexBuffers index;
+  // The contact form's view-timer ticks, counted over the whole run.
+  int view_ticks = 0;
+  // The mode code of the last digital contact added in this run: what the
+  // radio's data sub-modes (PKTUSB, ...) are taken to be.
+  std::optional<std::int16_t> last_digital_mode;
+  // The add form has said once that the configured rig does not answer.
+  bool rig_silence_noted = false;
+};
+
+}  // namespace kesto::session
+
+#endif  // KESTO_KESTO_SESSION_SESSION_H_

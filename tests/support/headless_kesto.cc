@@ -1,0 +1,46 @@
+#include "tests/support/headless_kesto.h"
+
+#include <string>
+
+#include "index/idx.h"
+#include "index/index_format.h"
+#include "index/log_index.h"
+#include "logdata/control_record.h"
+#include "platform/callbook.h"
+#include "platform/colours.h"
+#include "platform/rig.h"
+#include "platform/sound.h"
+
+namespace kesto::test_support {
+
+void ResetProcessState() {
+  for (int slot = 0; slot < index::kSlots; ++slot) index::IdxClose(slot);
+  platform::ResetElementColours();
+  platform::ClearToneLog();
+  platform::SetCallBook(nullptr);
+  platform::SetRig(nullptr);
+}
+
+HeadlessKesto::HeadlessKesto(platform::LocalTime start) : headless_(start) { ResetProcessState(); }
+
+HeadlessKesto::~HeadlessKesto() {
+  ResetProcessState();
+  session_.log.Close();
+}
+
+void HeadlessKesto::OpenNewLog(std::string_view call, int time_zone) {
+  logdata::LogFile& log = session_.log;
+  log.Open(logdata::kLogFileName);
+  log.current() = logdata::NewControlRecord();
+  logdata::StoreSettings(log.current(), call, std::to_string(time_zone), 0);
+  log.WriteControlRecord();
+  std::string padded(call);
+  padded.resize(6, ' ');
+  session_.user_call = padded;
+  session_.time_zone = time_zone;
+  index::IdxCreate("KESTO.IDX", 1, index::kKestoIdxSlot);
+  index::IdxCreate("QSL.IDX", 0, index::kQslIdxSlot);
+  index::IdxClose(index::kQslIdxSlot);
+}
+
+}  // namespace kesto::test_support

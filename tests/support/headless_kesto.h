@@ -1,0 +1,48 @@
+#ifndef KESTO_TESTS_SUPPORT_HEADLESS_KESTO_H_
+#define KESTO_TESTS_SUPPORT_HEADLESS_KESTO_H_
+
+#include <filesystem>
+#include <string_view>
+
+#include "kesto/session/session.h"
+#include "platform/clock.h"
+#include "platform/headless_session.h"
+#include "platform/headless_terminal.h"
+
+namespace kesto::test_support {
+
+// Puts back every process-wide state a test can leave behind: the index
+// slots (each open one closed), the screen colour elements, the tone log, the
+// installed clock, call book and rig. The one place that knows them all.
+void ResetProcessState();
+
+// A KESTO session in a headless scenario: a manual clock, the 80 x 25
+// headless terminal attached to the screen, a fresh temporary directory as
+// the current directory (platform::HeadlessSession), and a fresh Session to
+// pass to the forms. Process-wide state is reset when it starts and ends.
+class HeadlessKesto {
+ public:
+  explicit HeadlessKesto(platform::LocalTime start = {1996, 1, 1, 12, 0, 0});
+  ~HeadlessKesto();
+  HeadlessKesto(const HeadlessKesto&) = delete;
+  HeadlessKesto& operator=(const HeadlessKesto&) = delete;
+
+  session::Session& session() { return session_; }
+  platform::HeadlessTerminal& terminal() { return headless_.terminal(); }
+  platform::ManualClock& clock() { return headless_.clock(); }
+  const std::filesystem::path& dir() const { return headless_.dir(); }
+
+  // A log as KESTO has it during a run: KESTO.DAT with a control record for
+  // `call` and `time_zone`, open as the session's log with the session's
+  // call and time zone set as the start-up sets them, KESTO.IDX made and open
+  // in its slot, and an empty QSL.IDX, as setup leaves it.
+  void OpenNewLog(std::string_view call = "W1AW", int time_zone = 5);
+
+ private:
+  platform::HeadlessSession headless_;
+  session::Session session_;
+};
+
+}  // namespace kesto::test_support
+
+#endif  // KESTO_TESTS_SUPPORT_HEADLESS_KESTO_H_
