@@ -24,6 +24,7 @@
 #include "logdata/text_helpers.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/log_lock.h"
 
 namespace kesto::adif {
 namespace {
@@ -125,6 +126,21 @@ class Appender {
 
 ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   ImportSummary summary;
+  // One writer per log: the lock is held from before the duplicate check to
+  // the last write, so no contact can come in between. A dry run writes
+  // nothing and reads as any reader may.
+  platform::LogLock lock;
+  if (!options.dry_run) {
+    switch (lock.Take()) {
+      case platform::LogLock::Status::kHeld:
+        break;
+      case platform::LogLock::Status::kInUse:
+        summary.fault = lock.InUseMessage();
+        return summary;
+      case platform::LogLock::Status::kNoLog:
+        break;  // MappedLog says so below
+    }
+  }
   MappedLog log;
   if (!log.Open(summary.fault)) return summary;
   if (summary.fault = MissingFile(options.dry_run); !summary.fault.empty()) return summary;

@@ -6,7 +6,8 @@
 // call, name and QTH keys in KESTO.IDX, the QSL statistics in KESTO.QSL and
 // QSL.IDX through QslDelta's two parts).
 //
-// Nothing is half done: the whole file is read and checked first, and the
+// The import holds the log's lock (platform/log_lock.h) while it works; a log
+// in use by another program is refused. Nothing is half done: the whole file is read and checked first, and the
 // log is only written when every record can be taken. A record equal to a
 // live contact already in the log (or earlier in the file) in call, date,
 // time to the minute and band is skipped, so the same file imported twice

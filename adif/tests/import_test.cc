@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adif/tests/adif_fixture.h"
+#include "platform/log_lock.h"
 
 namespace kesto::adif::testing {
 namespace {
@@ -178,6 +179,21 @@ TEST_F(AdifTest, BadFilesLeaveTheLogUnchanged) {
     EXPECT_NE(SummaryText(s, {.file_name = "in.adi"}).find("the log is unchanged"),
               std::string::npos);
   }
+}
+
+TEST_F(AdifTest, ALogInUseIsRefused) {
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  const auto before = Files(log_);
+  platform::LogLock other;
+  ASSERT_EQ(other.Take(log_.string()), platform::LogLock::Status::kHeld);
+  ImportSummary s = Import(log_, kWsjtx);
+  EXPECT_NE(s.fault.find("This log is in use by another program"), std::string::npos) << s.fault;
+  EXPECT_EQ(Files(log_), before);
+  EXPECT_EQ(Import(log_, kWsjtx, /*dry_run=*/true).fault, "");
+  other.Release();
+  s = Import(log_, kWsjtx);
+  EXPECT_EQ(s.fault, "");
+  EXPECT_EQ(s.added, 1);
 }
 
 TEST_F(AdifTest, ImportNeedsASetUpLog) {
