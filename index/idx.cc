@@ -365,8 +365,9 @@ NodeSearchResult SearchEntryByDirectory(const uint8_t* img, const NodeDirectory&
 
 // Descends from the root. Exact mode leaves the cursor on the first equal
 // entry in key order when there is one; insertion mode ends in a leaf on the
-// last entry smaller than the key. True when an equal entry was met.
-bool TreeSearch(Slot& s, const char* key, bool exact) {
+// last entry smaller than the key. True when an equal entry was met; then the
+// entry the cursor is left on is copied to `found` when it is given.
+bool TreeSearch(Slot& s, const char* key, bool exact, Entry* found = nullptr) {
   const SearchKey padded(key);
   int level = 0;
   int32_t pos = 0;
@@ -384,6 +385,8 @@ bool TreeSearch(Slot& s, const char* key, bool exact) {
     int off = r.off;
     if (r.equal) {
       met = true;
+      // The deepest equal entry is the one the cursor is left on.
+      if (found != nullptr) ReadEntry(img, off, found);
       if (exact && !s.duplicates) {
         s.path[level].off = off;
         FaultCheck(pos);
@@ -436,8 +439,9 @@ NodeSearchResult SearchNodeEntry(const uint8_t* img, const SearchKey& key, int32
 
 // TreeSearch's exact mode in the order of SearchNodeEntry: one descent to the
 // first entry with `key` and `record` where the equal keys stand in that
-// order. False when the descent does not meet such an entry.
-bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
+// order. False when the descent does not meet such an entry; else the entry
+// is copied to `found`.
+bool TreeSearchEntry(Slot& s, const char* key, int32_t record, Entry* found) {
   const SearchKey padded(key);
   int level = 0;
   int32_t pos = 0;
@@ -454,6 +458,7 @@ bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
                              : SearchNodeEntry(img, padded, record);
     int off = r.off;
     if (r.equal) {
+      ReadEntry(img, off, found);
       // The same pair may stand again further left.
       candidate_level = level;
       candidate_off = off;
@@ -471,15 +476,6 @@ bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
   s.level = candidate_level;
   s.path[candidate_level].off = candidate_off;
   return true;
-}
-
-// Copies the entry at the cursor into the key record.
-void LoadCursorEntry(Slot& s) {
-  int32_t pos = s.path[s.level].pos;
-  const uint8_t* img = VisitInPlace(s, s.level, pos).img;
-  ReadEntry(img, s.path[s.level].off, &s.key_record);
-  FaultCheck(pos);
-  Files().Disarm();
 }
 
 // Moves the cursor to the next entry and copies it into the key record; false
@@ -546,8 +542,7 @@ bool StepPrev(Slot& s) {
 // The search of IdxDelete: the first entry with `key` and, with duplicates
 // on, `record`. The cursor stands on it and the key record holds it.
 bool FindEntry(Slot& s, const char* key, int32_t record) {
-  if (!TreeSearch(s, key, true)) return false;
-  LoadCursorEntry(s);
+  if (!TreeSearch(s, key, true, &s.key_record)) return false;
   if (!s.duplicates) return true;
   while (s.key_record.record != record) {
     if (!StepNext(s) || std::strcmp(s.key_record.key, key) != 0) return false;
@@ -894,8 +889,7 @@ int32_t IdxFind(const char* key, int slot) {
   Slot* s = OpenSlot(slot);
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
-  if (!TreeSearch(*s, key, true)) return -1;
-  LoadCursorEntry(*s);
+  if (!TreeSearch(*s, key, true, &s->key_record)) return -1;
   return s->key_record.record;
 }
 
@@ -904,11 +898,8 @@ int32_t IdxSeek(const char* key, int32_t record, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   if (record != -1) s->key_record.record = record;
-  if (TreeSearch(*s, key, true)) {
-    LoadCursorEntry(*s);
-  } else {
-    StepNext(*s);  // the first greater entry, or the end
-  }
+  // Not found: the first greater entry, or the end.
+  if (!TreeSearch(*s, key, true, &s->key_record)) StepNext(*s);
   return s->key_record.record;
 }
 
@@ -1045,8 +1036,7 @@ int32_t IdxFindExact(const char* key, int32_t record, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   s->key_record.record = record;
-  if (s->duplicates && TreeSearchEntry(*s, key, record)) {
-    LoadCursorEntry(*s);
+  if (s->duplicates && TreeSearchEntry(*s, key, record, &s->key_record)) {
     return s->key_record.record;
   }
   // Not met by the descent: absent, or its equal keys are in another order.

@@ -187,13 +187,15 @@ void MappedFiles::SetSound(View& view, int64_t pos, bool sound) {
     if (!sound) return;
     view.sound.resize(block + 1 + block / 2);
   }
-  view.sound[block] = sound;
+  view.sound[block] = sound ? 1 : 0;
 }
 
 bool MappedFiles::IsSound(const View& view, int64_t pos) {
-  if (!OnNodeGrid(pos)) return false;
-  size_t block = static_cast<size_t>(BlockNumber(pos));
-  return block < view.sound.size() && view.sound[block];
+  // Positions below the first block, or off the grid, are never sound.
+  uint64_t from_first = static_cast<uint64_t>(pos - kHeaderSize);
+  if (pos < kHeaderSize || (from_first & (kNodeSize - 1)) != 0) return false;
+  size_t block = static_cast<size_t>(from_first / kNodeSize);
+  return block < view.sound.size() && view.sound[block] != 0;
 }
 
 bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {

@@ -86,7 +86,7 @@ class MappedFiles {
     int64_t mapped = 0;
     int64_t length = 0;                  // bytes known to be in the file
     bool unmappable = false;             // mmap refused once: leave it to pread
-    std::vector<bool> sound;             // by block number
+    std::vector<uint8_t> sound;          // by block number: 1 sound
     std::vector<uint32_t> directory_of;  // by block: 1 + index, 0 none
     std::vector<NodeDirectory> directories;
     std::vector<uint32_t> free_directories;  // indexes of forgotten ones
