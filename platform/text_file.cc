@@ -32,9 +32,20 @@ std::optional<TextReader> TextReader::Open(std::string_view name) {
   return TextReader(file, *path);
 }
 
+TextReader TextReader::OverText(std::string text) {
+  auto owned = std::make_unique<std::string>(std::move(text));
+  // fmemopen wants a buffer of at least one byte; an empty one reads as EOF.
+  std::FILE* file = owned->empty() ? nullptr : fmemopen(owned->data(), owned->size(), "r");
+  if (file == nullptr && !owned->empty()) FatalFileError("read", "(text)", errno);
+  TextReader reader(file, "(text)");
+  reader.text_ = std::move(owned);
+  return reader;
+}
+
 TextReader::TextReader(TextReader&& other) noexcept
     : file_(std::exchange(other.file_, nullptr)),
       path_(std::move(other.path_)),
+      text_(std::move(other.text_)),
       line_(other.line_),
       item_line_(other.item_line_),
       item_unclosed_(other.item_unclosed_) {}
@@ -44,6 +55,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
     if (file_ != nullptr) std::fclose(file_);
     file_ = std::exchange(other.file_, nullptr);
     path_ = std::move(other.path_);
+    text_ = std::move(other.text_);
     line_ = other.line_;
     item_line_ = other.item_line_;
     item_unclosed_ = other.item_unclosed_;

@@ -2,6 +2,7 @@
 #define KESTO_PLATFORM_TEXT_FILE_H_
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class TextReader {
   // Opens an existing file (name matched without regard to case); nothing when
   // it does not exist or cannot be read. A read error later is fatal.
   static std::optional<TextReader> Open(std::string_view name);
+  // Reads `text` from memory as a file holding it would be read (the items
+  // of one line; fuzzing the readers of stored files).
+  static TextReader OverText(std::string text);
   TextReader(TextReader&& other) noexcept;
   TextReader& operator=(TextReader&& other) noexcept;
   ~TextReader();
@@ -45,6 +49,7 @@ class TextReader {
   int Get();
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::unique_ptr<std::string> text_;  // what an OverText reader reads
   long line_ = 1;  // the line the next character is on
   long item_line_ = 0;
   bool item_unclosed_ = false;

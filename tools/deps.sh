@@ -2,7 +2,7 @@
 # run and test commands; does nothing when everything is present.
 kesto_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
                 libbenchmark-dev libsqlite3-dev tmux faketime hamradio-files clang
-                libclang-rt-14-dev)
+                libclang-rt-14-dev libhamlib-utils)
 
 kesto_ensure_packages() {
   local missing=()

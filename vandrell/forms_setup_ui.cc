@@ -2,6 +2,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/ui.h"
+#include "platform/child_program.h"
+#include "vandrell/headcalc.h"
 #include "vandrell/newreg.h"
 #include "vandrell/setupprt.h"
 
@@ -30,6 +32,11 @@ int FormsSetupUi::Setupprt(int printer_type) {
   vandrell::Setupprt form(printer_type);
   form.ShowModal();
   return form.printer_type();
+}
+
+void FormsSetupUi::Headcalc(std::string_view user_call) {
+  vandrell::Headcalc form{std::string(user_call), platform::RunChild};
+  form.ShowModal();
 }
 
 void FormsSetupUi::ClearScreen() { platform::Ui::Get().Redraw(); }

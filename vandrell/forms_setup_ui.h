@@ -16,6 +16,7 @@ class FormsSetupUi : public SetupUi {
                     std::string_view default_text) override;
   std::optional<std::string> Newreg() override;
   int Setupprt(int printer_type) override;
+  void Headcalc(std::string_view user_call) override;
   void ClearScreen() override;
   void ShowRegenerating(const std::function<void()>& work) override;
   void ShowRegeneratingRecord(std::int32_t record) override;

@@ -8,6 +8,7 @@
 #include "platform/record_file.h"
 #include "platform/sound.h"
 #include "vandrell/data_files.h"
+#include "vandrell/heading_question.h"
 #include "vandrell/leftovers.h"
 #include "vandrell/log_conversion.h"
 #include "vandrell/setup_files.h"
@@ -94,6 +95,7 @@ SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
   log.Write(1, control);
   log.Close();
 
+  OfferHeadingCalculation(ui, settings.user_call);
   ui.Message("Thanks for using KESTO.", platform::kMbOk, "");
   return SetupEnd::kStored;
 }

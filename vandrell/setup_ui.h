@@ -29,6 +29,8 @@ class SetupUi {
   // Shows the printer form Setupprt with the current type preselected; returns
   // the type it leaves.
   virtual int Setupprt(int printer_type) = 0;
+  // Shows the heading calculation form Headcalc for the station `user_call`.
+  virtual void Headcalc(std::string_view user_call) = 0;
 
   // Clears the screen (the conversion starts on an empty one).
   virtual void ClearScreen() = 0;

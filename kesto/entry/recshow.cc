@@ -9,12 +9,14 @@
 #include "kesto/entry/contact_keys.h"
 #include "kesto/entry/entry_rules.h"
 #include "kesto/entry/recsave.h"
+#include "kesto/entry/rig_proposal.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/rig.h"
 #include "platform/sound.h"
 
 namespace kesto::entry {
@@ -104,8 +106,8 @@ void RecShow::Create() {
   Help = &Add<platform::TextArea>("Help", Bounds{14, 2, 3, 70});
   Command1 = &Add<platform::Button>("Command1", Bounds{18, 20, 1, 12}, "&Done");
   Command2 = &Add<platform::Button>("Command2", Bounds{18, 40, 1, 12}, "Cancel");
-  Add<Label>("Label14", Bounds{20, 2, 1, 72},
-             "When done, press Alt-D or click done button. Press <Esc> to cancel. ");
+  Label14 = &Add<Label>("Label14", Bounds{20, 2, 1, 72},
+                        "When done, press Alt-D or click done button. Press <Esc> to cancel. ");
   Timer1 = &Add<platform::Timer>("Timer1", 1000);
 
   Callsign->on_got_focus = [this] {
@@ -124,6 +126,9 @@ void RecShow::Create() {
   QSOTime->on_lost_focus = [this] { TimeLostFocus(); };
   QSOMode->on_got_focus = [this] { ShowHelp(kModeHelp); };
   QSOMode->on_lost_focus = [this] { ModeLostFocus(); };
+  QSOFreq->on_got_focus = [this] {
+    if (mode_ == fs::kAdd) ProposeFromRig();
+  };
   QSOFreq->on_lost_focus = [this] {
     logdata::SetText(Current(), f::Freq, logdata::TrimBoth(QSOFreq->text()));
   };
@@ -160,6 +165,9 @@ void RecShow::Load() {
     QSOFreq->SetText(logdata::GetText(current, f::Freq));
     logdata::SetByte(current, f::QSL, 0);
     qsl_bits_ = 0;
+    proposed_freq_ = QSOFreq->text();
+    proposed_mode_ = QSOMode->text();
+    ProposeFromRig();
     return;
   }
   FillFromRecord();
@@ -364,6 +372,31 @@ void RecShow::SaveNewContact() {
   std::int32_t n = session_.log.AppendRecord();
   AddContactKeys(session_, r, n);
   awards::QslDelta(r, n, 0, qsl_bits_, true);
+  std::int16_t mode = logdata::GetInt(r, f::Mode);
+  if (logdata::ModeKindOf(mode) == logdata::ModeKind::kDigital) session_.last_digital_mode = mode;
+}
+
+void RecShow::ProposeFromRig() {
+  platform::Rig& rig = platform::GetRig();
+  if (!rig.Configured()) return;
+  std::optional<platform::RigReading> reading = rig.Read();
+  if (!reading) {
+    if (!session_.rig_silence_noted) {
+      session_.rig_silence_noted = true;
+      std::string note = "No answer from the rig at " + rig.Describe() + ".";
+      Label14->SetText(note.substr(0, 72));
+    }
+    return;
+  }
+  if (QSOFreq->text() == proposed_freq_) {
+    proposed_freq_ = RigFrequencyText(reading->frequency_hz);
+    QSOFreq->SetText(proposed_freq_);
+  }
+  std::optional<std::int16_t> code = RigModeCode(reading->mode, session_.last_digital_mode);
+  if (code && QSOMode->text() == proposed_mode_) {
+    proposed_mode_ = ModeBoxText(*code);
+    QSOMode->SetText(proposed_mode_);
+  }
 }
 
 void RecShow::FinishEdit() {

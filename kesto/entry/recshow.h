@@ -54,10 +54,15 @@ class RecShow : public platform::Form {
   void SaveNewContact();
   void FinishEdit();
   void Tick();
+  void ProposeFromRig();
 
   session::Session& session_;
   int mode_ = 0;
   std::uint8_t qsl_bits_ = 0;
+  // The rig's last proposal in the frequency and mode boxes; a box whose text
+  // differs has been typed over and keeps what the operator typed.
+  std::string proposed_freq_;
+  std::string proposed_mode_;
 
   platform::TextBox* Callsign = nullptr;
   platform::TextBox* UserName = nullptr;
@@ -75,6 +80,7 @@ class RecShow : public platform::Form {
   platform::Button* Command1 = nullptr;
   platform::Button* Command2 = nullptr;
   platform::Timer* Timer1 = nullptr;
+  platform::Label* Label14 = nullptr;
 };
 
 }  // namespace kesto::entry

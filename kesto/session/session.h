@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "index/log_index.h"
@@ -45,6 +46,11 @@ struct Session {
   index::IndexBuffers index;
   // The contact form's view-timer ticks, counted over the whole run.
   int view_ticks = 0;
+  // The mode code of the last digital contact added in this run: what the
+  // radio's data sub-modes (PKTUSB, ...) are taken to be.
+  std::optional<std::int16_t> last_digital_mode;
+  // The add form has said once that the configured rig does not answer.
+  bool rig_silence_noted = false;
 };
 
 }  // namespace kesto::session

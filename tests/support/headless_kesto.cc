@@ -8,6 +8,7 @@
 #include "logdata/control_record.h"
 #include "platform/callbook.h"
 #include "platform/colours.h"
+#include "platform/rig.h"
 #include "platform/sound.h"
 
 namespace kesto::test_support {
@@ -17,6 +18,7 @@ void ResetProcessState() {
   platform::ResetElementColours();
   platform::ClearToneLog();
   platform::SetCallBook(nullptr);
+  platform::SetRig(nullptr);
 }
 
 HeadlessKesto::HeadlessKesto(platform::LocalTime start) : headless_(start) { ResetProcessState(); }

@@ -13,7 +13,7 @@ namespace kesto::test_support {
 
 // Puts back every process-wide state a test can leave behind: the index
 // slots (each open one closed), the screen colour elements, the tone log, the
-// installed clock and call book. The one place that knows them all.
+// installed clock, call book and rig. The one place that knows them all.
 void ResetProcessState();
 
 // A KESTO session in a headless scenario: a manual clock, the 80 x 25

@@ -53,8 +53,9 @@ send() { tmx send-keys -t main "$@"; }
 type_text() { tmx send-keys -t main -l "$1"; }
 
 # Sets up a log as an operator does: vandrell in the pane's directory, the
-# call sign, Tab, the time zone, the HP printer, the closing message; then
-# waits for vandrell's exit status 0.
+# call sign, Tab, the time zone, the HP printer, No to the antenna headings
+# (the new log has BEAMHEAD.DAT), the closing message; then waits for
+# vandrell's exit status 0.
 setup_log_with_vandrell() {  # CALL ZONE
   type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
   send Enter
@@ -67,6 +68,8 @@ setup_log_with_vandrell() {  # CALL ZONE
   send Enter
   wait_for 'Printer Type Selection'
   send M-h
+  wait_for 'Do you want to calculate antenna headings'
+  send M-n
   wait_for 'Thanks for using KESTO\.'
   send Enter
   wait_for '^VANDRELL_EXIT=0'

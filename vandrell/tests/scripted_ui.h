@@ -15,7 +15,7 @@ namespace kesto::vandrell {
 
 // A SetupUi that answers from scripted queues and records what was shown, one
 // line per call ("Message <title>: <text>", "Input <title>", "Newreg",
-// "Setupprt <type>", "Clear", "Frame", "At record <n>", "Frame closed").
+// "Setupprt <type>", "Headcalc <call>", "Clear", "Frame", "At record <n>", "Frame closed").
 class ScriptedUi : public SetupUi {
  public:
   std::deque<int> answers;                       // Yes/No questions
@@ -23,10 +23,12 @@ class ScriptedUi : public SetupUi {
   std::deque<std::optional<std::string>> calls;  // Newreg: nothing = Done
   std::deque<int> printer_types;                 // Setupprt choices
   std::vector<std::string> shown;
+  std::vector<int> styles;  // of every message box, in order
 
   void SetTextScreen() override { shown.push_back("TextScreen"); }
   int Message(std::string_view text, int style, std::string_view title) override {
     shown.push_back("Message " + std::string(title) + ": " + std::string(text));
+    styles.push_back(style);
     if ((style & 0xFF) == platform::kMbOk) return platform::kAnswerOk;
     if (answers.empty()) {
       ADD_FAILURE() << "unscripted question: " << text;
@@ -62,6 +64,9 @@ class ScriptedUi : public SetupUi {
     const int type = printer_types.front();
     printer_types.pop_front();
     return type;
+  }
+  void Headcalc(std::string_view user_call) override {
+    shown.push_back("Headcalc " + std::string(user_call));
   }
   void ClearScreen() override { shown.push_back("Clear"); }
   void ShowRegenerating(const std::function<void()>& work) override {

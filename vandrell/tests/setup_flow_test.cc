@@ -119,7 +119,11 @@ TEST_F(SetupFlowTest, NewLogCopiesOnlyTheReferenceFilesTheDirectoryLacks) {
   WriteBytes(reference_dir_ / "DXCC.DAT", {'d'});
   WriteBytes(reference_dir_ / "BEAMHEAD.DAT", {'b'});
   WriteBytes("beamhead.dat", {'o'});  // the operator's own, kept
-  FirstRun("W1AW", {"0"}, 0);
+  ScriptedUi ui;
+  ui.calls.push_back("W1AW");
+  ui.inputs.push_back("0");
+  ui.answers.push_back(platform::kAnswerNo);  // no headings now
+  EXPECT_EQ(RunSetup(ui), SetupEnd::kStored);
   EXPECT_EQ(ReadBytes("DXCC.DAT"), Bytes{'d'});
   EXPECT_EQ(ReadBytes("beamhead.dat"), Bytes{'o'});
   EXPECT_FALSE(Exists("BEAMHEAD.DAT")) << "no second copy beside beamhead.dat";

@@ -52,7 +52,7 @@ class DxccTallyTest : public testing::AwardLogTest {
   std::vector<Placed> Scan(ModeClass mode_class = ModeClass::kAll) {
     tally_.emplace(*file_);
     std::vector<Placed> out;
-    LogScan(log_).Run(mode_class, nullptr, [&](const ScannedContact& c) {
+    LogScan(log()).Run(mode_class, nullptr, [&](const ScannedContact& c) {
       const DxccPlacement p = tally_->Place(c);
       if (p.country != 0) {
         tally_->Count(p.country, c);
@@ -244,17 +244,17 @@ TEST_F(DxccTallyTest, ScanReportsProgressAndConvertsLegacyRecords) {
   const std::int32_t legacy = Add({.call = "JA9ZZ"});
   std::string record = StoredRecord(legacy);
   record.replace(191, 8, "06/15/9" "5");
-  log_.Close();
+  log().Close();
   {
     std::string all = ReadFile("KESTO.DAT");
     all.replace((legacy - 1) * 200, 200, record);
     WriteFile("KESTO.DAT", all);
   }
-  log_.Open();
+  log().Open();
   std::vector<std::int32_t> reported;
   std::vector<std::string> dates;
   DxccTally tally(*file_);
-  LogScan(log_).Run(
+  LogScan(log()).Run(
       ModeClass::kCw, [&](std::int32_t n, std::int32_t total) {
         reported.push_back(n);
         EXPECT_EQ(total, legacy);

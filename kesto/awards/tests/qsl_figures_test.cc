@@ -79,7 +79,7 @@ class RequestsTest : public testing::AwardLogTest {
   void Key(const char* call, std::int32_t record) { index::IdxAdd(call, record, kQslIndexSlot); }
   std::vector<std::string> List() {
     index::IdxClose(kQslIndexSlot);
-    return OutstandingRequests(log_);
+    return OutstandingRequests(log());
   }
 };
 
@@ -111,7 +111,7 @@ TEST_F(RequestsTest, OneLinePerKeyInCallOrder) {
 TEST_F(RequestsTest, AnEmptyOrMissingIndexGivesTheEndLine) {
   EXPECT_EQ(List(), std::vector<std::string>{EndOfRequestsLine()});
   std::remove("QSL.IDX");
-  EXPECT_EQ(OutstandingRequests(log_), std::vector<std::string>{EndOfRequestsLine()});
+  EXPECT_EQ(OutstandingRequests(log()), std::vector<std::string>{EndOfRequestsLine()});
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class WasTallyTest : public testing::AwardLogTest {
  protected:
   void Scan(ModeClass mode_class = ModeClass::kAll) {
     tally_ = WasTally();
-    LogScan(log_).Run(mode_class, nullptr, [&](const ScannedContact& c) { tally_.Count(c); });
+    LogScan(log()).Run(mode_class, nullptr, [&](const ScannedContact& c) { tally_.Count(c); });
   }
   WasTally tally_;
 };

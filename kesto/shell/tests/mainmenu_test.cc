@@ -112,7 +112,6 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
   } cases[] = {
       {'l', "The label printing is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
-      {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
   for (const Case& c : cases) {
     term().Alt(c.letter).Then(
@@ -227,6 +226,22 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
   EXPECT_EQ(session().colours[session::kFormBackColour], 8);
+}
+
+// The QSL button opens the QSL menu; its Exit comes back to the main menu.
+TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
+  term().Alt('q').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Qsl");
+    EXPECT_TRUE(t.Shows("QSLs"));
+    EXPECT_TRUE(t.Shows("Statistics"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Key(key::kEscape);
+  session().form_state = 55;
+  RunMenu();
 }
 
 }  // namespace
