@@ -188,8 +188,9 @@ int BulkIndex::Add(std::string_view key, int32_t record) {
     int smaller = CountSmaller(n, e.key, head, &equal);
     if (equal && !duplicates_) return -1;
     path_[level] = {node, smaller - 1};
+    // A leaf's children are all -1: no need to read the entry's.
+    if (NodeLeftmost(n.image) == kNoBlock) break;
     int32_t child = smaller == 0 ? NodeLeftmost(n.image) : EntryChild(n.image, n.offset[smaller - 1]);
-    if (child == kNoBlock) break;
     ++level;
     node = NodeAt(child);
   }
