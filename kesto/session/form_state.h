@@ -41,6 +41,12 @@ inline constexpr std::int16_t kPrfilesExit = 0;
 inline constexpr std::int16_t kPrfilesChosen = 1;
 inline constexpr std::int16_t kPrfilesNew = 2;
 
+// The choices of Labelmod, which records get QSL labels.
+inline constexpr std::int16_t kLabelsCancelled = 0;
+inline constexpr std::int16_t kLabelsByCall = 1;
+inline constexpr std::int16_t kLabelsByDate = 2;
+inline constexpr std::int16_t kLabelsForRequests = 3;
+inline constexpr std::int16_t kLabelsForAll = 4;
 // What a browse window leaves once it has opened.
 inline constexpr std::int16_t kBrowseOpened = 0;
 

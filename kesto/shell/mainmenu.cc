@@ -3,6 +3,7 @@
 #include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
+#include "kesto/labels/label.h"
 #include "kesto/maint/maint.h"
 #include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
@@ -54,7 +55,10 @@ void Mainmenu::Create() {
     entry::Recovery recovery(session_);
     recovery.ShowModal();
   };
-  LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
+  LabelsButton->on_click = [this] {
+    labels::Label form(session_);
+    form.ShowModal();
+  };
   MaintenaceButton->on_click = [this] {
     maint::Maint form(session_);
     form.ShowModal();

@@ -110,7 +110,6 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     char letter;
     const char* message;
   } cases[] = {
-      {'l', "The label printing is not built yet."},
       {'h', "The antenna heading lookup is not built yet."},
       {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
@@ -119,6 +118,18 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
         [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+// The labels button opens the label form, which first asks where the labels
+// go; Cancel there closes it.
+TEST_F(MainmenuTest, LabelsButtonOpensTheLabelForm) {
+  term().Alt('l').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Labelout");
+    EXPECT_TRUE(t.Shows("Output to?"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
