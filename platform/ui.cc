@@ -54,4 +54,14 @@ void Ui::Push(Form* form) {
 
 void Ui::Pop(Form* form) { stack_.erase(std::remove(stack_.begin(), stack_.end(), form), stack_.end()); }
 
+int WaitForKey() {
+  Ui& ui = Ui::Get();
+  for (;;) {
+    ui.Redraw();
+    const InputEvent event = ui.terminal()->Wait(-1);
+    if (event.kind == InputEvent::Kind::kScriptEnd) throw ScriptEnded();
+    if (event.kind == InputEvent::Kind::kKey) return event.code;
+  }
+}
+
 }  // namespace kesto::platform

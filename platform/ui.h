@@ -46,6 +46,12 @@ class Ui {
   std::vector<Form*> stack_;
 };
 
+// Redraws the screen and waits for the next key, for a handler that reads
+// single keys itself while it runs (no echo; mouse and other events are
+// dropped). Returns the key code; ScriptEnded when a headless script is used
+// up.
+int WaitForKey();
+
 }  // namespace kesto::platform
 
 #endif  // KESTO_PLATFORM_UI_H_

@@ -50,6 +50,20 @@ inline constexpr std::int16_t kLabelsForAll = 4;
 // What a browse window leaves once it has opened.
 inline constexpr std::int16_t kBrowseOpened = 0;
 
+// The choices of Mode, the mode class of an award window (awards::ModeClass).
+inline constexpr std::int16_t kModeCancel = 0;
+inline constexpr std::int16_t kModeVoice = 1;
+inline constexpr std::int16_t kModeCw = 2;
+inline constexpr std::int16_t kModeDigital = 3;
+inline constexpr std::int16_t kModeAll = 4;
+
+// Qslrqsts: its list is still to be made (set by its Load), then made.
+inline constexpr std::int16_t kRequestsToList = 0;
+inline constexpr std::int16_t kRequestsListed = 1;
+
+// What the QSL menu leaves when it closes.
+inline constexpr std::int16_t kQslMenuDone = 0;
+
 }  // namespace kesto::session::form_state
 
 #endif  // KESTO_KESTO_SESSION_FORM_STATE_H_

@@ -1,5 +1,6 @@
 #include "kesto/shell/mainmenu.h"
 
+#include "kesto/awards/qsl.h"
 #include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
@@ -68,7 +69,10 @@ void Mainmenu::Create() {
   ExitButton->on_click = [this] { Hide(); };
   BrowseButton->on_click = [this] { browse::BrowseModeLoop(session_); };
   BriskaButton->on_click = [this] { RunBriska(); };
-  QSLButton->on_click = [] { NotBuiltYet("The QSL, DXCC and WAS control"); };
+  QSLButton->on_click = [this] {
+    awards::Qsl qsl(session_);
+    qsl.ShowModal();
+  };
   SetCancelButton(ExitButton);
 }
 

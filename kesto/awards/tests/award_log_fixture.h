@@ -1,8 +1,8 @@
 #ifndef KESTO_AWARDS_TESTS_AWARD_LOG_FIXTURE_H_
 #define KESTO_AWARDS_TESTS_AWARD_LOG_FIXTURE_H_
 
-// A small log for the award counts: contacts written as the add form writes
-// them, in a fresh directory of a headless session.
+// A small log for the award counts and windows: contacts written as the add
+// form writes them, in a fresh directory of a headless KESTO session.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <iterator>
 #include <string>
 
-#include "logdata/control_record.h"
+#include "kesto/session/session.h"
 #include "logdata/log_file.h"
-#include "platform/headless_session.h"
+#include "tests/support/headless_kesto.h"
 
 namespace kesto::awards::testing {
 
@@ -32,17 +32,15 @@ struct Contact {
 
 class AwardLogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    log_.Open();
-    log_.current() = logdata::NewControlRecord();
-    logdata::StoreSettings(log_.current(), "W1AW", "5", 0);
-    log_.WriteControlRecord();
-  }
-  void TearDown() override { log_.Close(); }
+  void SetUp() override { headless_.OpenNewLog("W1AW", 5); }
+
+  session::Session& session() { return headless_.session(); }
+  logdata::LogFile& log() { return headless_.session().log; }
+  platform::HeadlessTerminal& term() { return headless_.terminal(); }
 
   std::int32_t Add(const Contact& c) {
     namespace f = logdata::field;
-    logdata::LogRecord& r = log_.current();
+    logdata::LogRecord& r = log().current();
     r = logdata::EmptyContact();
     logdata::SetText(r, f::Call, c.call);
     logdata::SetText(r, f::Freq, c.freq);
@@ -53,7 +51,7 @@ class AwardLogTest : public ::testing::Test {
     logdata::SetInt(r, f::Mode, c.mode);
     logdata::SetByte(r, f::QSL, c.qsl);
     logdata::SetByte(r, f::DelMark, c.del_mark);
-    return log_.AppendRecord();
+    return log().AppendRecord();
   }
 
   static void WriteFile(const std::string& name, const std::string& bytes) {
@@ -68,8 +66,7 @@ class AwardLogTest : public ::testing::Test {
     return all.size() >= static_cast<std::size_t>(n) * 200 ? all.substr((n - 1) * 200, 200) : "";
   }
 
-  platform::HeadlessSession session_;
-  logdata::LogFile log_;
+  test_support::HeadlessKesto headless_;
 };
 
 }  // namespace kesto::awards::testing

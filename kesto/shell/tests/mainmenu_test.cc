@@ -15,6 +15,7 @@
 #include "kesto/shell/scr.h"
 #include "platform/colours.h"
 #include "platform/input_event.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::shell {
 namespace {
@@ -111,7 +112,6 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     const char* message;
   } cases[] = {
       {'h', "The antenna heading lookup is not built yet."},
-      {'q', "The QSL, DXCC and WAS control is not built yet."},
   };
   for (const Case& c : cases) {
     term().Alt(c.letter).Then(
@@ -238,6 +238,30 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
   EXPECT_EQ(session().colours[session::kFormBackColour], 8);
+}
+
+// The whole menu as the operator first sees it.
+TEST_F(MainmenuTest, WholeScreen) {
+  std::string screen;
+  term().Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); }).Key(key::kEscape);
+  RunMenu();
+  EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "kesto/shell/tests/screens/mainmenu.txt"));
+}
+
+// The QSL button opens the QSL menu; its Exit comes back to the main menu.
+TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
+  term().Alt('q').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Qsl");
+    EXPECT_TRUE(t.Shows("QSLs"));
+    EXPECT_TRUE(t.Shows("Statistics"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Mainmenu");
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Key(key::kEscape);
+  session().form_state = 55;
+  RunMenu();
 }
 
 }  // namespace

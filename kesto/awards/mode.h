@@ -1,0 +1,36 @@
+#ifndef KESTO_AWARDS_MODE_H_
+#define KESTO_AWARDS_MODE_H_
+
+#include "kesto/awards/mode_class.h"
+#include "kesto/session/session.h"
+#include "platform/button.h"
+#include "platform/form.h"
+
+namespace kesto::awards {
+
+// The mode-class choice of the DXCC and WAS windows: each button leaves its
+// class in FormState (the form_state::kMode* values) and closes the form;
+// Cancel (and Esc) leaves 0.
+class Mode : public platform::Form {
+ public:
+  explicit Mode(session::Session& session);
+
+ protected:
+  void Create() override;
+  void Load() override;
+
+ private:
+  session::Session& session_;
+  platform::Button* cmdVOICE = nullptr;
+  platform::Button* cmdCW = nullptr;
+  platform::Button* cmdDigital = nullptr;
+  platform::Button* cmdALL = nullptr;
+  platform::Button* cmdCancel = nullptr;
+};
+
+// Shows Mode modally and returns the class chosen (kCancelled for Cancel).
+ModeClass ChooseModeClass(session::Session& session);
+
+}  // namespace kesto::awards
+
+#endif  // KESTO_AWARDS_MODE_H_
