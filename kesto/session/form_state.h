@@ -41,6 +41,10 @@ inline constexpr std::int16_t kPrfilesExit = 0;
 inline constexpr std::int16_t kPrfilesChosen = 1;
 inline constexpr std::int16_t kPrfilesNew = 2;
 
+// The answers of Beamask, the call asked for by the heading window.
+inline constexpr std::int16_t kBeamaskOk = 2;
+inline constexpr std::int16_t kBeamaskExit = -1;
+
 // What a browse window leaves once it has opened.
 inline constexpr std::int16_t kBrowseOpened = 0;
 

@@ -4,6 +4,7 @@
 #include "kesto/browse/brwsemod.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
+#include "kesto/headings/beam.h"
 #include "kesto/maint/maint.h"
 #include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
@@ -61,7 +62,7 @@ void Mainmenu::Create() {
     form.ShowModal();
   };
   ScreenButton->on_click = [this] { ScreenColours(); };
-  HeadingsButton->on_click = [] { NotBuiltYet("The antenna heading lookup"); };
+  HeadingsButton->on_click = [this] { headings::ShowHeadingWindow(session_); };
   ExitButton->on_click = [this] { Hide(); };
   BrowseButton->on_click = [this] { browse::BrowseModeLoop(session_); };
   BriskaButton->on_click = [this] { RunBriska(); };

@@ -7,14 +7,18 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "kesto/entry/tests/entry_fixture.h"
+#include "index/idx.h"
+#include "index/log_index.h"
 #include "kesto/shell/scr.h"
 #include "platform/colours.h"
 #include "platform/input_event.h"
+#include "platform/sound.h"
 #include "tests/support/screen_file.h"
 
 namespace kesto::shell {
@@ -112,13 +116,42 @@ TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
     const char* message;
   } cases[] = {
       {'l', "The label printing is not built yet."},
-      {'h', "The antenna heading lookup is not built yet."},
   };
   for (const Case& c : cases) {
     term().Alt(c.letter).Then(
         [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   }
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+// The heading button: without BEAMHEAD and BEAMHEAD.IDX the alarm and the
+// message, the window not opened; with both the heading window and its call
+// question, whose Exit comes back to the menu.
+TEST_F(MainmenuTest, HeadingsButtonOpensTheHeadingWindowWhenItsFilesExist) {
+  for (const char* present : {"", "BEAMHEAD", "BEAMHEAD.IDX"}) {
+    std::filesystem::remove("BEAMHEAD");
+    std::filesystem::remove("BEAMHEAD.IDX");
+    if (*present) std::ofstream(present) << "";
+    platform::ClearToneLog();
+    term().Alt('h').Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("You do not have the BEAMHEAD files!")) << present;
+    });
+    term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+    term().Key(key::kEscape);
+    RunMenu();
+    EXPECT_EQ(platform::ToneLog(), (std::vector<platform::Tone>{{800, 2}, {660, 2}})) << present;
+  }
+  std::ofstream("BEAMHEAD") << "";
+  index::IdxCreate("BEAMHEAD.IDX", 0, index::kBeamheadIdxSlot);
+  index::IdxClose(index::kBeamheadIdxSlot);
+  term().Alt('h').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Beamask");
+    EXPECT_TRUE(t.Shows("Antenna headings"));
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
