@@ -24,7 +24,7 @@ declare -A rank=(
   [kesto/browse]=60
   [kesto/maint]=70 [kesto/reports]=70 [kesto/labels]=70 [kesto/headings]=70
   [kesto/shell]=80
-  [kesto]=90 [vandrell]=90
+  [kesto]=90 [vandrell]=90 [adif]=90
 )
 isolated=klaven  # includes nothing of the others, and nothing includes it
 
