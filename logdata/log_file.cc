@@ -28,6 +28,7 @@ void LogFile::WriteRecord(std::int32_t n) {
 }
 
 std::int32_t LogFile::AppendRecord() {
+  CompletePartialRecord();
   const std::int32_t n = RecordCount() + 1;
   file_.Write(n, PackRecord(current_));
   return n;
@@ -35,6 +36,20 @@ std::int32_t LogFile::AppendRecord() {
 
 std::int32_t LogFile::RecordCount() const {
   return static_cast<std::int32_t>(file_.LengthBytes() / static_cast<std::int64_t>(kRecordLength));
+}
+
+std::size_t LogFile::PartialRecordBytes() const {
+  return static_cast<std::size_t>(file_.LengthBytes() % static_cast<std::int64_t>(kRecordLength));
+}
+
+std::size_t LogFile::CompletePartialRecord() {
+  const std::size_t kept = PartialRecordBytes();
+  if (kept == 0) return 0;
+  const std::int32_t n = RecordCount() + 1;
+  LogRecord fragment{};
+  file_.Read(n, fragment);  // the bytes past the end read as zeros
+  file_.Write(n, logdata::CompletePartialRecord(fragment, kept));
+  return kept;
 }
 
 void LogFile::WriteReadBuffer(std::int32_t n) { file_.Write(n, read_buffer_); }

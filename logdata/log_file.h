@@ -1,6 +1,7 @@
 #ifndef KESTO_LOGDATA_LOG_FILE_H_
 #define KESTO_LOGDATA_LOG_FILE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,11 +42,20 @@ class LogFile {
   void WriteRecord(std::int32_t n);
   // Packs the current record and writes it as record (file length / 200) + 1;
   // returns that number. The current record keeps its memory form and the
-  // read buffer is left alone.
+  // read buffer is left alone. A partial last record (left by an outside
+  // program or a full disk) is made whole first, so an append never writes
+  // over a byte of it.
   std::int32_t AppendRecord();
   // File length / 200: the number of the last record, the control record
   // included.
   std::int32_t RecordCount() const;
+
+  // The bytes of a partial last record: file length % 200.
+  std::size_t PartialRecordBytes() const;
+  // Makes a partial last record whole (CompletePartialRecord: its bytes kept,
+  // the rest those of an empty contact); returns how many bytes it had, 0
+  // when the file ended in a whole record and nothing was written.
+  std::size_t CompletePartialRecord();
 
   // Writes the read buffer unchanged as record n (undelete, a changed Qth
   // written into the stored form).

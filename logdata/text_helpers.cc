@@ -39,4 +39,10 @@ std::string NAMECAS2(std::string_view text) {
   return out;
 }
 
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ToUpper(c);
+  return out;
+}
+
 }  // namespace kesto::logdata

@@ -19,6 +19,10 @@ std::string TrimBoth(std::string_view text);
 // spaces is upper-cased ("john smith iii" -> "John Smith III").
 std::string NAMECAS2(std::string_view text);
 
+// Upper-cases a call sign, a SELCAL or a key as the add form does: a to z
+// become A to Z, every other byte stays.
+std::string UpperCase(std::string_view text);
+
 }  // namespace kesto::logdata
 
 #endif  // KESTO_LOGDATA_TEXT_HELPERS_H_

@@ -42,7 +42,11 @@ RecordFile::RecordFile(std::string_view name, std::size_t record_length)
   fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
     // A write-protected file can still be read; a write to it is the error.
+    // A missing file in a write-protected directory is reported with the
+    // reason it could not be made, not as missing.
+    const int refused = errno;
     fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) errno = refused;
   }
   if (fd_ < 0) FatalFileError("open", path_, errno);
 }

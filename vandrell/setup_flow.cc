@@ -6,7 +6,9 @@
 #include "logdata/log_record.h"
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
+#include "platform/fatal.h"
 #include "platform/sound.h"
+#include "platform/write_check.h"
 #include "vandrell/data_files.h"
 #include "vandrell/heading_question.h"
 #include "vandrell/leftovers.h"
@@ -62,6 +64,12 @@ SetupEnd RunSetup(SetupUi& ui) {
 SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
   using Status = platform::LogLock::Status;
   if (lock.Take() == Status::kInUse) return SetupEnd::kLogInUse;
+  // A log that cannot be written is reported with the real reason before
+  // anything is asked or made.
+  if (const auto refusal =
+          platform::FirstUnwritable({kLogFile, kLogIndex, kQslStatsFile, kQslIndex})) {
+    platform::FatalFileError("write", refusal->name, refusal->error);
+  }
   ui.SetTextScreen();
   CheckDataFiles(ui, lock);
   AskAboutLeftovers(ui);

@@ -22,6 +22,8 @@ inline constexpr int kExitLogInUse = 3;
 // to the closing message, holding the log's lock (taken here unless held
 // already) for the whole run. A log that another program holds is left
 // untouched: the run ends at once with kLogInUse, `lock` telling who holds it.
+// A log file that cannot be written ends the program with the platform's
+// "cannot write NAME: REASON" before anything is asked or made.
 SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock);
 // The same with a lock of its own, let go at the end of the run.
 SetupEnd RunSetup(SetupUi& ui);

@@ -2,18 +2,17 @@
 #define KESTO_INDEX_TESTS_INDEX_TEST_UTIL_H_
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "index/check.h"
 #include "index/idx.h"
 #include "index/idx_fatal.h"
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace kesto::index::testing {
 
@@ -30,28 +29,19 @@ inline void ThrowFatal(int code, long number) { throw FatalReport{code, number};
 class IndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kesto-idx-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
+    temp_dir_.emplace("kesto-idx");
+    dir_ = temp_dir_->path();
     SetIdxFatalHandler(ThrowFatal);
   }
   void TearDown() override {
     IdxAbandonAll();
     SetIdxFatalHandler(nullptr);
-    std::filesystem::current_path(old_dir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    temp_dir_.reset();
   }
 
-  static std::string ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static std::string ReadBytes(const std::string& name) { return test_support::ReadBytes(name); }
   static void WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    test_support::WriteBytes(name, bytes);
   }
   static long FileSize(const std::string& name) {
     return static_cast<long>(std::filesystem::file_size(name));
@@ -74,7 +64,7 @@ class IndexTest : public ::testing::Test {
     return out;
   }
 
-  std::filesystem::path old_dir_;
+  std::optional<test_support::TempDir> temp_dir_;
   std::filesystem::path dir_;
 };
 

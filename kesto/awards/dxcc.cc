@@ -41,8 +41,8 @@ void DXCC::Create() {
   listDXCC = &Add<platform::ListBox>("listDXCC", Bounds{1, 1, 17, 74});
   Add<platform::Label>("Label2", Bounds{19, 1, 1, 8}, "Format:");
   Add<platform::Label>("Label3", Bounds{19, 9, 1, 8}, "QSO/QSL");
-  textStatus = &Add<platform::TextBox>("textStatus", Bounds{19, 18, 1, 58},
-                                       "Select mode of operation");
+  textStatus =
+      &Add<platform::TextBox>("textStatus", Bounds{19, 18, 1, 58}, "Select mode of operation");
   textStatus->SetLocked(true);
   textStatus->SetTabStop(false);
   buttonDONE = &Add<platform::Button>("buttonDONE", Bounds{21, 20, 1, 10}, "&Done");
@@ -50,9 +50,9 @@ void DXCC::Create() {
   Info = &Add<platform::TextArea>("Info", Bounds{1, 1, 17, 38});
   DupList = &Add<platform::ListBox>("DupList", Bounds{1, 40, 17, 36});
   DupList->SetTabStop(false);
-  DupLabel1 = &Add<platform::Label>(
-      "DupLabel1", Bounds{0, 1, 1, 74},
-      "Contact information                     Duplicate country prefix");
+  DupLabel1 =
+      &Add<platform::Label>("DupLabel1", Bounds{0, 1, 1, 74},
+                            "Contact information                     Duplicate country prefix");
   DupLabel2 = &Add<platform::Label>("DupLabel2", Bounds{18, 1, 1, 37},
                                     "Select country with letter on left.");
   DupLabel3 = &Add<platform::Label>("DupLabel3", Bounds{18, 38, 1, 40},
@@ -86,6 +86,7 @@ void DXCC::ShowChoicePanel(bool shown) {
 
 void DXCC::Start() {
   if (loaded_counts_) return;
+  loaded_counts_ = true;  // later focus changes (the end of a choice) do nothing
   const ModeClass mode_class = ChooseModeClass(session_);
   if (mode_class == ModeClass::kCancelled) {
     Hide();
@@ -96,7 +97,7 @@ void DXCC::Start() {
     Hide();
     return;
   }
-  loaded_counts_ = true;
+  listDXCC->SetFocus();  // a choice panel took it away
 }
 
 bool DXCC::LoadCounts(ModeClass mode_class) {
@@ -157,15 +158,16 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
   info += "Name: " + TrimRight(logdata::RawText(memory, f::Name)) + "\r\n\r\n";
   info += "Date: " + std::string(date.substr(0, 2)) + "/" + std::string(date.substr(2, 2)) + "/" +
           std::string(date.substr(4, 2)) + "\r\n\r\n";
-  info += "Time: " + std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) +
-          "\r\n\r\n";
+  info +=
+      "Time: " + std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) + "\r\n\r\n";
   info += "Frequency: " + TrimRight(logdata::RawText(memory, f::Freq)) + "\r\n\r\n";
   info += "RST(sent): " + std::to_string(logdata::GetInt(memory, f::SntRST)) + "\r\n\r\n";
   info += "RST(rcvd): " + std::to_string(logdata::GetInt(memory, f::RcvRST));
   Info->SetText(info);
 
   DupList->Clear();
-  DupList->AddItem("   Prefix = " + std::string(placement.candidate.begin(), placement.candidate.end()));
+  DupList->AddItem("   Prefix = " +
+                   std::string(placement.candidate.begin(), placement.candidate.end()));
   for (std::size_t i = 0; i < placement.choices.size(); ++i) {
     const char letter = static_cast<char>('A' + i);
     DupList->AddItem(std::string(1, letter) + ". " + file_->CountryName(placement.choices[i]));

@@ -21,8 +21,8 @@ namespace kesto::awards {
 
 // Where a contact belongs.
 struct DxccPlacement {
-  int country = 0;       // 0: not placed
-  bool by_name = false;  // its Qth names the country
+  int country = 0;        // 0: not placed
+  bool by_name = false;   // its Qth names the country
   PrefixKey candidate{};  // the prefix that placed it (by prefix)
   // The countries to choose from when that prefix is shared (at most the
   // first kMaxDupChoices); empty otherwise.

@@ -43,10 +43,10 @@ void LogScan::Run(ModeClass mode_class, const Progress& progress, const Visit& v
       blocks.Read(wanted, block);
       block_number = wanted;
     }
-    std::memcpy(stored.data(),
-                block.data() + static_cast<std::size_t>((n - 1) % kBlockRecords) *
-                                   logdata::kRecordLength,
-                logdata::kRecordLength);
+    std::memcpy(
+        stored.data(),
+        block.data() + static_cast<std::size_t>((n - 1) % kBlockRecords) * logdata::kRecordLength,
+        logdata::kRecordLength);
     if (!InModeClass(logdata::GetInt(stored, logdata::field::Mode), mode_class)) continue;
     if (IsLegacy(stored)) {
       log_.ReadRecord(n);
@@ -58,10 +58,11 @@ void LogScan::Run(ModeClass mode_class, const Progress& progress, const Visit& v
     contact.call = StoredText(stored, logdata::field::Call);
     contact.qth = StoredText(stored, logdata::field::Qth);
     contact.date = StoredText(stored, logdata::field::Date);
-    contact.khz = logdata::NumericValue(
-        logdata::NormaliseFreq(StoredText(stored, logdata::field::Freq)));
+    contact.khz =
+        logdata::NumericValue(logdata::NormaliseFreq(StoredText(stored, logdata::field::Freq)));
     contact.band = BandIndex(contact.khz);
-    contact.confirmed = (logdata::GetByte(stored, logdata::field::QSL) & logdata::kQslReceived) != 0;
+    contact.confirmed =
+        (logdata::GetByte(stored, logdata::field::QSL) & logdata::kQslReceived) != 0;
     visit(contact);
   }
 }

@@ -21,12 +21,12 @@ namespace kesto::awards {
 struct ScannedContact {
   std::int32_t number = 0;
   const logdata::LogRecord* stored = nullptr;  // the disk image
-  std::string_view call;  // Call up to its NUL, trailing blanks removed
-  std::string_view qth;   // Qth likewise
-  std::string_view date;  // Date "mmddyy" likewise
-  double khz = 0;         // Freq as ReadRecord gives it (normalised)
-  int band = 0;           // BandIndex of khz
-  bool confirmed = false;  // "Rcvd QSL"
+  std::string_view call;                       // Call up to its NUL, trailing blanks removed
+  std::string_view qth;                        // Qth likewise
+  std::string_view date;                       // Date "mmddyy" likewise
+  double khz = 0;                              // Freq as ReadRecord gives it (normalised)
+  int band = 0;                                // BandIndex of khz
+  bool confirmed = false;                      // "Rcvd QSL"
 };
 
 // Records between two progress reports; the first and the last record are

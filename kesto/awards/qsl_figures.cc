@@ -36,12 +36,12 @@ std::vector<PlacedText> QslStatisticsTexts(const QslCounters& w) {
   };
   for (int i = 0; i < 10; ++i) {
     const int row = 3 + 2 * i;
-    texts.push_back({row, 3,
-                     kBandLabels[i] + Number(w[kQslDxContacts + i]) + "/" +
-                         Number(w[kQslDxCards + i])});
-    texts.push_back({row, 25,
-                     kBandLabels[i] + Number(w[kQslUsContacts + i]) + "/" +
-                         Number(w[kQslUsCards + i])});
+    texts.push_back(
+        {row, 3,
+         kBandLabels[i] + Number(w[kQslDxContacts + i]) + "/" + Number(w[kQslDxCards + i])});
+    texts.push_back(
+        {row, 25,
+         kBandLabels[i] + Number(w[kQslUsContacts + i]) + "/" + Number(w[kQslUsCards + i])});
   }
   return texts;
 }
@@ -57,7 +57,8 @@ std::vector<std::string> OutstandingRequests(logdata::LogFile& log) {
   if (platform::FileExists(kQslIndexFileName)) {
     const std::int32_t last = log.RecordCount();
     index::IdxOpen(std::string(kQslIndexFileName).c_str(), 0, kQslIndexSlot);
-    for (std::int32_t r = index::IdxFirst(kQslIndexSlot); r > 0; r = index::IdxNext(kQslIndexSlot)) {
+    for (std::int32_t r = index::IdxFirst(kQslIndexSlot); r > 0;
+         r = index::IdxNext(kQslIndexSlot)) {
       if (r < 2 || r > last) continue;
       log.ReadRecord(r);
       const logdata::LogRecord& contact = log.current();

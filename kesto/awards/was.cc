@@ -10,9 +10,7 @@ namespace kesto::awards {
 
 using platform::Bounds;
 
-Was::Was(session::Session& session) : Form("Was"), session_(session) {
-  SetGeometry(0, 0, 25, 80);
-}
+Was::Was(session::Session& session) : Form("Was"), session_(session) { SetGeometry(0, 0, 25, 80); }
 
 void Was::Create() {
   Label1 = &Add<platform::Label>("Label1", Bounds{0, 1, 1, 76}, kWasHeading);
@@ -41,6 +39,7 @@ void Was::Load() {
 
 void Was::Start() {
   if (loaded_counts_) return;
+  loaded_counts_ = true;
   const ModeClass mode_class = ChooseModeClass(session_);
   if (mode_class == ModeClass::kCancelled) {
     Hide();
@@ -48,7 +47,6 @@ void Was::Start() {
   }
   SetCaption(AwardTitle("Worked All States", mode_class));
   LoadCounts(mode_class);
-  loaded_counts_ = true;
 }
 
 void Was::LoadCounts(ModeClass mode_class) {
@@ -75,8 +73,8 @@ void Was::Print() {
   std::vector<std::string> rows;
   for (int i = 0; i < listWAS->ListCount(); ++i) rows.push_back(listWAS->List(i));
   const std::string heading = "     " + std::string(kWasHeading).substr(1);
-  const std::string bytes = ListingBytes(heading, std::string(6, ' ') + std::string(71, '='),
-                                         std::string(6, ' '), rows);
+  const std::string bytes =
+      ListingBytes(heading, std::string(6, ' ') + std::string(71, '='), std::string(6, ' '), rows);
   if (!PrintListing(bytes)) {
     platform::MessageBox("Open failure of your printer", platform::kMbOk, "Print WAS listing");
   }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "index/log_index.h"
+#include "kesto/awards/qsl_delta.h"
+#include "kesto/awards/qsl_stats_file.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "logdata/control_record.h"
@@ -15,10 +17,14 @@
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/log_lock.h"
 #include "platform/sound.h"
+#include "platform/write_check.h"
 
 namespace kesto::shell {
 namespace {
+
+constexpr std::string_view kLogIndexName = "KESTO.IDX";
 
 // A start where no log exists is not a platform error: the operator most
 // likely is in the wrong directory or has not run the setup yet.
@@ -33,6 +39,33 @@ int RefuseWithoutLog() {
   return kExitNoLog;
 }
 
+// One program at a time on a log: a second one says who has it and ends
+// before it reads or writes anything, leaving the terminal as it was.
+int RefuseLogInUse(const platform::LogLock& lock) {
+  std::fprintf(stderr, "%s\n", lock.InUseMessage().c_str());
+  return kExitLogInUse;
+}
+
+int RefuseNotInstalled(StartupActions& actions) {
+  actions.EnsureScreen();
+  platform::TwoToneAlarm();
+  platform::MessageBox("You have not properly installed KESTO. Please run VANDRELL!",
+                       platform::kMbOk, "VANDRELL not run");
+  return kExitNotInstalled;
+}
+
+// A log that ends in part of a record (a full disk, an outside program cut
+// short) keeps that part: it is made whole once, and the operator told,
+// before a new contact could be written after it.
+void CompletePartialRecord(session::Session& s) {
+  const std::size_t kept = s.log.CompletePartialRecord();
+  if (kept == 0) return;
+  platform::MessageBox("The last record of KESTO.DAT was cut short (" + std::to_string(kept) +
+                           " of 200 bytes).\r\nIt has been kept, filled up as an empty "
+                           "contact; new contacts go after it.",
+                       platform::kMbOk, "KESTO.DAT repaired");
+}
+
 }  // namespace
 
 int RunKesto(std::string_view argument, StartupActions& actions) {
@@ -43,28 +76,39 @@ int RunKesto(std::string_view argument, StartupActions& actions) {
 int RunKesto(std::string_view argument, StartupActions& actions, session::Session& s) {
   if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
   if (!platform::FindFile(logdata::kLogFileName)) return RefuseWithoutLog();
+  // Held until KESTO ends (the maintenance run keeps it across its rebuild).
+  platform::LogLock lock;
+  switch (lock.Take()) {
+    case platform::LogLock::Status::kInUse:
+      return RefuseLogInUse(lock);
+    case platform::LogLock::Status::kNoLog:
+      return RefuseWithoutLog();
+    case platform::LogLock::Status::kHeld:
+      break;
+  }
 
   // The settings come from the control record; the log is opened again
   // (and kept open) only once the mode is known.
   s.log.Open(logdata::kLogFileName);
+  const bool whole_control_record = s.log.RecordCount() >= 1;
   s.log.ReadRecord(1);
   s.log.Close();
   const logdata::LogRecord control = s.log.current();
+  // A first record that is missing, cut short or without its tag is no
+  // control record: the log was never set up, and nothing of it is used.
+  if (!whole_control_record || !logdata::IsControlRecord(control)) {
+    return RefuseNotInstalled(actions);
+  }
 
   ApplyColourTable(control, s.colours);
   s.time_zone = logdata::TimeZoneHours(control);
-  if (logdata::UserCallBlank(control)) {
-    actions.EnsureScreen();
-    platform::TwoToneAlarm();
-    platform::MessageBox("You have not properly installed KESTO. Please run VANDRELL!",
-                         platform::kMbOk, "VANDRELL not run");
-    return kExitNotInstalled;
-  }
+  if (logdata::UserCallBlank(control)) return RefuseNotInstalled(actions);
   s.user_call = logdata::UserCallText(control);
 
   const StartMode mode = ParseCommandLine(argument);
   if (mode.kind == StartMode::Kind::kBriska) {
     // The hand-over never opens the log: BRISKA may want the files itself.
+    lock.Release();
     if (auto briska = platform::FindBriska()) {
       platform::RunChild({*briska, mode.argument});
       return kExitOk;
@@ -74,9 +118,18 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
     return kExitNotInstalled;
   }
 
+  // A log that cannot be written is said so, with the system's reason,
+  // before any form opens (not when the first contact is saved).
+  if (const auto refusal = platform::FirstUnwritable({logdata::kLogFileName, kLogIndexName,
+                                                      awards::kQslStatsFileName,
+                                                      awards::kQslIndexFileName})) {
+    platform::FatalFileError("write", refusal->name, refusal->error);
+  }
+
   actions.EnsureScreen();
   index::OpenLogIndex(s.index);
   s.log.Open(logdata::kLogFileName);
+  CompletePartialRecord(s);
   switch (mode.kind) {
     case StartMode::Kind::kView:
       logdata::SetText(s.log.current(), logdata::field::Call, mode.call);

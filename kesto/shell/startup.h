@@ -29,6 +29,7 @@ class StartupActions {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotInstalled = 1;  // no call sign stored, BRISKA missing
 inline constexpr int kExitNoLog = 2;         // no KESTO.DAT in the directory
+inline constexpr int kExitLogInUse = 3;      // another program has the log open
 
 // Runs KESTO in the current directory with its command-line argument (empty
 // for none): reads the control record, applies the colours, refuses to run

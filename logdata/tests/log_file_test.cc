@@ -14,6 +14,7 @@ namespace kesto::logdata {
 namespace {
 
 using namespace std::string_view_literals;
+using namespace std::string_literals;
 using testing::ReadAll;
 using testing::TempDir;
 using testing::WriteAll;
@@ -86,16 +87,32 @@ TEST_F(LogFileTest, AppendKeepsMemoryFormAndNumbersFromFileLength) {
   EXPECT_EQ(log_.RecordCount(), 3);
 }
 
-TEST_F(LogFileTest, AppendAfterPartialTrailingRecordOverwritesIt) {
+// No byte of a partial last record is written over: it is made whole and
+// the contact goes after it.
+TEST_F(LogFileTest, AppendAfterPartialTrailingRecordKeepsIt) {
   log_.Close();
   std::vector<unsigned char> file = ReadAll("KESTO.DAT");
   file.resize(300, 'x');
   WriteAll("KESTO.DAT", file);
   log_.Open();
   EXPECT_EQ(log_.RecordCount(), 1);
+  EXPECT_EQ(log_.PartialRecordBytes(), 100u);
   log_.current() = SampleContact();
-  EXPECT_EQ(log_.AppendRecord(), 2);
-  EXPECT_EQ(log_.RecordCount(), 2);
+  EXPECT_EQ(log_.AppendRecord(), 3);
+  EXPECT_EQ(log_.RecordCount(), 3);
+  EXPECT_EQ(log_.PartialRecordBytes(), 0u);
+  EXPECT_EQ(log_.CompletePartialRecord(), 0u);  // whole now: nothing more is written
+  log_.Close();
+  const std::vector<unsigned char> after = ReadAll("KESTO.DAT");
+  ASSERT_EQ(after.size(), 600u);
+  // Record 2: the 100 bytes kept, then the rest of an empty contact: Cmnt
+  // spaces to 183, Mode 0, Time and Date a NUL and spaces, DelMark and QSL 0.
+  std::vector<unsigned char> record2(100, 'x');
+  const std::string rest = Spaces(84) + "\0\0"s + "\0    "s + "\0      "s + "\0\0"s;
+  record2.insert(record2.end(), rest.begin(), rest.end());
+  EXPECT_EQ(RecordBytes(after, 2), record2);
+  const LogRecord packed = PackRecord(SampleContact());
+  EXPECT_EQ(RecordBytes(after, 3), std::vector<unsigned char>(packed.begin(), packed.end()));
 }
 
 TEST_F(LogFileTest, CallFillingTheFieldHasNoNulAndReadsBackUnchanged) {

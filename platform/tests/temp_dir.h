@@ -1,40 +1,22 @@
 #ifndef KESTO_PLATFORM_TESTS_TEMP_DIR_H_
 #define KESTO_PLATFORM_TESTS_TEMP_DIR_H_
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace kesto::platform::testing {
 
-// Runs a test inside a fresh temporary directory and returns to the old
-// working directory (removing the temporary one) afterwards.
-class TempDirTest : public ::testing::Test {
+// Runs a test inside a fresh temporary directory (the test support's), with
+// the byte helpers at hand.
+class TempDirTest : public test_support::TempDirTest {
  protected:
-  void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kesto-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  const std::filesystem::path& dir() const { return dir_; }
-
   static void WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    test_support::WriteBytes(name, bytes);
   }
+  static std::string ReadBytes(const std::string& name) { return test_support::ReadBytes(name); }
   // Writes a program file with its execute bits set (tests only: the
   // programs never start anything through a shell).
   static void WriteScript(const std::string& name, const std::string& body) {
@@ -43,14 +25,6 @@ class TempDirTest : public ::testing::Test {
                                            std::filesystem::perms::group_read |
                                            std::filesystem::perms::group_exec);
   }
-  static std::string ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::filesystem::path old_dir_;
-  std::filesystem::path dir_;
 };
 
 }  // namespace kesto::platform::testing

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,50 +15,13 @@
 #include "platform/input_event.h"
 #include "platform/sound.h"
 #include "platform/ui.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::vandrell {
 namespace {
 
 namespace key = platform::key;
 using platform::HeadlessTerminal;
-
-// The screen with each line's trailing blanks dropped.
-std::string TrimmedLines(const std::string& screen) {
-  std::string out, line;
-  std::istringstream in(screen);
-  for (bool first = true; std::getline(in, line); first = false) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += (first ? "" : "\n") + line;
-  }
-  return out;
-}
-
-// The form as it first shows, the focus in LatDegrees.
-const std::string kScreen = R"(
-
-  ╔═══════════════════════Antenna heading calculations═══════════════════════╗
-  ║                    Enter information for you location                    ║
-  ║                                                                          ║
-  ║      Latitude         Latitude         Longitude        Longitude        ║
-  ║      Degrees          Minutes          Degrees          Minutes          ║
-  ║                                                                          ║
-  ║                                                                          ║
-  ║                                                                          ║
-  ║                                                                          ║
-  ║                 Latitudes south of equator are negative.                 ║
-  ║                                                                          ║
-  ║      ┌─ Listing output ─────┐                                            ║
-  ║      │ ( ) Printer          │            Go           Cancel             ║
-  ║      │ ( ) Disk file        │                                            ║
-  ║      │ (•) None             │                                            ║
-  ║      └──────────────────────┘                                            ║
-  ║                                                                          ║
-  ║      [ Status ]                                                          ║
-  ║                                                                          ║
-  ║                                                                          ║
-  ╚══════════════════════════════════════════════════════════════════════════╝
-
-)";
 
 class HeadcalcTest : public ::testing::Test {
  protected:
@@ -159,7 +121,8 @@ TEST_F(HeadcalcTest, WholeScreen) {
   std::string screen;
   term().Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); }).Key(key::kEscape);
   form_.ShowModal();
-  EXPECT_EQ(TrimmedLines(screen), kScreen);
+  // As it first shows, the focus in LatDegrees.
+  EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "vandrell/tests/screens/headcalc.txt"));
 }
 
 }  // namespace

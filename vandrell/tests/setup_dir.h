@@ -2,19 +2,21 @@
 #define KESTO_VANDRELL_TESTS_SETUP_DIR_H_
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "index/idx.h"
 #include "platform/clock.h"
+#include "tests/support/bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace kesto::vandrell {
 
@@ -23,33 +25,26 @@ namespace kesto::vandrell {
 class SetupDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "vandrell-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // The delivered reference files come from a directory of the test's own.
-    reference_dir_ = dir_.string() + "-delivered";
-    std::filesystem::create_directory(reference_dir_);
+    delivered_.emplace("vandrell-delivered", test_support::TempDir::Enter::kNo);
+    reference_dir_ = delivered_->path();
     setenv("KESTO_DATA_DIR", reference_dir_.c_str(), 1);
-    std::filesystem::current_path(dir_);
+    work_.emplace("vandrell");
+    dir_ = work_->path();
     platform::SetClock(&clock_);
   }
   void TearDown() override {
     platform::SetClock(nullptr);
-    std::filesystem::current_path(old_dir_);
-    std::filesystem::remove_all(dir_);
+    work_.reset();
     unsetenv("KESTO_DATA_DIR");
-    std::filesystem::remove_all(reference_dir_);
+    delivered_.reset();
   }
 
   static std::vector<std::uint8_t> ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return test_support::ReadByteVector(name);
   }
   static void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    test_support::WriteBytes(name, bytes);
   }
   static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
@@ -66,7 +61,7 @@ class SetupDirTest : public ::testing::Test {
   }
 
   platform::ManualClock clock_{{1996, 3, 7, 14, 5, 0}};
-  std::filesystem::path old_dir_;
+  std::optional<test_support::TempDir> delivered_, work_;
   std::filesystem::path dir_;
   std::filesystem::path reference_dir_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 
 #include "logdata/control_record.h"
 #include "platform/dialogs.h"
+#include "platform/fatal.h"
 #include "platform/log_lock.h"
+#include "platform/tests/unprivileged.h"
 #include "platform/sound.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"
@@ -261,6 +264,46 @@ TEST_F(SetupFlowTest, TheLogIsLockedForTheWholeRun) {
     EXPECT_EQ(ui.other_program, platform::LogLock::Status::kInUse);
     platform::LogLock after;
     EXPECT_EQ(after.Take(), platform::LogLock::Status::kHeld);
+  }
+}
+
+TEST_F(SetupFlowTest, AWriteProtectedLogIsReportedWithTheRealReasonBeforeAnythingIsAsked) {
+  const struct {
+    const char* what;
+    bool existing_log;
+    const char* expected;
+  } cases[] = {
+      {"read-only directory, no log yet", false,
+       "vandrell: cannot write KESTO.DAT: Permission denied\n"},
+      {"read-only log", true, "vandrell: cannot write KESTO.DAT: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string sub = std::string("case-") + (c.existing_log ? "log" : "empty");
+    std::filesystem::create_directory(sub);
+    std::filesystem::current_path(sub);
+    if (c.existing_log) {
+      ScriptedUi first;
+      first.calls.push_back("W1AW");
+      first.inputs.push_back("-5");
+      ASSERT_EQ(RunSetup(first), SetupEnd::kStored);
+      chmod("KESTO.DAT", 0444);
+    } else {
+      chmod(".", 0555);
+    }
+    chmod(dir_.c_str(), 0755);
+    const Bytes before = ReadBytes("KESTO.DAT");
+    const platform::testing::ChildRun run = platform::testing::RunUnprivileged([] {
+      platform::SetProgramName("vandrell");
+      ScriptedUi ui;
+      RunSetup(ui);
+      return ui.shown.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.output, c.expected);
+    EXPECT_EQ(ReadBytes("KESTO.DAT"), before);
+    chmod(".", 0755);
+    std::filesystem::current_path(dir_);
   }
 }
 

@@ -102,7 +102,8 @@ TEST_F(DxccTallyTest, APrefixEndedBeforeTheContactIsADateCheckFailure) {
   ASSERT_EQ(rows.size(), 4u);  // two unplaced, one country, the totals
   EXPECT_EQ(rows[0], "~~Date check failure DL1AA        ");
   EXPECT_EQ(rows[1], "~~Date check failure DL1AA        ");
-  EXPECT_EQ(rows[2], Bars("Fed. Rep. Of Germany         |   |   |   |   |Y/n|   |   |   |   | Y/n"));
+  EXPECT_EQ(rows[2],
+            Bars("Fed. Rep. Of Germany         |   |   |   |   |Y/n|   |   |   |   | Y/n"));
 }
 
 TEST_F(DxccTallyTest, BandEdgesAndTheRowOfACountry) {
@@ -119,10 +120,12 @@ TEST_F(DxccTallyTest, BandEdgesAndTheRowOfACountry) {
   EXPECT_EQ(grid.Total(6), 1);
   const auto rows = RowTexts();
   ASSERT_EQ(rows.size(), 7u);
-  const std::string japan = Bars("Japan                        |Y/n|   |   |   |   |Y/Y|   |   |   | Y/Y");
+  const std::string japan =
+      Bars("Japan                        |Y/n|   |   |   |   |Y/Y|   |   |   | Y/Y");
   EXPECT_EQ(rows[5], japan);
   EXPECT_EQ(rows[5].size(), 70u);
-  EXPECT_EQ(rows[0], Bars("Fed. Rep. Of Germany         |   |   |   |   |   |   |   |   |   | n/n"));
+  EXPECT_EQ(rows[0],
+            Bars("Fed. Rep. Of Germany         |   |   |   |   |   |   |   |   |   | n/n"));
   EXPECT_EQ(rows[6], Bars("\x10\x10\x10 DXCC confirmed \x11\x11\x11       |  0|  0|  0|  0|  0|  1|"
                           "  0|  0|  0|   1"));
   EXPECT_EQ(rows[6].size(), 70u);
@@ -185,13 +188,15 @@ TEST_F(DxccTallyTest, UnplacedUsCallsGiveNoRow) {
 
 TEST_F(DxccTallyTest, OnlyTheChosenModeClassCounts) {
   LoadList(kList);
-  Add({.call = "JA1AA", .freq = "14070.00", .mode = 2});    // CW
-  Add({.call = "JA1AA", .freq = "7070.00", .mode = 31});    // USB
-  Add({.call = "JA1AA", .freq = "3570.00", .mode = 40});    // FT8
-  Add({.call = "JA1AA", .freq = "21300.00", .mode = 47});   // digital voice
-  Add({.call = "JA1AA", .freq = "28100.00", .mode = 13,     // Pactor, deleted: still counted
+  Add({.call = "JA1AA", .freq = "14070.00", .mode = 2});   // CW
+  Add({.call = "JA1AA", .freq = "7070.00", .mode = 31});   // USB
+  Add({.call = "JA1AA", .freq = "3570.00", .mode = 40});   // FT8
+  Add({.call = "JA1AA", .freq = "21300.00", .mode = 47});  // digital voice
+  Add({.call = "JA1AA",
+       .freq = "28100.00",
+       .mode = 13,  // Pactor, deleted: still counted
        .del_mark = logdata::kDelMarkDeleted});
-  Add({.call = "JA1AA", .freq = "10120.00", .mode = 34});   // SSTV
+  Add({.call = "JA1AA", .freq = "10120.00", .mode = 34});  // SSTV
   const struct {
     ModeClass mode_class;
     std::vector<int> bands;
@@ -214,8 +219,7 @@ TEST_F(DxccTallyTest, TheChoiceWritesOnlyTheQthBytes) {
   LoadList(kList);
   logdata::LogRecord stored{};
   for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<std::uint8_t>(i * 7);
-  const logdata::LogRecord written =
-      DxccTally::WithCountryQth(stored, file_->CountryName(5));
+  const logdata::LogRecord written = DxccTally::WithCountryQth(stored, file_->CountryName(5));
   for (std::size_t i = 0; i < stored.size(); ++i) {
     if (i < 42 || i > 82) {
       EXPECT_EQ(written[i], stored[i]) << i;
@@ -243,7 +247,9 @@ TEST_F(DxccTallyTest, ScanReportsProgressAndConvertsLegacyRecords) {
   // A legacy record: "mm/dd/yy" with the year's last digit on the DelMark byte.
   const std::int32_t legacy = Add({.call = "JA9ZZ"});
   std::string record = StoredRecord(legacy);
-  record.replace(191, 8, "06/15/9" "5");
+  record.replace(191, 8,
+                 "06/15/9"
+                 "5");
   log().Close();
   {
     std::string all = ReadFile("KESTO.DAT");
@@ -255,7 +261,8 @@ TEST_F(DxccTallyTest, ScanReportsProgressAndConvertsLegacyRecords) {
   std::vector<std::string> dates;
   DxccTally tally(*file_);
   LogScan(log()).Run(
-      ModeClass::kCw, [&](std::int32_t n, std::int32_t total) {
+      ModeClass::kCw,
+      [&](std::int32_t n, std::int32_t total) {
         reported.push_back(n);
         EXPECT_EQ(total, legacy);
       },

@@ -15,8 +15,8 @@ TEST(ModeClass, CodesOfEachClass) {
   } cases[] = {
       {ModeClass::kVoice, {30, 31, 32, 33, 35, 47}},
       {ModeClass::kCw, {2, 3}},
-      {ModeClass::kDigital, {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                             40, 41, 42, 43, 44, 45, 46}},
+      {ModeClass::kDigital, {0,  1,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                             15, 16, 17, 18, 19, 40, 41, 42, 43, 44, 45, 46}},
   };
   for (const auto& c : cases) {
     std::vector<int> codes;

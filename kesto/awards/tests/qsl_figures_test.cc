@@ -35,8 +35,8 @@ TEST(QslStatisticsTexts, EveryCounterInItsPlace) {
   EXPECT_EQ(TextAt(texts, 19, 25), " 10 meters=131/108");
   EXPECT_EQ(TextAt(texts, 21, 3), "   Unknown=142/119");
   EXPECT_EQ(TextAt(texts, 21, 25), "   Unknown=132/109");
-  EXPECT_EQ(TextAt(texts, 6, 50), "Total DX QSOs=1375");   // 133..142
-  EXPECT_EQ(TextAt(texts, 8, 50), "Total US QSOs=1275");   // 123..132
+  EXPECT_EQ(TextAt(texts, 6, 50), "Total DX QSOs=1375");  // 133..142
+  EXPECT_EQ(TextAt(texts, 8, 50), "Total US QSOs=1275");  // 123..132
   EXPECT_EQ(TextAt(texts, 11, 50), "Total DX QSLs rcvd=1145");
   EXPECT_EQ(TextAt(texts, 13, 50), "Total US QSLs rcvd=1045");
   EXPECT_EQ(texts.size(), 28u);
@@ -85,13 +85,15 @@ class RequestsTest : public testing::AwardLogTest {
 
 TEST_F(RequestsTest, OneLinePerKeyInCallOrder) {
   using logdata::kQslHeWants, logdata::kQslYouWant, logdata::kQslSent, logdata::kQslReceived;
-  const std::int32_t w1 = Add({.call = "W1XYZ", .date = "031596", .qsl = kQslYouWant, .time = "0915"});
-  const std::int32_t dl = Add({.call = "DL1ABC", .date = "123195", .qsl = kQslHeWants | kQslYouWant,
-                               .time = "2359"});
+  const std::int32_t w1 =
+      Add({.call = "W1XYZ", .date = "031596", .qsl = kQslYouWant, .time = "0915"});
+  const std::int32_t dl =
+      Add({.call = "DL1ABC", .date = "123195", .qsl = kQslHeWants | kQslYouWant, .time = "2359"});
   Add({.call = "DL1ABC", .qsl = kQslHeWants});  // same call: the index names the first
   const std::int32_t settled = Add({.call = "G3AAA", .qsl = kQslHeWants | kQslSent});
   const std::int32_t received = Add({.call = "JA1AA", .qsl = kQslYouWant | kQslReceived});
-  const std::int32_t he = Add({.call = "VK2AA", .date = "010100", .qsl = kQslHeWants, .time = "0001"});
+  const std::int32_t he =
+      Add({.call = "VK2AA", .date = "010100", .qsl = kQslHeWants, .time = "0001"});
   Key("W1XYZ", w1);
   Key("DL1ABC", dl);
   Key("G3AAA", settled);

@@ -183,10 +183,10 @@ TEST_F(QslWindowsTest, StatisticsWithoutACounterFileShowZeros) {
 // The list is made when the window opens, though the list comes first in
 // the tab order, and the focus is then on the list.
 TEST_F(QslWindowsTest, TheRequestsScreen) {
-  const std::int32_t r = Add({.call = "DL1ABC", .date = "123195", .qsl = logdata::kQslYouWant,
-                              .time = "2359"});
-  const std::int32_t settled = Add({.call = "G3AAA", .qsl = logdata::kQslYouWant |
-                                                            logdata::kQslReceived});
+  const std::int32_t r =
+      Add({.call = "DL1ABC", .date = "123195", .qsl = logdata::kQslYouWant, .time = "2359"});
+  const std::int32_t settled =
+      Add({.call = "G3AAA", .qsl = logdata::kQslYouWant | logdata::kQslReceived});
   MakeQslIndex({{"DL1ABC", r}, {"G3AAA", settled}, {"ZZ9ZZ", 4000}});
   std::string screen, focused;
   term().Then([&](HeadlessTerminal& t) {

@@ -28,11 +28,21 @@ TEST(StateOfQth, TakesTheAbbreviationAtTheEnd) {
     const char* qth;
     const char* state;  // "" for none
   } cases[] = {
-      {"Phoenix, Az.", "AZ"}, {"Phoenix az", "AZ"},     {"Phoenix, AZ", "AZ"},
-      {"Phoenix, AZ   ", "AZ"}, {"Tucson AZ.", "AZ"},   {"Phoenix, USA", ""},
-      {"Washington, Dc", ""},  {"AZ", ""},              {"Z.", ""},
-      {".", ""},               {"", ""},                {"xAZ", "AZ"},
-      {"A.Z", ""},             {"Anchorage, Ak", "AK"}, {"Omaha, Ne", "NE"},
+      {"Phoenix, Az.", "AZ"},
+      {"Phoenix az", "AZ"},
+      {"Phoenix, AZ", "AZ"},
+      {"Phoenix, AZ   ", "AZ"},
+      {"Tucson AZ.", "AZ"},
+      {"Phoenix, USA", ""},
+      {"Washington, Dc", ""},
+      {"AZ", ""},
+      {"Z.", ""},
+      {".", ""},
+      {"", ""},
+      {"xAZ", "AZ"},
+      {"A.Z", ""},
+      {"Anchorage, Ak", "AK"},
+      {"Omaha, Ne", "NE"},
   };
   for (const auto& c : cases) {
     const int state = StateOfQth(c.qth);
@@ -65,7 +75,9 @@ TEST_F(WasTallyTest, BandEdgesCardsAndRows) {
   Add({.call = "N6AB", .freq = "7020.00", .qth = "Napa, Ca", .qsl = logdata::kQslReceived});
   Add({.call = "VE3AA", .freq = "7020.00", .qth = "Ontario, Ca", .qsl = logdata::kQslReceived});
   Add({.call = "AL7AA", .freq = "28400.00", .qth = "Juneau, Ak"});
-  Add({.call = "KL7AA", .freq = "28400.00", .qth = "Nome, Ak",
+  Add({.call = "KL7AA",
+       .freq = "28400.00",
+       .qth = "Nome, Ak",
        .del_mark = logdata::kDelMarkDeleted});  // deleted: counted as DXCC counts it
   Scan();
   const AwardGrid& grid = tally_.grid();
@@ -76,10 +88,14 @@ TEST_F(WasTallyTest, BandEdgesCardsAndRows) {
 
   const auto rows = tally_.Rows();
   ASSERT_EQ(rows.size(), 51u);
-  EXPECT_EQ(rows[0], Bars("  AK      |     |     |     |     |     |     |     |     |  Y/n|   Y/n"));
-  EXPECT_EQ(rows[3], Bars("  AZ      |     |     |     |     |     |     |  Y/n|     |     |   Y/n"));
-  EXPECT_EQ(rows[4], Bars("  CA      |     |     |  Y/Y|     |     |     |     |     |     |   Y/Y"));
-  EXPECT_EQ(rows[49], Bars("  NE      |     |     |     |     |     |     |     |     |     |   n/n"));
+  EXPECT_EQ(rows[0],
+            Bars("  AK      |     |     |     |     |     |     |     |     |  Y/n|   Y/n"));
+  EXPECT_EQ(rows[3],
+            Bars("  AZ      |     |     |     |     |     |     |  Y/n|     |     |   Y/n"));
+  EXPECT_EQ(rows[4],
+            Bars("  CA      |     |     |  Y/Y|     |     |     |     |     |     |   Y/Y"));
+  EXPECT_EQ(rows[49],
+            Bars("  NE      |     |     |     |     |     |     |     |     |     |   n/n"));
   EXPECT_EQ(rows[0].size(), 71u);
   EXPECT_EQ(rows[50], Bars("\x10 Totals \x11|    0|    0|    1|    0|    0|    0|    0|    0|    0|"
                            "     1"));

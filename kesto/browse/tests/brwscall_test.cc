@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "kesto/browse/tests/browse_fixture.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::browse::testing {
 namespace {
@@ -318,6 +319,19 @@ TEST_F(BrwsCallTest, AnEntryPastTheEndOfTheLogShowsAnEmptyRowAndIsNeverWritten) 
   EXPECT_THAT(rows, ElementsAre("K000 ", "K001 ", "     ", "K002 "));
   EXPECT_FALSE(viewed);
   EXPECT_EQ(session().log.RecordCount(), records);
+}
+
+// The whole call browse on a short log, one contact deleted.
+TEST_F(BrwsCallTest, WholeScreen) {
+  std::vector<Contact> log = NumberedCalls(4);
+  log[1] = {"DL1ABC", "Hans", "Berlin", "123195", "2359", "14070.5", 2, "first contact ever made"};
+  log[2].del_mark = 255;
+  MakeLog(log);
+  BrwsCall form(session());
+  std::string screen;
+  term().Then([&](auto& t) { screen = t.ScreenText(); }).Key(key::kEscape);
+  form.ShowModal();
+  EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "kesto/browse/tests/screens/brwscall.txt"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "logdata/mode_codes.h"
 #include "platform/callbook.h"
 #include "platform/input_event.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::entry {
 namespace {
@@ -404,6 +405,27 @@ TEST_F(RecShowTest, ViewTimerClosesAfterSixTicks) {
   Show(3);
   EXPECT_EQ(session().form_state, 99);
   EXPECT_EQ(session().view_ticks, 6);
+}
+
+// The whole contact form: in add mode as it opens, and in edit mode with a
+// contact in every box.
+TEST_F(RecShowTest, WholeScreen) {
+  std::string add, edit;
+  term().Then([&](HeadlessTerminal& t) { add = t.ScreenText(); }).Key(key::kEscape);
+  Show(session::form_state::kAdd);
+  EXPECT_TRUE(test_support::ScreenMatchesFile(add, "kesto/entry/tests/screens/recshow_add.txt"));
+
+  std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
+  session().log.ReadRecord(n);
+  logdata::SetText(Current(), f::Freq, "14070.00");
+  logdata::SetText(Current(), f::Cmnt, "first qso");
+  logdata::SetInt(Current(), f::Mode, 2);
+  logdata::SetInt(Current(), f::SntRST, 599);
+  logdata::SetInt(Current(), f::RcvRST, 579);
+  logdata::SetByte(Current(), f::QSL, logdata::kQslHeWants | logdata::kQslSent);
+  term().Then([&](HeadlessTerminal& t) { edit = t.ScreenText(); }).Key(key::kEscape);
+  Show(session::form_state::kEdit);
+  EXPECT_TRUE(test_support::ScreenMatchesFile(edit, "kesto/entry/tests/screens/recshow_edit.txt"));
 }
 
 }  // namespace

@@ -1,20 +1,25 @@
 // The main menu through the headless terminal: the add loop, the browse-mode
-// loop, the buttons whose forms are not built yet, BRISKA, and the colours
-// applied again after the screen colour form.
+// loop, each button's form, BRISKA, and the colours applied again after the
+// screen colour form.
 #include "kesto/shell/mainmenu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "kesto/entry/tests/entry_fixture.h"
+#include "index/idx.h"
+#include "index/log_index.h"
 #include "kesto/shell/scr.h"
 #include "platform/colours.h"
 #include "platform/input_event.h"
+#include "platform/sound.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::shell {
 namespace {
@@ -105,19 +110,44 @@ TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
   EXPECT_EQ(session().form_state, session::form_state::kCancelled);
 }
 
-TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
-  struct Case {
-    char letter;
-    const char* message;
-  } cases[] = {
-      {'l', "The label printing is not built yet."},
-      {'h', "The antenna heading lookup is not built yet."},
-  };
-  for (const Case& c : cases) {
-    term().Alt(c.letter).Then(
-        [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
+// The labels button opens the label form, which first asks where the labels
+// go; Cancel there closes it.
+TEST_F(MainmenuTest, LabelsButtonOpensTheLabelForm) {
+  term().Alt('l').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Labelout");
+    EXPECT_TRUE(t.Shows("Output to?"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  term().Key(key::kEscape);
+  RunMenu();
+}
+
+// The heading button: without BEAMHEAD and BEAMHEAD.IDX the alarm and the
+// message, the window not opened; with both the heading window and its call
+// question, whose Exit comes back to the menu.
+TEST_F(MainmenuTest, HeadingsButtonOpensTheHeadingWindowWhenItsFilesExist) {
+  for (const char* present : {"", "BEAMHEAD", "BEAMHEAD.IDX"}) {
+    std::filesystem::remove("BEAMHEAD");
+    std::filesystem::remove("BEAMHEAD.IDX");
+    if (*present) std::ofstream(present) << "";
+    platform::ClearToneLog();
+    term().Alt('h').Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("You do not have the BEAMHEAD files!")) << present;
+    });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+    term().Key(key::kEscape);
+    RunMenu();
+    EXPECT_EQ(platform::ToneLog(), (std::vector<platform::Tone>{{800, 2}, {660, 2}})) << present;
   }
+  std::ofstream("BEAMHEAD") << "";
+  index::IdxCreate("BEAMHEAD.IDX", 0, index::kBeamheadIdxSlot);
+  index::IdxClose(index::kBeamheadIdxSlot);
+  term().Alt('h').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Beamask");
+    EXPECT_TRUE(t.Shows("Antenna headings"));
+    EXPECT_FALSE(t.Shows("not built yet"));
+  });
+  term().Alt('e').Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }
@@ -226,6 +256,14 @@ TEST_F(MainmenuTest, ScreenColoursAreAppliedAgainWithTheMenusOwnColours) {
   EXPECT_EQ(back, 8);
   EXPECT_EQ(fore, 0);
   EXPECT_EQ(session().colours[session::kFormBackColour], 8);
+}
+
+// The whole menu as the operator first sees it.
+TEST_F(MainmenuTest, WholeScreen) {
+  std::string screen;
+  term().Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); }).Key(key::kEscape);
+  RunMenu();
+  EXPECT_TRUE(test_support::ScreenMatchesFile(screen, "kesto/shell/tests/screens/mainmenu.txt"));
 }
 
 // The QSL button opens the QSL menu; its Exit comes back to the main menu.

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +25,8 @@
 #include "logdata/log_replacement.h"
 #include "platform/colours.h"
 #include "platform/input_event.h"
+#include "platform/log_lock.h"
+#include "platform/tests/unprivileged.h"
 #include "platform/sound.h"
 #include "tests/support/headless_kesto.h"
 
@@ -54,10 +61,14 @@ TEST(ParseCommandLine, ChoosesTheModeByTheFirstCharacterOfALongerArgument) {
 class RecordingActions : public StartupActions {
  public:
   void EnsureScreen() override { ++screens; }
-  void ShowMainMenu(session::Session& s) override { Record("menu", s); }
+  void ShowMainMenu(session::Session& s) override {
+    Record("menu", s);
+    if (in_menu) in_menu(s);
+  }
   void ViewCall(session::Session& s) override { Record("view", s); }
   void BrowseByCall(session::Session& s) override { Record("browse", s); }
 
+  std::function<void(session::Session&)> in_menu;  // what the operator does there
   std::vector<std::string> calls;
   std::string call_in_record;
   int form_state = -1;
@@ -251,6 +262,137 @@ TEST_F(StartupTest, MainMenuCaptionCarriesTheCall) {
   EXPECT_NE(screen.find(MainmenuCaption("W1AW")), std::string::npos);
   EXPECT_NE(screen.find("Exit or press <Esc>"), std::string::npos);
   EXPECT_FALSE(menu.visible());
+}
+
+// The first record of KESTO.DAT as a damaged or never-made log has it: each
+// is refused as a log that VANDRELL never set up, and nothing is written.
+TEST_F(StartupTest, AMissingShortOrUntaggedControlRecordIsRefusedAndNothingWritten) {
+  MakeLog("W1AW");
+  const std::string good = ReadFile("KESTO.DAT").substr(0, 200);
+  std::string untagged = good;
+  untagged[6] = 'X';  // "CONTROX"
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty file", ""},
+      {"150 bytes of a control record", good.substr(0, 150)},
+      {"199 bytes of a control record", good.substr(0, 199)},
+      {"a contact where the control record belongs", ReadFile("KESTO.DAT").substr(200, 200)},
+      {"tag CONTROX", untagged},
+  };
+  const std::string index_before = ReadFile("KESTO.IDX");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out("KESTO.DAT", std::ios::binary | std::ios::trunc);
+      out << c.bytes;
+    }
+    std::string screen;
+    headless_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+    headless_.terminal().Key(key::kEnter);
+    EXPECT_EQ(RunKesto("", actions_, session()), kExitNotInstalled);
+    EXPECT_NE(screen.find("You have not properly installed KESTO. Please run VANDRELL!"),
+              std::string::npos);
+    EXPECT_TRUE(actions_.calls.empty());
+    EXPECT_EQ(ReadFile("KESTO.DAT"), c.bytes);
+    EXPECT_EQ(ReadFile("KESTO.IDX"), index_before);
+  }
+}
+
+TEST_F(StartupTest, APartialLastRecordIsKeptAndPaddedOnceAndTheNextContactGoesAfterIt) {
+  MakeLog("W1AW");
+  const std::string fragment = ReadFile("KESTO.DAT").substr(200, 150);
+  {
+    std::ofstream out("KESTO.DAT", std::ios::binary | std::ios::app);
+    out << fragment;
+  }
+  std::string screen;
+  headless_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  headless_.terminal().Key(key::kEnter);
+  std::int32_t appended = 0;
+  actions_.in_menu = [&appended](session::Session& s) {
+    s.log.current() = logdata::EmptyContact();
+    logdata::SetText(s.log.current(), logdata::field::Call, "JA1XYZ");
+    appended = s.log.AppendRecord();
+  };
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+  EXPECT_NE(screen.find("KESTO.DAT repaired"), std::string::npos);
+  EXPECT_NE(screen.find("The last record of KESTO.DAT was cut short (150 of 200 bytes)."),
+            std::string::npos);
+  EXPECT_EQ(appended, 4);
+  const std::string log = ReadFile("KESTO.DAT");
+  ASSERT_EQ(log.size(), 800u);
+  // Record 3: the 150 bytes as they were, then an empty contact's rest: Cmnt
+  // spaces, Mode 0, Time and Date a NUL and spaces, DelMark and QSL 0.
+  using namespace std::string_literals;
+  EXPECT_EQ(log.substr(400, 200), fragment + std::string(34, ' ') + "\0\0"s + "\0    "s +
+                                      "\0      "s + "\0\0"s);
+  EXPECT_EQ(log.substr(600, 7), "JA1XYZ\0"s);
+
+  // Padded once: the next start says nothing of it.
+  actions_.in_menu = nullptr;
+  screen.clear();
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+  EXPECT_EQ(screen, "");
+  EXPECT_EQ(ReadFile("KESTO.DAT"), log);
+}
+
+TEST_F(StartupTest, ALogThatAnotherProgramHasOpenIsRefusedWithoutTouchingIt) {
+  MakeLog("W1AW");
+  const std::string log = ReadFile("KESTO.DAT");
+  platform::LogLock other;  // another KESTO with the log open
+  ASSERT_EQ(other.Take(), platform::LogLock::Status::kHeld);
+  for (const char* argument : {"", "-w1aw", "+w1aw"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunKesto(argument, actions_, session()), kExitLogInUse) << argument;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("This log is in use by another program ("), std::string::npos) << err;
+    EXPECT_NE(err.find(", process " + std::to_string(getpid()) + ").\n"), std::string::npos)
+        << err;
+    EXPECT_EQ(actions_.screens, 0);
+    EXPECT_TRUE(actions_.calls.empty());
+  }
+  EXPECT_EQ(ReadFile("KESTO.DAT"), log);
+  other.Release();
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+}
+
+TEST_F(StartupTest, TheLogIsLockedWhileKestoRunsAndFreeAfterwards) {
+  MakeLog("W1AW");
+  platform::LogLock::Status while_running = platform::LogLock::Status::kNoLog;
+  actions_.in_menu = [&while_running](session::Session&) {
+    platform::LogLock other;
+    while_running = other.Take();
+  };
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+  EXPECT_EQ(while_running, platform::LogLock::Status::kInUse);
+  platform::LogLock after;
+  EXPECT_EQ(after.Take(), platform::LogLock::Status::kHeld);
+}
+
+// Run as an ordinary user: file modes do not hold for root.
+TEST_F(StartupTest, AWriteProtectedLogFileIsReportedWithTheRealReasonBeforeAnyForm) {
+  MakeLog("W1AW");
+  {
+    std::ofstream("KESTO.QSL", std::ios::binary) << std::string(512, '\0');
+    std::ofstream("QSL.IDX", std::ios::binary) << ReadFile("KESTO.IDX");
+  }
+  chmod(headless_.dir().c_str(), 0777);
+  for (const char* name : {"KESTO.DAT", "KESTO.IDX", "KESTO.QSL", "QSL.IDX"}) chmod(name, 0666);
+  for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX"}) {
+    SCOPED_TRACE(name);
+    chmod(name, 0444);
+    const std::string log = ReadFile("KESTO.DAT");
+    const platform::testing::ChildRun run = platform::testing::RunUnprivileged([this] {
+      RunKesto("", actions_, session());
+      return actions_.screens == 0 && actions_.calls.empty() ? 0 : 1;
+    });
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.output, "kesto: cannot write " + std::string(name) + ": Permission denied\n");
+    EXPECT_EQ(ReadFile("KESTO.DAT"), log);
+    chmod(name, 0666);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#ifndef KESTO_ADIF_ADIF_BANDS_H_
+#define KESTO_ADIF_ADIF_BANDS_H_
+
+// The ADIF band table: each band's name and its edges in MHz, both inclusive.
+
+#include <string_view>
+
+namespace kesto::adif {
+
+struct AdifBand {
+  std::string_view name;  // as ADIF writes it ("20m", "70cm")
+  double lower_mhz;
+  double upper_mhz;
+};
+
+// The band number (from 1, in the table's order) of a frequency in MHz, or 0
+// when it lies in no band.
+int BandOfMhz(double mhz);
+// The band number of an ADIF band name (any case), or 0 for none.
+int BandNamed(std::string_view name);
+// The name of band number `band`; empty for 0 or a number out of range.
+std::string_view BandName(int band);
+
+}  // namespace kesto::adif
+
+#endif  // KESTO_ADIF_ADIF_BANDS_H_

@@ -1,0 +1,587 @@
+#include "adif/contact_adif.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "adif/adif_bands.h"
+#include "adif/adif_modes.h"
+#include "adif/adif_text.h"
+#include "logdata/date_helpers.h"
+#include "logdata/mode_codes.h"
+#include "logdata/numbers.h"
+#include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
+
+namespace kesto::adif {
+namespace {
+
+namespace f = logdata::field;
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int Number(std::string_view digits) {
+  int value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return value;
+}
+
+std::string TwoDigits(int v) {
+  return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+}
+
+// A decimal text of digits with at most one point and at least one digit.
+bool SplitDecimal(std::string_view s, std::string_view& whole, std::string_view& fraction) {
+  const std::size_t point = s.find('.');
+  whole = s.substr(0, point);
+  fraction = point == std::string_view::npos ? std::string_view() : s.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return false;
+  return (whole.empty() || AllDigits(whole)) && (fraction.empty() || AllDigits(fraction));
+}
+
+std::string WithoutLeadingZeros(std::string s) {
+  const std::size_t first = s.find_first_not_of('0');
+  return first == std::string::npos ? "0" : s.substr(first);
+}
+
+std::string Cut(std::string_view text, std::size_t width, bool& cut) {
+  std::string trimmed = logdata::TrimBoth(text);
+  if (trimmed.size() > width) {
+    cut = true;
+    trimmed = logdata::TrimBoth(trimmed.substr(0, width));
+  }
+  return trimmed;
+}
+
+// A stored text field as its text: the bytes before the NUL, blanks around
+// it removed (what packing makes of it).
+std::string StoredText(const logdata::LogRecord& r, logdata::TextField field) {
+  return logdata::TrimBoth(logdata::GetText(r, field));
+}
+
+// --- writing fields
+
+void Field(std::string& out, std::string_view name, std::string_view value,
+           std::string_view type = {}) {
+  char length[24];
+  auto end = std::to_chars(length, length + sizeof length, value.size()).ptr;
+  out += '<';
+  out += name;
+  out += ':';
+  out.append(length, end);
+  if (!type.empty()) {
+    out += ':';
+    out += type;
+  }
+  out += '>';
+  out += value;
+  out += ' ';
+}
+
+void NumberField(std::string& out, std::string_view name, int value, std::string_view type = {}) {
+  char text[16];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  Field(out, name, std::string_view(text, static_cast<std::size_t>(end - text)), type);
+}
+
+void ExactField(std::string& out, std::string_view name, std::string_view cp437) {
+  Field(out, name, EscapedText(cp437), "S");
+}
+
+// A text field with a standard ADIF field: written as ASCII, and exactly in
+// `exact_name` when importing the ASCII would not give the stored text back.
+template <typename Import>
+void TextField(std::string& out, std::string_view name, std::string_view exact_name,
+               const std::string& stored, Import import) {
+  const std::string ascii = AsciiOf(stored);
+  if (!ascii.empty()) Field(out, name, ascii);
+  bool cut = false;
+  if (import(ascii, cut) != stored) ExactField(out, exact_name, stored);
+}
+
+// --- reading fields
+
+enum class Id {
+  kUnknown,
+  kCall,
+  kQsoDate,
+  kTimeOn,
+  kFreq,
+  kBand,
+  kMode,
+  kSubmode,
+  kRstSent,
+  kRstRcvd,
+  kName,
+  kQth,
+  kComment,
+  kQslSent,
+  kQslRcvd,
+  kStationCallsign,
+  kOperator,
+  kAppCall,
+  kAppName,
+  kAppQth,
+  kAppCmnt,
+  kAppFreq,
+  kAppDate,
+  kAppTime,
+  kAppMode,
+  kAppQsl,
+  kAppSelCal,
+  kAppDelMark,
+  kCount
+};
+
+struct Known {
+  std::string_view name;
+  Id id;
+};
+constexpr Known kKnown[] = {
+    {"CALL", Id::kCall},
+    {"QSO_DATE", Id::kQsoDate},
+    {"TIME_ON", Id::kTimeOn},
+    {"FREQ", Id::kFreq},
+    {"BAND", Id::kBand},
+    {"MODE", Id::kMode},
+    {"SUBMODE", Id::kSubmode},
+    {"RST_SENT", Id::kRstSent},
+    {"RST_RCVD", Id::kRstRcvd},
+    {"NAME", Id::kName},
+    {"QTH", Id::kQth},
+    {"COMMENT", Id::kComment},
+    {"QSL_SENT", Id::kQslSent},
+    {"QSL_RCVD", Id::kQslRcvd},
+    {"STATION_CALLSIGN", Id::kStationCallsign},
+    {"OPERATOR", Id::kOperator},
+    {"APP_KESTO_CALL", Id::kAppCall},
+    {"APP_KESTO_NAME", Id::kAppName},
+    {"APP_KESTO_QTH", Id::kAppQth},
+    {"APP_KESTO_CMNT", Id::kAppCmnt},
+    {"APP_KESTO_FREQ", Id::kAppFreq},
+    {"APP_KESTO_DATE", Id::kAppDate},
+    {"APP_KESTO_TIME", Id::kAppTime},
+    {"APP_KESTO_MODE", Id::kAppMode},
+    {"APP_KESTO_QSL", Id::kAppQsl},
+    {"APP_KESTO_SELCAL", Id::kAppSelCal},
+    {"APP_KESTO_DELMARK", Id::kAppDelMark},
+};
+
+Id IdOf(std::string_view name) {
+  for (const Known& k : kKnown)
+    if (NameIs(name, k.name)) return k.id;
+  return Id::kUnknown;
+}
+
+bool IsExactField(Id id) { return id >= Id::kAppCall; }
+
+// An RST as the add form reads its box: a number, rounded, kept within 16
+// bits; `ok` is false when the text does not start with one.
+std::int16_t RstOf(std::string_view text, bool& ok) {
+  const std::string t = logdata::TrimBoth(text);
+  std::string_view v = t;
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  const std::size_t i = (!v.empty() && v.front() == '-') ? 1 : 0;
+  const auto digit = [&](std::size_t k) { return k < v.size() && v[k] >= '0' && v[k] <= '9'; };
+  ok = digit(i) || (i < v.size() && v[i] == '.' && digit(i + 1));
+  double d = std::round(logdata::NumericValue(v));
+  d = std::max<double>(std::numeric_limits<std::int16_t>::min(),
+                       std::min<double>(std::numeric_limits<std::int16_t>::max(), d));
+  return static_cast<std::int16_t>(d);
+}
+
+std::optional<int> SmallNumber(std::string_view text, int low, int high) {
+  const std::string t = logdata::TrimBoth(text);
+  std::string_view digits = t;
+  bool negative = false;
+  if (!digits.empty() && digits[0] == '-') {
+    negative = true;
+    digits.remove_prefix(1);
+  }
+  if (!AllDigits(digits) || digits.size() > 6) return std::nullopt;
+  int v = Number(digits) * (negative ? -1 : 1);
+  if (v < low || v > high) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<std::string> MhzOfKhz(std::string_view khz) {
+  std::string_view whole, fraction;
+  if (!SplitDecimal(khz, whole, fraction)) return std::nullopt;
+  std::string padded(whole);
+  if (padded.size() < 4) padded.insert(0, 4 - padded.size(), '0');
+  if (padded.find_first_not_of('0') == std::string::npos &&
+      fraction.find_first_not_of('0') == std::string_view::npos)
+    return std::nullopt;  // a frequency of 0 is no frequency
+  std::string mhz = WithoutLeadingZeros(padded.substr(0, padded.size() - 3));
+  mhz += '.';
+  mhz += padded.substr(padded.size() - 3);
+  mhz += fraction;
+  return mhz;
+}
+
+std::optional<std::string> KhzOfMhz(std::string_view mhz) {
+  std::string_view whole, fraction;
+  const std::string trimmed = logdata::TrimBoth(mhz);
+  if (!SplitDecimal(trimmed, whole, fraction)) return std::nullopt;
+  std::string thousandths(fraction.substr(0, 3));
+  thousandths.resize(3, '0');
+  std::string khz = WithoutLeadingZeros(std::string(whole) + thousandths);
+  std::string rest(fraction.size() > 3 ? fraction.substr(3) : std::string_view());
+  if (khz == "0" && rest.find_first_not_of('0') == std::string::npos) return std::nullopt;
+  // The log reads a frequency without a point as tens of Hz: whole kHz keep
+  // a point and two zeros, as the add form stores them.
+  if (rest.empty()) rest = "00";
+  const std::size_t width = f::Freq.width;
+  if (khz.size() + 2 > width) return std::nullopt;
+  if (khz.size() + 1 + rest.size() > width) rest.resize(width - khz.size() - 1);
+  return khz + "." + rest;
+}
+
+std::optional<std::string> AdifDateOf(std::string_view mmddyy) {
+  if (mmddyy.size() != 6 || !AllDigits(mmddyy)) return std::nullopt;
+  const int month = Number(mmddyy.substr(0, 2)), day = Number(mmddyy.substr(2, 2));
+  int year = Number(mmddyy.substr(4, 2));
+  year += year < 80 ? 2000 : 1900;
+  if (logdata::ValidDate(month, day, year) != 0) return std::nullopt;
+  return std::to_string(year) + TwoDigits(month) + TwoDigits(day);
+}
+
+std::optional<std::string> StoredDateOf(std::string_view yyyymmdd) {
+  const std::string t = logdata::TrimBoth(yyyymmdd);
+  if (t.size() != 8 || !AllDigits(t)) return std::nullopt;
+  const int year = Number(std::string_view(t).substr(0, 4));
+  const int month = Number(std::string_view(t).substr(4, 2));
+  const int day = Number(std::string_view(t).substr(6, 2));
+  if (year < 1980 || year > 2079 || logdata::ValidDate(month, day, year) != 0)
+    return std::nullopt;
+  return TwoDigits(month) + TwoDigits(day) + TwoDigits(year % 100);
+}
+
+std::optional<std::string> AdifTimeOf(std::string_view hhmm) {
+  if (hhmm.size() != 4 || !AllDigits(hhmm)) return std::nullopt;
+  if (Number(hhmm.substr(0, 2)) > 23 || Number(hhmm.substr(2, 2)) > 59) return std::nullopt;
+  return std::string(hhmm);
+}
+
+std::optional<std::string> StoredTimeOf(std::string_view adif_time) {
+  const std::string t = logdata::TrimBoth(adif_time);
+  if ((t.size() != 4 && t.size() != 6) || !AllDigits(t)) return std::nullopt;
+  const std::string_view v = t;
+  if (Number(v.substr(0, 2)) > 23 || Number(v.substr(2, 2)) > 59) return std::nullopt;
+  if (t.size() == 6 && Number(v.substr(4, 2)) > 59) return std::nullopt;
+  return t.substr(0, 4);
+}
+
+std::string ImportedCall(std::string_view cp437, bool& cut) {
+  return logdata::UpperCase(Cut(cp437, f::Call.width, cut));
+}
+std::string ImportedName(std::string_view cp437, bool& cut) {
+  return logdata::NAMECAS2(Cut(cp437, f::Name.width, cut));
+}
+std::string ImportedQth(std::string_view cp437, bool& cut) {
+  return logdata::NAMECAS2(Cut(cp437, f::Qth.width, cut));
+}
+std::string ImportedComment(std::string_view cp437, bool& cut) {
+  return Cut(cp437, f::Cmnt.width, cut);
+}
+
+QslLetters QslLettersOf(std::uint8_t bits) {
+  QslLetters l;
+  if (bits & logdata::kQslSent)
+    l.sent = 'Y';
+  else if (bits & logdata::kQslHeWants)
+    l.sent = 'R';
+  if (bits & logdata::kQslReceived)
+    l.rcvd = 'Y';
+  else if (bits & logdata::kQslYouWant)
+    l.rcvd = 'R';
+  return l;
+}
+
+std::uint8_t QslBitsOf(std::string_view sent, std::string_view rcvd) {
+  std::uint8_t bits = 0;
+  const std::string s = logdata::TrimBoth(sent), r = logdata::TrimBoth(rcvd);
+  if (NameIs(s, "Y")) bits |= logdata::kQslSent;
+  if (NameIs(s, "R") || NameIs(s, "Q")) bits |= logdata::kQslHeWants;
+  if (NameIs(r, "Y") || NameIs(r, "V")) bits |= logdata::kQslReceived;
+  if (NameIs(r, "R")) bits |= logdata::kQslYouWant;
+  return bits;
+}
+
+int BandOfStoredFreq(std::string_view freq) {
+  const std::optional<std::string> mhz = MhzOfKhz(logdata::NormaliseFreq(freq));
+  return mhz ? BandOfMhz(std::strtod(mhz->c_str(), nullptr)) : 0;
+}
+
+void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                      std::string& out, ExportCounts& counts) {
+  bool inexact = false;
+  TextField(out, "CALL", "APP_KESTO_CALL", StoredText(stored, f::Call), ImportedCall);
+
+  const std::string date = StoredText(stored, f::Date);
+  if (std::optional<std::string> adif = AdifDateOf(date)) {
+    Field(out, "QSO_DATE", *adif);
+  } else {
+    ExactField(out, "APP_KESTO_DATE", date);
+    ++counts.date_not_a_date;
+    inexact = true;
+  }
+  const std::string time = StoredText(stored, f::Time);
+  if (std::optional<std::string> adif = AdifTimeOf(time)) {
+    Field(out, "TIME_ON", *adif);
+  } else if (!time.empty()) {
+    ExactField(out, "APP_KESTO_TIME", time);
+    ++counts.time_not_a_time;
+    inexact = true;
+  }
+
+  const std::string freq = StoredText(stored, f::Freq);
+  const std::string khz = logdata::NormaliseFreq(freq);
+  std::optional<std::string> mhz = MhzOfKhz(khz);
+  if (mhz) {
+    Field(out, "FREQ", *mhz);
+    if (int band = BandOfMhz(std::strtod(mhz->c_str(), nullptr)); band != 0)
+      Field(out, "BAND", BandName(band));
+  } else if (!khz.empty()) {
+    ++counts.freq_not_a_number;
+    inexact = true;
+  }
+  if (std::optional<std::string> back = mhz ? KhzOfMhz(*mhz) : std::optional<std::string>();
+      back.value_or("") != freq)
+    ExactField(out, "APP_KESTO_FREQ", freq);
+
+  const std::int16_t code = logdata::GetInt(stored, f::Mode);
+  const AdifMode mode = AdifModeOf(code);
+  if (!mode.mode.empty()) {
+    Field(out, "MODE", mode.mode);
+    if (!mode.submode.empty()) Field(out, "SUBMODE", mode.submode);
+  } else if (code != logdata::kNoMode) {
+    ++counts.mode_without_adif;
+    inexact = true;
+  }
+  if (CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) != code)
+    NumberField(out, "APP_KESTO_MODE", code, "N");
+
+  if (std::int16_t rst = logdata::GetInt(stored, f::SntRST); rst != 0)
+    NumberField(out, "RST_SENT", rst);
+  if (std::int16_t rst = logdata::GetInt(stored, f::RcvRST); rst != 0)
+    NumberField(out, "RST_RCVD", rst);
+
+  TextField(out, "NAME", "APP_KESTO_NAME", StoredText(stored, f::Name), ImportedName);
+  TextField(out, "QTH", "APP_KESTO_QTH", StoredText(stored, f::Qth), ImportedQth);
+  TextField(out, "COMMENT", "APP_KESTO_CMNT", StoredText(stored, f::Cmnt), ImportedComment);
+
+  const std::uint8_t bits = logdata::GetByte(stored, f::QSL);
+  const QslLetters letters = QslLettersOf(bits);
+  if (letters.sent) Field(out, "QSL_SENT", std::string_view(&letters.sent, 1));
+  if (letters.rcvd) Field(out, "QSL_RCVD", std::string_view(&letters.rcvd, 1));
+  const char sent[2] = {letters.sent, 0}, rcvd[2] = {letters.rcvd, 0};
+  if (QslBitsOf(sent, rcvd) != bits) NumberField(out, "APP_KESTO_QSL", bits, "N");
+
+  if (const std::string selcal = StoredText(stored, f::SelCal); !selcal.empty())
+    ExactField(out, "APP_KESTO_SELCAL", selcal);
+  if (std::uint8_t mark = logdata::GetByte(stored, f::DelMark); mark != 0)
+    NumberField(out, "APP_KESTO_DELMARK", mark, "N");
+
+  if (!station_call.empty()) {
+    const std::string call = AsciiOf(station_call);
+    Field(out, "STATION_CALLSIGN", call);
+    Field(out, "OPERATOR", call);
+  }
+  out += "<EOR>\r\n";
+  ++counts.contacts;
+  if (inexact) ++counts.inexact;
+}
+
+ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_call) {
+  ImportedContact c;
+  c.memory = logdata::EmptyContact();
+  const AdiField* by_id[static_cast<int>(Id::kCount)] = {};
+  for (const AdiField& field : record.fields) {
+    const Id id = IdOf(field.name);
+    // An empty value says nothing, except in KESTO's own exact fields, where
+    // it is an empty text.
+    if (id == Id::kUnknown) {
+      if (!field.value.empty()) c.dropped.push_back(field.name);
+      continue;
+    }
+    if (field.value.empty() && !IsExactField(id)) continue;
+    const AdiField*& slot = by_id[static_cast<int>(id)];
+    if (slot == nullptr) slot = &field;
+  }
+  auto value = [&](Id id) -> const AdiField* { return by_id[static_cast<int>(id)]; };
+
+  bool replaced = false;
+  auto text_of = [&](Id id, Id exact_id, auto import, std::string_view name) -> std::string {
+    if (const AdiField* exact = value(exact_id)) {
+      std::string t;
+      if (UnescapeText(exact->value, t)) return t;
+      c.problems.push_back(std::string(exact->name) + " is not an escaped text; " +
+                           std::string(name) + " taken instead");
+    }
+    const AdiField* plain = value(id);
+    if (plain == nullptr) return "";
+    bool cut = false;
+    std::string t = import(Cp437OfValue(plain->value, replaced), cut);
+    if (cut) c.problems.push_back(std::string(name) + " cut to the width of its box");
+    return t;
+  };
+  auto exact_or = [&](Id exact_id, std::string& out) -> bool {
+    const AdiField* exact = value(exact_id);
+    if (exact == nullptr) return false;
+    if (UnescapeText(exact->value, out)) return true;
+    c.problems.push_back(std::string(exact->name) + " is not an escaped text");
+    return false;
+  };
+
+  // Call and date are what a contact is; without them there is none.
+  const std::string call = text_of(Id::kCall, Id::kAppCall, ImportedCall, "CALL");
+  if (call.empty()) {
+    c.fault = "a record without a call (CALL)";
+    return c;
+  }
+  std::string date;
+  if (!exact_or(Id::kAppDate, date)) {
+    const AdiField* qso_date = value(Id::kQsoDate);
+    if (qso_date == nullptr) {
+      c.fault = "a record without a date (QSO_DATE)";
+      return c;
+    }
+    std::optional<std::string> stored = StoredDateOf(qso_date->value);
+    if (!stored) {
+      c.fault = "the QSO_DATE \"" + std::string(qso_date->value.substr(0, 20)) +
+                "\" is not a date from 1980 to 2079 written YYYYMMDD";
+      return c;
+    }
+    date = *stored;
+  }
+  logdata::SetText(c.memory, f::Call, call);
+  logdata::SetText(c.memory, f::Date, date);
+
+  std::string time;
+  if (!exact_or(Id::kAppTime, time)) {
+    if (const AdiField* time_on = value(Id::kTimeOn)) {
+      if (std::optional<std::string> stored = StoredTimeOf(time_on->value))
+        time = *stored;
+      else
+        c.problems.push_back("TIME_ON is not a time HHMM or HHMMSS; left empty");
+    }
+  }
+  logdata::SetText(c.memory, f::Time, time);
+
+  std::string freq;
+  if (!exact_or(Id::kAppFreq, freq)) {
+    if (const AdiField* mhz = value(Id::kFreq)) {
+      if (std::optional<std::string> khz = KhzOfMhz(mhz->value))
+        freq = *khz;
+      else
+        c.problems.push_back("FREQ is not a frequency in MHz the log can hold; left empty");
+    }
+  }
+  logdata::SetText(c.memory, f::Freq, freq);
+  // BAND says nothing a frequency does not; without one it has no place.
+  if (const AdiField* band = value(Id::kBand); band != nullptr && freq.empty())
+    c.dropped.push_back(band->name);
+
+  std::string comment = text_of(Id::kComment, Id::kAppCmnt, ImportedComment, "COMMENT");
+  std::int16_t mode = logdata::kNoMode;
+  bool mode_known = false;
+  if (const AdiField* app_mode = value(Id::kAppMode)) {
+    if (std::optional<int> v = SmallNumber(app_mode->value, -32768, 32767)) {
+      mode = static_cast<std::int16_t>(*v);
+      mode_known = true;
+    } else {
+      c.problems.push_back("APP_KESTO_MODE is not a mode code; MODE taken instead");
+    }
+  }
+  const AdiField* adif_mode = value(Id::kMode);
+  const AdiField* adif_submode = value(Id::kSubmode);
+  if (!mode_known && adif_mode != nullptr) {
+    const std::string m = logdata::TrimBoth(adif_mode->value);
+    const std::string s = adif_submode ? logdata::TrimBoth(adif_submode->value) : "";
+    if (std::optional<std::int16_t> code = CodeOfAdifMode(m, s)) {
+      mode = *code;
+    } else {
+      // Kept in the comment, never lost: the submode (ADIF's submodes name
+      // themselves), else the mode. A known mode with an unknown submode
+      // keeps the mode's code.
+      if (std::optional<std::int16_t> coarse = CodeOfAdifMode(m, "")) mode = *coarse;
+      bool cp_replaced = false;
+      c.mode_in_comment = Cp437OfValue(s.empty() ? m : s, cp_replaced);
+      const std::string suffix = "[" + c.mode_in_comment + "]";
+      const std::size_t room = f::Cmnt.width - std::min(f::Cmnt.width, suffix.size() + 1);
+      if (comment.size() > room) {
+        comment = logdata::TrimBoth(comment.substr(0, room));
+        c.problems.push_back("COMMENT cut to make room for the mode");
+      }
+      comment = comment.empty() ? suffix.substr(0, f::Cmnt.width) : comment + " " + suffix;
+    }
+  } else if (!mode_known && adif_submode != nullptr) {
+    c.dropped.push_back(adif_submode->name);
+  }
+  logdata::SetInt(c.memory, f::Mode, mode);
+  logdata::SetText(c.memory, f::Cmnt, comment);
+
+  bool ok = true;
+  if (const AdiField* rst = value(Id::kRstSent)) {
+    logdata::SetInt(c.memory, f::SntRST, RstOf(rst->value, ok));
+    if (!ok) c.problems.push_back("RST_SENT is not a number; stored as 0");
+  }
+  if (const AdiField* rst = value(Id::kRstRcvd)) {
+    logdata::SetInt(c.memory, f::RcvRST, RstOf(rst->value, ok));
+    if (!ok) c.problems.push_back("RST_RCVD is not a number; stored as 0");
+  }
+
+  logdata::SetText(c.memory, f::Name, text_of(Id::kName, Id::kAppName, ImportedName, "NAME"));
+  logdata::SetText(c.memory, f::Qth, text_of(Id::kQth, Id::kAppQth, ImportedQth, "QTH"));
+
+  std::string selcal;
+  if (exact_or(Id::kAppSelCal, selcal)) logdata::SetText(c.memory, f::SelCal, selcal);
+
+  std::uint8_t bits = 0;
+  bool bits_known = false;
+  if (const AdiField* app_qsl = value(Id::kAppQsl)) {
+    if (std::optional<int> v = SmallNumber(app_qsl->value, 0, 255)) {
+      bits = static_cast<std::uint8_t>(*v);
+      bits_known = true;
+    } else {
+      c.problems.push_back("APP_KESTO_QSL is not a byte; QSL_SENT and QSL_RCVD taken instead");
+    }
+  }
+  if (!bits_known) {
+    const AdiField* sent = value(Id::kQslSent);
+    const AdiField* rcvd = value(Id::kQslRcvd);
+    bits = QslBitsOf(sent ? sent->value : "", rcvd ? rcvd->value : "");
+  }
+  logdata::SetByte(c.memory, f::QSL, bits);
+
+  logdata::SetByte(c.memory, f::DelMark, logdata::kDelMarkNew);
+  if (const AdiField* mark = value(Id::kAppDelMark)) {
+    // A contact comes in live; 255 would hide it the moment it is added.
+    if (std::optional<int> v = SmallNumber(mark->value, 0, 254))
+      logdata::SetByte(c.memory, f::DelMark, static_cast<std::uint8_t>(*v));
+    else
+      c.problems.push_back("APP_KESTO_DELMARK is not a live mark; stored as 0");
+  }
+
+  // The station's own call has its place in the control record.
+  for (Id id : {Id::kStationCallsign, Id::kOperator}) {
+    const AdiField* own = value(id);
+    if (own != nullptr &&
+        logdata::UpperCase(logdata::TrimBoth(own->value)) !=
+            logdata::UpperCase(logdata::TrimBoth(station_call)))
+      c.dropped.push_back(own->name);
+  }
+  if (replaced) c.problems.push_back("letters code page 437 lacks replaced by their nearest");
+  return c;
+}
+
+}  // namespace kesto::adif

@@ -1,0 +1,110 @@
+#ifndef KESTO_ADIF_CONTACT_ADIF_H_
+#define KESTO_ADIF_CONTACT_ADIF_H_
+
+// One contact as one ADIF record, both ways.
+//
+//   log field  ADIF field                   note
+//   ---------  ---------------------------  ------------------------------------
+//   Call       CALL                         upper-cased on import
+//   Date       QSO_DATE                     YYYYMMDD; the log holds 1980-2079
+//   Time       TIME_ON                      HHMM (seconds dropped on import)
+//   Freq       FREQ, BAND                   MHz = kHz / 1000, as many decimals as
+//                                           the stored text has; BAND only when
+//                                           the frequency lies in a band
+//   Mode       MODE, SUBMODE                adif_modes.h
+//   SntRST     RST_SENT                     when not 0
+//   RcvRST     RST_RCVD                     when not 0
+//   Name       NAME                         capitalised on import (NAMECAS2)
+//   Qth        QTH                          capitalised on import
+//   Cmnt       COMMENT
+//   QSL        QSL_SENT, QSL_RCVD           Y = card sent / received; R = card
+//                                           asked for ("He wants" / "You want")
+//   SelCal     APP_KESTO_SELCAL
+//   DelMark    APP_KESTO_DELMARK            when not 0 (32 = undeleted)
+//   (control)  STATION_CALLSIGN, OPERATOR   the log's own call
+//
+// Whatever the standard fields cannot carry exactly (a text with letters
+// ASCII lacks, a stored frequency or date that is not one, a mode code ADIF
+// has no word for, QSL bits that say more than two letters can) is written
+// besides in APP_KESTO_CALL, _NAME, _QTH, _CMNT, _FREQ, _DATE, _TIME, _MODE
+// or _QSL. Export decides this by importing its own standard fields and
+// comparing, so an export imported again gives back the stored bytes. The
+// texts of APP_KESTO_ fields are EscapedText() (adif_text.h) and come back
+// exactly as they are, without capitalising.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adif/adi_reader.h"
+#include "logdata/log_record.h"
+
+namespace kesto::adif {
+
+// Conversions of single fields, used by import and by export's check.
+// Each returns nothing when the text is not what the field needs.
+std::optional<std::string> MhzOfKhz(std::string_view khz);  // "14070.00" -> "14.07000"
+std::optional<std::string> KhzOfMhz(std::string_view mhz);  // "14.074" -> "14074.00"
+std::optional<std::string> AdifDateOf(std::string_view mmddyy);
+std::optional<std::string> StoredDateOf(std::string_view yyyymmdd);
+std::optional<std::string> AdifTimeOf(std::string_view hhmm);
+std::optional<std::string> StoredTimeOf(std::string_view adif_time);
+
+// Texts as the add form stores them; `cut` is set when the text was longer
+// than its box.
+std::string ImportedCall(std::string_view cp437, bool& cut);
+std::string ImportedName(std::string_view cp437, bool& cut);
+std::string ImportedQth(std::string_view cp437, bool& cut);
+std::string ImportedComment(std::string_view cp437, bool& cut);
+
+// QSL_SENT / QSL_RCVD letters of the QSL bits (0 when the field is left out),
+// and the bits of two letters.
+struct QslLetters {
+  char sent = 0;
+  char rcvd = 0;
+};
+QslLetters QslLettersOf(std::uint8_t bits);
+std::uint8_t QslBitsOf(std::string_view sent, std::string_view rcvd);
+
+// The ADIF band of a stored Freq text (band number of adif_bands.h, 0 none).
+int BandOfStoredFreq(std::string_view freq);
+
+// --- export
+
+// What made contacts inexact on export, counted over a run.
+struct ExportCounts {
+  long contacts = 0;        // records written
+  long deleted = 0;         // deleted contacts left out
+  long inexact = 0;         // contacts with at least one of the faults below
+  long date_not_a_date = 0;
+  long time_not_a_time = 0;
+  long freq_not_a_number = 0;
+  long mode_without_adif = 0;
+};
+
+// Appends the ADIF record of a contact to `out`. `stored` is the disk image
+// (legacy Date/Time converted), `station_call` the log's own call (may be
+// empty).
+void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                      std::string& out, ExportCounts& counts);
+
+// --- import
+
+struct ImportedContact {
+  logdata::LogRecord memory{};            // the contact in memory form
+  std::string fault;                      // set: the record cannot be taken
+  std::vector<std::string_view> dropped;  // names of fields with no place
+  std::vector<std::string> problems;      // what was not taken as it stood
+  std::string mode_in_comment;            // the ADIF mode kept in Cmnt
+};
+
+// The contact the add form would store for an ADIF record. `station_call`
+// is the log's own call: STATION_CALLSIGN and OPERATOR equal to it are not
+// counted as dropped.
+ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_call);
+
+}  // namespace kesto::adif
+
+#endif  // KESTO_ADIF_CONTACT_ADIF_H_

@@ -1,0 +1,120 @@
+#include "adif/log_export.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "adif/adif_text.h"
+#include "adif/log_files.h"
+#include "logdata/control_record.h"
+#include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
+
+#ifndef KESTO_VERSION
+#define KESTO_VERSION "0"
+#endif
+
+namespace kesto::adif {
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 20;
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void HeaderField(std::string& out, std::string_view name, std::string_view value) {
+  out += '<';
+  out += name;
+  out += ':';
+  out += std::to_string(value.size());
+  out += '>';
+  out += value;
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::string CreatedTimestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d %H%M%S", &utc);
+  return text;
+}
+
+ExportCounts ExportLog(int fd, std::string& error) {
+  ExportCounts counts;
+  MappedLog log;
+  if (!log.Open(error)) return counts;
+
+  const logdata::LogRecord control = log.Record(1);
+  const std::string station = logdata::UserCallBlank(control)
+                                  ? std::string()
+                                  : logdata::TrimBoth(logdata::UserCallText(control));
+  std::string out;
+  out.reserve(kFlushAt + 4096);
+  // The free text must hold no "<": readers take the first one as the start
+  // of the header's fields.
+  out += "KESTO log";
+  if (!station.empty()) out += " of " + AsciiOf(station);
+  out += ", exported by kesto-adif\r\n";
+  HeaderField(out, "ADIF_VER", "3.1.4");
+  HeaderField(out, "PROGRAMID", "KESTO");
+  HeaderField(out, "PROGRAMVERSION", KESTO_VERSION);
+  HeaderField(out, "CREATED_TIMESTAMP", CreatedTimestamp());
+  out += "<EOH>\r\n";
+
+  for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
+    const logdata::LogRecord raw = log.Record(n);
+    if (logdata::IsDeleted(raw)) {
+      ++counts.deleted;
+      continue;
+    }
+    AppendAdifRecord(logdata::UnpackRecord(raw).disk, station, out, counts);
+    if (out.size() >= kFlushAt) {
+      if (!WriteAll(fd, out)) {
+        error = std::string("cannot write the ADIF output: ") + std::strerror(errno);
+        return counts;
+      }
+      out.clear();
+    }
+  }
+  if (!WriteAll(fd, out))
+    error = std::string("cannot write the ADIF output: ") + std::strerror(errno);
+  return counts;
+}
+
+ExportCounts ExportLogToFile(const std::string& path, std::string& error) {
+  const std::string temporary = path + ".kesto-adif.tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot create " + temporary + ": " + std::strerror(errno);
+    return {};
+  }
+  ExportCounts counts = ExportLog(fd, error);
+  if (error.empty() && ::fsync(fd) != 0)
+    error = "cannot write " + temporary + ": " + std::strerror(errno);
+  if (::close(fd) != 0 && error.empty())
+    error = "cannot write " + temporary + ": " + std::strerror(errno);
+  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
+    error = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
+  if (!error.empty()) ::unlink(temporary.c_str());
+  return counts;
+}
+
+}  // namespace kesto::adif

@@ -1,0 +1,41 @@
+#ifndef KESTO_ADIF_LOG_FILES_H_
+#define KESTO_ADIF_LOG_FILES_H_
+
+// KESTO.DAT of the current directory read through a read-only mapping: the
+// export and the import's duplicate check read every record once, in order.
+
+#include <cstdint>
+#include <string>
+
+#include "logdata/log_record.h"
+
+namespace kesto::adif {
+
+class MappedLog {
+ public:
+  MappedLog() = default;
+  ~MappedLog();
+  MappedLog(const MappedLog&) = delete;
+  MappedLog& operator=(const MappedLog&) = delete;
+
+  // Maps KESTO.DAT (any case). False, with `error` set, when there is none,
+  // it cannot be read, or its record 1 is not a control record.
+  bool Open(std::string& error);
+
+  // File length / 200, the control record included.
+  std::int32_t RecordCount() const { return count_; }
+  // REQUIRES: 1 <= n <= RecordCount().
+  logdata::LogRecord Record(std::int32_t n) const;
+  // The path the log was found under.
+  const std::string& path() const { return path_; }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::int32_t count_ = 0;
+  std::string path_;
+};
+
+}  // namespace kesto::adif
+
+#endif  // KESTO_ADIF_LOG_FILES_H_

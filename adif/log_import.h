@@ -1,0 +1,51 @@
+#ifndef KESTO_ADIF_LOG_IMPORT_H_
+#define KESTO_ADIF_LOG_IMPORT_H_
+
+// kesto-adif import: the records of an ADI file appended to the log of the
+// current directory as the add form appends a contact (the packed record, its
+// call, name and QTH keys in KESTO.IDX, the QSL statistics in KESTO.QSL and
+// QSL.IDX through QslDelta's two parts).
+//
+// The import holds the log's lock (platform/log_lock.h) while it works; a log
+// in use by another program is refused. Nothing is half done: the whole file is read and checked first, and the
+// log is only written when every record can be taken. A record equal to a
+// live contact already in the log (or earlier in the file) in call, date,
+// time to the minute and band is skipped, so the same file imported twice
+// adds nothing.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kesto::adif {
+
+struct ImportSummary {
+  long read = 0;
+  long added = 0;        // or, on a dry run, that would be added
+  long duplicates = 0;
+  std::int32_t first_record = 0;  // number of the first contact added
+  std::map<std::string, long> dropped;         // field name (upper case) -> count
+  std::map<std::string, long> modes_in_comment;
+  struct Problem {
+    long count = 0;
+    long first_line = 0;
+  };
+  std::map<std::string, Problem> problems;
+  std::string fault;  // set: the file was refused and the log left as it was
+};
+
+struct ImportOptions {
+  bool dry_run = false;
+  std::string file_name;  // for messages
+};
+
+// Imports the ADI text `data` into the log of the current directory.
+ImportSummary ImportLog(std::string_view data, const ImportOptions& options);
+
+// The summary as the program prints it on standard error.
+std::string SummaryText(const ImportSummary& summary, const ImportOptions& options);
+
+}  // namespace kesto::adif
+
+#endif  // KESTO_ADIF_LOG_IMPORT_H_

@@ -1,0 +1,188 @@
+// kesto-adif: the log to and from ADIF (ADI files), for LoTW, Club Log, QRZ
+// and the other loggers.
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "adif/log_export.h"
+#include "adif/log_import.h"
+#include "platform/fatal.h"
+
+namespace {
+
+namespace adif = kesto::adif;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr char kUsage[] =
+    "usage: kesto-adif export [-o FILE] [LOG-DIRECTORY]\n"
+    "       kesto-adif import [--dry-run] FILE [LOG-DIRECTORY]\n"
+    "\n"
+    "export  writes every live contact of the log as ADIF 3.1.4 (ADI) to standard\n"
+    "        output, or to FILE (written beside it and renamed over it when done).\n"
+    "        Deleted contacts are left out. What ADIF cannot hold exactly is also\n"
+    "        written in APP_KESTO_ fields, so that an import gives it back.\n"
+    "import  appends the contacts of the ADI file FILE to the log as the add form\n"
+    "        would, with their index keys and QSL statistics. The whole file is\n"
+    "        checked first: a fault anywhere stops the import with the log unchanged.\n"
+    "        Contacts equal to one in the log (call, date, time, band) are skipped.\n"
+    "        --dry-run  checks and prints the summary, writes nothing\n"
+    "\n"
+    "LOG-DIRECTORY is the directory of KESTO.DAT; default the current directory.\n"
+    "A summary goes to standard error. Exit status: 0 done, 1 refused or failed,\n"
+    "2 bad command line.\n";
+
+int Usage(const char* problem) {
+  if (problem) std::fprintf(stderr, "kesto-adif: %s\n", problem);
+  std::fputs(kUsage, stderr);
+  return kExitUsage;
+}
+
+// Paths given on the command line are taken from where the program started,
+// before it moves into the log directory.
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+bool EnterLogDirectory(const std::string& dir) {
+  if (dir.empty() || ::chdir(dir.c_str()) == 0) return true;
+  std::fprintf(stderr, "kesto-adif: cannot enter the log directory %s: %s\n", dir.c_str(),
+               std::strerror(errno));
+  return false;
+}
+
+int Export(const std::vector<std::string>& args) {
+  std::string output, dir;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o") {
+      if (++i >= args.size()) return Usage("-o needs a file name");
+      output = Absolute(args[i]);
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return Usage(("unknown option " + args[i]).c_str());
+    } else if (dir.empty()) {
+      dir = args[i];
+    } else {
+      return Usage("export takes one log directory");
+    }
+  }
+  if (!EnterLogDirectory(dir)) return kExitFailed;
+  std::string error;
+  const adif::ExportCounts counts =
+      output.empty() ? adif::ExportLog(STDOUT_FILENO, error) : adif::ExportLogToFile(output, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "kesto-adif: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  std::fprintf(stderr, "kesto-adif: exported %ld contacts (%ld deleted contacts left out)\n",
+               counts.contacts, counts.deleted);
+  if (counts.inexact > 0) {
+    std::fprintf(stderr,
+                 "  not exported exactly: %ld contacts (their stored values are in APP_KESTO_ "
+                 "fields)\n",
+                 counts.inexact);
+    const struct {
+      const char* what;
+      long count;
+    } kinds[] = {{"date that is not a date", counts.date_not_a_date},
+                 {"time that is not a time", counts.time_not_a_time},
+                 {"frequency that is not a number", counts.freq_not_a_number},
+                 {"mode that ADIF has no name for", counts.mode_without_adif}};
+    for (const auto& k : kinds)
+      if (k.count > 0) std::fprintf(stderr, "    %s: %ld\n", k.what, k.count);
+  }
+  return kExitOk;
+}
+
+// The whole input file, mapped; empty for an empty file.
+class InputFile {
+ public:
+  bool Open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+      ::close(fd);
+      return Fail(path);
+    }
+    size_ = static_cast<std::size_t>(st.st_size);
+    if (size_ > 0) {
+      void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (map == MAP_FAILED) {
+        ::close(fd);
+        return Fail(path);
+      }
+      data_ = static_cast<const char*>(map);
+    }
+    ::close(fd);
+    return true;
+  }
+  ~InputFile() {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+  }
+  std::string_view text() const { return {data_ ? data_ : "", size_}; }
+
+ private:
+  bool Fail(const std::string& path) {
+    std::fprintf(stderr, "kesto-adif: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+int Import(const std::vector<std::string>& args) {
+  adif::ImportOptions options;
+  std::string file, dir;
+  for (const std::string& a : args) {
+    if (a == "--dry-run") {
+      options.dry_run = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return Usage(("unknown option " + a).c_str());
+    } else if (file.empty()) {
+      file = a;
+    } else if (dir.empty()) {
+      dir = a;
+    } else {
+      return Usage("import takes one file and one log directory");
+    }
+  }
+  if (file.empty()) return Usage("import needs the ADIF file to read");
+  options.file_name = file;
+  InputFile input;
+  if (!input.Open(Absolute(file))) return kExitFailed;
+  if (!EnterLogDirectory(dir)) return kExitFailed;
+  const adif::ImportSummary summary = adif::ImportLog(input.text(), options);
+  std::fputs(adif::SummaryText(summary, options).c_str(), stderr);
+  return summary.fault.empty() ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kesto::platform::SetProgramName("kesto-adif");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage(nullptr);
+  const std::string command = args.front();
+  args.erase(args.begin());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "export") return Export(args);
+  if (command == "import") return Import(args);
+  return Usage(("unknown command " + command).c_str());
+}

@@ -1,0 +1,211 @@
+// Files in the shapes other programs write, imported into a log: the bytes of
+// KESTO.DAT, the keys of KESTO.IDX and QSL.IDX, the counters of KESTO.QSL.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adif/tests/adif_fixture.h"
+#include "platform/log_lock.h"
+
+namespace kesto::adif::testing {
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::int32_t>>;
+
+// As WSJT-X writes it: lower case, header text, seconds, a report in dB.
+constexpr char kWsjtx[] =
+    "WSJT-X ADIF Export<eoh>\n"
+    "<call:5>DL1AB <gridsquare:4>JO62 <mode:3>FT8 <rst_sent:3>-10 <rst_rcvd:3>+05 "
+    "<qso_date:8>20240315 <time_on:6>184512 <qso_date_off:8>20240315 <time_off:6>184627 "
+    "<band:3>20m <freq:9>14.075123 <station_callsign:6>DL1ABC <my_gridsquare:4>JO31 <eor>\n";
+
+// No header, CR LF, fields in another order, FT4 as MODE MFSK, UTF-8 text,
+// type indicators, a field of another program.
+constexpr char kLogger[] =
+    "<QSO_DATE:8:D>20231102<CALL:6>SP5XYZ<TIME_ON:4>0712<FREQ:6:N>7.0475<MODE:4>MFSK"
+    "<SUBMODE:3>FT4\r\n<NAME:7>\xC5\x81ukasz<QTH:6>warsaw<QSL_SENT:1>R<QSL_RCVD:1>Y<DXCC:3>269"
+    "<EOR>\r\n"
+    "<call:4>w1aw<qso_date:8>19991231<time_on:4>2359<freq:7>3.57350<mode:3>SSB<submode:3>LSB"
+    "<comment:13>Happy new yr!<APP_N1MM_ID:3>abc<eor>\r\n"
+    "<CALL:5>JA1XX<QSO_DATE:8>20240101<MODE:3>JT9<COMMENT:4>nice<EOR>\r\n"
+    "<CALL:5>JA2XX<QSO_DATE:8>20240102<MODE:3>PSK<SUBMODE:5>PSK63<BAND:3>20m<EOR>\r\n";
+
+std::string Stored(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, width));
+  if (out.size() < width) out += '\0';
+  out.resize(width, ' ');
+  return out;
+}
+
+TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
+  MakeLog(log_, {});
+  ImportSummary s = Import(log_, kWsjtx);
+  ASSERT_EQ(s.fault, "");
+  EXPECT_EQ(s.added, 1);
+  EXPECT_EQ(s.dropped, (std::map<std::string, long>{
+                           {"GRIDSQUARE", 1}, {"MY_GRIDSQUARE", 1}, {"QSO_DATE_OFF", 1},
+                           {"TIME_OFF", 1}}));
+  s = Import(log_, kLogger);
+  ASSERT_EQ(s.fault, "");
+  EXPECT_EQ(s.read, 4);
+  EXPECT_EQ(s.added, 4);
+  EXPECT_EQ(s.first_record, 3);
+  EXPECT_EQ(s.dropped,
+            (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"BAND", 1}, {"DXCC", 1}}));
+  EXPECT_EQ(s.modes_in_comment, (std::map<std::string, long>{{"JT9", 1}, {"PSK63", 1}}));
+  ASSERT_EQ(s.problems.size(), 1u);
+  EXPECT_EQ(s.problems.begin()->second.first_line, 1);  // the L with a stroke
+
+  // The first contact, byte by byte.
+  std::string ft8;
+  ft8 += Stored("DL1AB", 13) + Stored("", 5) + Stored("14075.123", 10);
+  ft8 += std::string("\xF6\xFF\x05\x00", 4);  // RST -10 and 5
+  ft8 += Stored("", 10) + Stored("", 41) + Stored("", 101);
+  ft8 += std::string("\x28\x00", 2);  // FT8, code 40
+  ft8 += Stored("1845", 5) + Stored("031524", 7);
+  ft8 += std::string("\x00\x00", 2);
+  const std::vector<std::string> stored = StoredContacts(log_);
+  ASSERT_EQ(stored.size(), 5u);
+  EXPECT_EQ(stored[0], ft8);
+
+  struct Expect {
+    const char* call;
+    const char* freq;
+    std::int16_t mode;
+    const char* name;
+    const char* qth;
+    const char* cmnt;
+    const char* time;
+    const char* date;
+    std::uint8_t qsl;
+  } expected[] = {
+      {"SP5XYZ", "7047.5", 41, "Lukasz", "Warsaw", "", "0712", "110223", 5},
+      {"W1AW", "3573.50", 30, "", "", "Happy new yr!", "2359", "123199", 0},
+      {"JA1XX", "", -15, "", "", "nice [JT9]", "", "010124", 0},
+      {"JA2XX", "", -15, "", "", "[PSK63]", "", "010224", 0},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Expect& e = expected[i];
+    const std::string& r = stored[static_cast<std::size_t>(i) + 1];
+    SCOPED_TRACE(e.call);
+    EXPECT_EQ(r.substr(0, 13), Stored(e.call, 13));
+    EXPECT_EQ(r.substr(18, 10), Stored(e.freq, 10));
+    EXPECT_EQ(r.substr(28, 4), std::string(4, '\0'));
+    EXPECT_EQ(r.substr(32, 10), Stored(e.name, 10));
+    EXPECT_EQ(r.substr(42, 41), Stored(e.qth, 41));
+    EXPECT_EQ(r.substr(83, 101), Stored(e.cmnt, 101));
+    EXPECT_EQ(static_cast<std::int16_t>((r[184] & 0xFF) | (r[185] << 8)), e.mode);
+    EXPECT_EQ(r.substr(186, 5), Stored(e.time, 5));
+    EXPECT_EQ(r.substr(191, 7), Stored(e.date, 7));
+    EXPECT_EQ(r[198], '\0');
+    EXPECT_EQ(static_cast<std::uint8_t>(r[199]), e.qsl);
+  }
+
+  EXPECT_EQ(IndexEntries(log_ / "KESTO.IDX", true),
+            (Entries{{"!LUKASZ", 3}, {"#WARSAW", 3}, {"DL1AB", 2}, {"JA1XX", 5},
+                     {"JA2XX", 6}, {"SP5XYZ", 3}, {"W1AW", 4}}));
+  EXPECT_EQ(IndexEntries(log_ / "QSL.IDX", false), (Entries{{"SP5XYZ", 3}}));
+  awards::QslCounters want{};
+  want[awards::kQslRequested] = 1;                        // SP5XYZ wants a card
+  want[awards::kQslDxCards + awards::BandSlot(3)] = 1;    // and sent one, 40 m
+  want[awards::kQslDxContacts + awards::BandSlot(5)] = 1;  // DL1AB, 20 m
+  want[awards::kQslDxContacts + awards::BandSlot(3)] = 1;  // SP5XYZ, 40 m
+  want[awards::kQslUsContacts + awards::BandSlot(2)] = 1;  // W1AW, 80 m
+  want[awards::kQslDxContacts + awards::BandSlot(0)] = 2;  // JA1XX, JA2XX: no frequency
+  EXPECT_EQ(Counters(log_), want);
+}
+
+TEST_F(AdifTest, DuplicatesAreSkippedAndADryRunWritesNothing) {
+  MakeLog(log_, {Contact({.call = "DL1AB", .date = "031524", .time = "1845", .freq = "14074.00"}),
+                 Contact({.call = "SP5XYZ", .date = "110223", .time = "0712", .freq = "3500",
+                          .del_mark = 255})});
+  const auto before = Files(log_);
+  ImportSummary s = Import(log_, std::string(kWsjtx) + kLogger, /*dry_run=*/true);
+  ASSERT_EQ(s.fault, "");
+  EXPECT_EQ(s.read, 5);
+  EXPECT_EQ(s.duplicates, 1);  // DL1AB: same call, date, minute and band
+  EXPECT_EQ(s.added, 4);       // SP5XYZ's twin is deleted, on another band
+  EXPECT_EQ(Files(log_), before);
+
+  s = Import(log_, std::string(kWsjtx) + kLogger);
+  EXPECT_EQ(s.added, 4);
+  EXPECT_EQ(StoredContacts(log_).size(), 6u);
+  const auto once = Files(log_);
+  s = Import(log_, std::string(kLogger) + kLogger);
+  EXPECT_EQ(s.read, 8);
+  EXPECT_EQ(s.duplicates, 8);
+  EXPECT_EQ(s.added, 0);
+  EXPECT_EQ(Files(log_), once);
+
+  // Within one file the second of two equal records is the duplicate.
+  MakeLog(temp_.path() / "other", {});
+  const std::string wsjtx = kWsjtx;
+  s = Import(temp_.path() / "other", wsjtx + wsjtx.substr(wsjtx.find("<call")));
+  EXPECT_EQ(s.added, 1);
+  EXPECT_EQ(s.duplicates, 1);
+}
+
+TEST_F(AdifTest, BadFilesLeaveTheLogUnchanged) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"empty file", "", "in.adi: line 1, byte 0: the file is empty"},
+      {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<\x01", 17), "no ADIF data"},
+      {"truncated field", std::string(kLogger) + "<CALL:5>K1ABC<QSO_DA", "line 6, byte 461: the field \"<QSO_DA\" is cut off"},
+      {"length past the end", std::string(kWsjtx) + "<call:4>W1AW<name:99>Al<eor>",
+       "line 3, byte 281: the field <name> gives the length 99"},
+      {"negative length", "<EOH><CALL:4>W1AW<QSO_DATE:-8>20240101<EOR>", "not a number"},
+      {"non-numeric length", "<EOH><CALL:4>W1AW<QSO_DATE:eight>20240101<EOR>", "not a number"},
+      {"record without a call", std::string(kWsjtx) + "<QSO_DATE:8>20240101<EOR>",
+       "line 3, byte 269: a record without a call"},
+      {"record without a date", "<CALL:4>W1AW<TIME_ON:4>1200<EOR>", "without a date"},
+      {"date outside the log's years", "<CALL:4>W1AW<QSO_DATE:8>19750101<EOR>",
+       "not a date from 1980 to 2079"},
+      {"a bad record after good ones", std::string(kLogger) + "<CALL:4>W1AW<QSO_DATE:8>2024013"
+                                                              "2<EOR>",
+       "line 6"},
+  };
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  const auto before = Files(log_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ImportSummary s = Import(log_, c.text);
+    EXPECT_NE(s.fault.find(c.message), std::string::npos) << s.fault;
+    EXPECT_EQ(Files(log_), before);
+    EXPECT_NE(SummaryText(s, {.file_name = "in.adi"}).find("the log is unchanged"),
+              std::string::npos);
+  }
+}
+
+TEST_F(AdifTest, ALogInUseIsRefused) {
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  const auto before = Files(log_);
+  platform::LogLock other;
+  ASSERT_EQ(other.Take(log_.string()), platform::LogLock::Status::kHeld);
+  ImportSummary s = Import(log_, kWsjtx);
+  EXPECT_NE(s.fault.find("This log is in use by another program"), std::string::npos) << s.fault;
+  EXPECT_EQ(Files(log_), before);
+  EXPECT_EQ(Import(log_, kWsjtx, /*dry_run=*/true).fault, "");
+  other.Release();
+  s = Import(log_, kWsjtx);
+  EXPECT_EQ(s.fault, "");
+  EXPECT_EQ(s.added, 1);
+}
+
+TEST_F(AdifTest, ImportNeedsASetUpLog) {
+  std::filesystem::create_directories(log_);
+  EXPECT_NE(Import(log_, kWsjtx).fault.find("no log (KESTO.DAT)"), std::string::npos);
+  MakeLog(log_, {});
+  std::filesystem::remove(log_ / "QSL.IDX");
+  EXPECT_NE(Import(log_, kWsjtx).fault.find("QSL.IDX"), std::string::npos);
+  EXPECT_EQ(Import(log_, kWsjtx, /*dry_run=*/true).fault, "");
+  WriteFile(log_ / "KESTO.DAT", std::string(200, 'x'));
+  EXPECT_NE(Import(log_, kWsjtx).fault.find("not a KESTO log"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesto::adif::testing

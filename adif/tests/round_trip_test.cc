@@ -1,0 +1,80 @@
+// Export, import into a fresh log, export again: the two exports agree record
+// for record and the imported contacts are the stored bytes of the original.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adif/tests/adif_fixture.h"
+
+namespace kesto::adif::testing {
+namespace {
+
+TEST_F(AdifTest, ExportImportExportGivesTheStoredBytesBack) {
+  const std::vector<logdata::LogRecord> contacts = EveryKindOfContact();
+  MakeLog(log_, contacts);
+  ExportCounts first_counts;
+  const std::string first = Export(log_, &first_counts);
+  EXPECT_EQ(first_counts.contacts, static_cast<long>(contacts.size()) - 1);
+  EXPECT_EQ(first_counts.deleted, 1);
+  EXPECT_GT(first_counts.inexact, 0);
+  EXPECT_EQ(first_counts.date_not_a_date, 2);
+  EXPECT_EQ(first_counts.time_not_a_time, 1);
+  EXPECT_EQ(first_counts.freq_not_a_number, 1);
+
+  const std::filesystem::path fresh = temp_.path() / "fresh";
+  MakeLog(fresh, {});
+  const ImportSummary summary = Import(fresh, first);
+  ASSERT_EQ(summary.fault, "");
+  EXPECT_EQ(summary.read, first_counts.contacts);
+  EXPECT_EQ(summary.added, first_counts.contacts);
+  EXPECT_EQ(summary.duplicates, 0);
+  EXPECT_TRUE(summary.dropped.empty());
+  EXPECT_TRUE(summary.problems.empty()) << summary.problems.begin()->first;
+
+  const std::string second = Export(fresh);
+  EXPECT_EQ(Records(second), Records(first));
+  ASSERT_EQ(Records(first).size(), contacts.size() - 1);
+
+  std::vector<std::string> live;
+  for (const std::string& stored : StoredContacts(log_))
+    if (static_cast<unsigned char>(stored[198]) != 255) live.push_back(stored);
+  const std::vector<std::string> imported = StoredContacts(fresh);
+  ASSERT_EQ(imported.size(), live.size());
+  for (std::size_t i = 0; i < live.size(); ++i) EXPECT_EQ(imported[i], live[i]) << "contact " << i;
+}
+
+TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
+  MakeLog(log_, {Contact({.call = "K1ABC",
+                          .date = "122495",
+                          .time = "1830",
+                          .freq = "7030",
+                          .mode = 41,
+                          .name = "Bob",
+                          .qth = "Reno, Nv",
+                          .sent = -12,
+                          .qsl = logdata::kQslSent | logdata::kQslYouWant}),
+                 Contact({.call = "K2ABC", .date = "022900", .time = "2400", .freq = "abc"})},
+          "W1AW");
+  const std::string adi = Export(log_);
+  EXPECT_EQ(adi.substr(0, adi.find("<CREATED_TIMESTAMP:15>")),
+            "KESTO log of W1AW, exported by kesto-adif\r\n<ADIF_VER:5>3.1.4\r\n"
+            "<PROGRAMID:5>KESTO\r\n<PROGRAMVERSION:" +
+                std::to_string(std::string(KESTO_VERSION_TEXT).size()) + ">" KESTO_VERSION_TEXT
+                "\r\n");
+  const std::vector<std::string> records = Records(adi);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0],
+            "<CALL:5>K1ABC <QSO_DATE:8>19951224 <TIME_ON:4>1830 <FREQ:7>0.07030 "
+            "<APP_KESTO_FREQ:4:S>7030 <MODE:4>MFSK <SUBMODE:3>FT4 <RST_SENT:3>-12 <NAME:3>Bob "
+            "<QTH:8>Reno, Nv <QSL_SENT:1>Y <QSL_RCVD:1>R <STATION_CALLSIGN:4>W1AW "
+            "<OPERATOR:4>W1AW <EOR>\r\n");
+  EXPECT_EQ(records[1],
+            "<CALL:5>K2ABC <QSO_DATE:8>20000229 <APP_KESTO_TIME:4:S>2400 "
+            "<APP_KESTO_FREQ:3:S>abc <MODE:2>CW <STATION_CALLSIGN:4>W1AW <OPERATOR:4>W1AW "
+            "<EOR>\r\n");
+}
+
+}  // namespace
+}  // namespace kesto::adif::testing

@@ -1,0 +1,31 @@
+#ifndef KESTO_KESTO_HEADINGS_BEAMASK_H_
+#define KESTO_KESTO_HEADINGS_BEAMASK_H_
+
+#include "kesto/session/session.h"
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/text_box.h"
+
+namespace kesto::headings {
+
+// The call question of the heading window: Ok puts the typed text into the
+// Call field of the current record and leaves FormState 2; Exit (or Esc)
+// leaves -1.
+class Beamask : public platform::Form {
+ public:
+  explicit Beamask(session::Session& session);
+
+ protected:
+  void Create() override;
+  void Load() override;
+
+ private:
+  session::Session& session_;
+  platform::TextBox* Text1 = nullptr;
+  platform::Button* OkButton = nullptr;
+  platform::Button* ExitButton = nullptr;
+};
+
+}  // namespace kesto::headings
+
+#endif  // KESTO_KESTO_HEADINGS_BEAMASK_H_
