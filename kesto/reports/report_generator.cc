@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "index/bulk_index.h"
-#include "kesto/maint/mapped_log.h"
 #include "kesto/reports/printer_codes.h"
 #include "kesto/reports/record_selection.h"
 #include "kesto/reports/report_layout.h"
 #include "logdata/control_record.h"
+#include "logdata/mapped_log.h"
 #include "logdata/record_codec.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
@@ -128,7 +128,7 @@ class LogReader {
 
  private:
   logdata::LogFile& log_;
-  maint::MappedLog mapped_;
+  logdata::MappedLog mapped_;
   bool mapped_ok_ = false;
 };
 
