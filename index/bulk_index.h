@@ -12,7 +12,7 @@
 // that of index_format.h.
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -41,11 +41,15 @@ class BulkIndex {
   bool WriteFile(const std::string& path, std::string* error, bool sync = true) const;
 
  private:
-  // One node: its image as the file holds it, and the offsets of its entries
-  // (offset[count] is `used`) so that the descent can search by halving.
+  static constexpr int kMaxEntries = kAreaCapacity / (kEntryFixed + 1) + 2;
+  // One node: its image as the file holds it, the offsets of its entries
+  // (offset[count] is `used`) so that the descent can search by halving, and
+  // the first eight bytes of each key as a number that orders as the bytes
+  // do, so that most comparisons touch neither the image nor strcmp.
   struct Node {
     uint8_t image[kNodeSize] = {};
-    uint16_t offset[kAreaCapacity / (kEntryFixed + 1) + 2] = {};
+    uint16_t offset[kMaxEntries] = {};
+    uint64_t head[kMaxEntries] = {};
     int count = 0;
 
     int Used() const { return offset[count]; }
@@ -61,16 +65,38 @@ class BulkIndex {
   static int NodeAt(int32_t pos) { return (pos - kHeaderSize) / kNodeSize + 1; }
   // Number of entries of `n` whose key is smaller than `key`; *equal when the
   // next one equals it.
-  static int CountSmaller(const Node& n, const char* key, bool* equal);
+  static int CountSmaller(const Node& n, const char* key, uint64_t head, bool* equal);
+  static uint64_t Head(const char* key);
   static void InsertEntry(Node& n, int index, const Entry& e);
   int NewNode(const uint8_t* image);
   Entry Split(int level, int index, const Entry& e);
   void GrowRoot(const Entry& promoted);
   bool RoomToGrow(int level, int need) const;
 
+  // The nodes in large chunks that ask for huge pages: random inserts into a
+  // tree of a hundred megabytes miss the TLB on nearly every leaf otherwise.
+  // A node's address never changes.
+  class NodeArena {
+   public:
+    NodeArena() = default;
+    ~NodeArena();
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+    Node& emplace_back();
+    Node& operator[](size_t i) { return chunks_[i / kPerChunk][i % kPerChunk]; }
+    const Node& operator[](size_t i) const { return chunks_[i / kPerChunk][i % kPerChunk]; }
+    size_t size() const { return size_; }
+
+   private:
+    static constexpr size_t kChunkBytes = size_t{16} << 20;
+    static constexpr size_t kPerChunk = kChunkBytes / sizeof(Node);
+    std::vector<Node*> chunks_;
+    size_t size_ = 0;
+  };
+
   bool duplicates_;
   int height_ = 1;
-  std::deque<Node> nodes_;  // nodes_[0] is the root
+  NodeArena nodes_;  // nodes_[0] is the root
   Step path_[kMaxHeight];
 };
 
