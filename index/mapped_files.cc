@@ -115,6 +115,9 @@ MappedFiles::View& MappedFiles::ViewOf(int fd) {
     view.length = st.st_size;
     view.device = st.st_dev;
     view.inode = st.st_ino;
+    // Sized for the file at once, so that a key press never pays for growing
+    // it through a big file.
+    if (view.length > kHeaderSize) view.sound.resize(BlockNumber(view.length) + 1);
   }
   return view;
 }
@@ -146,9 +149,10 @@ bool MappedFiles::Cover(View& view, int64_t end) {
 
 void MappedFiles::ForgetDirectory(View& view, int64_t pos) {
   size_t block = static_cast<size_t>(BlockNumber(pos));
-  if (block >= view.directory_of.size() || view.directory_of[block] == 0) return;
-  view.free_directories.push_back(view.directory_of[block] - 1);
-  view.directory_of[block] = 0;
+  auto it = view.directory_of.find(block);
+  if (it == view.directory_of.end()) return;
+  view.free_directories.push_back(it->second);
+  view.directory_of.erase(it);
 }
 
 void MappedFiles::ForgetAll(View& view) {
@@ -161,10 +165,8 @@ void MappedFiles::ForgetAll(View& view) {
 const NodeDirectory& MappedFiles::DirectoryOf(int fd, int64_t pos, const uint8_t* node) {
   View& view = ViewOf(fd);
   size_t block = static_cast<size_t>(BlockNumber(pos));
-  if (block < view.directory_of.size() && view.directory_of[block] != 0) {
-    return view.directories[view.directory_of[block] - 1];
-  }
-  if (block >= view.directory_of.size()) view.directory_of.resize(block + 1 + block / 2);
+  auto it = view.directory_of.find(block);
+  if (it != view.directory_of.end()) return view.directories[it->second];
   uint32_t index;
   if (!view.free_directories.empty()) {
     index = view.free_directories.back();
@@ -174,7 +176,7 @@ const NodeDirectory& MappedFiles::DirectoryOf(int fd, int64_t pos, const uint8_t
     view.directories.emplace_back();
   }
   view.directories[index].Build(node);
-  view.directory_of[block] = index + 1;
+  view.directory_of.emplace(block, index);
   return view.directories[index];
 }
 
@@ -187,7 +189,7 @@ void MappedFiles::SetSound(View& view, int64_t pos, bool sound) {
     if (!sound) return;
     view.sound.resize(block + 1 + block / 2);
   }
-  view.sound[block] = sound ? 1 : 0;
+  view.sound[block] = sound;
 }
 
 bool MappedFiles::IsSound(const View& view, int64_t pos) {
@@ -195,7 +197,7 @@ bool MappedFiles::IsSound(const View& view, int64_t pos) {
   uint64_t from_first = static_cast<uint64_t>(pos - kHeaderSize);
   if (pos < kHeaderSize || (from_first & (kNodeSize - 1)) != 0) return false;
   size_t block = static_cast<size_t>(from_first / kNodeSize);
-  return block < view.sound.size() && view.sound[block] != 0;
+  return block < view.sound.size() && view.sound[block];
 }
 
 bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {

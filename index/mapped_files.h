@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "index/index_format.h"
@@ -84,10 +85,11 @@ class MappedFiles {
     uint64_t device = 0, inode = 0;
     uint8_t* base = nullptr;  // nullptr: not mapped (or mapping failed)
     int64_t mapped = 0;
-    int64_t length = 0;                  // bytes known to be in the file
-    bool unmappable = false;             // mmap refused once: leave it to pread
-    std::vector<uint8_t> sound;          // by block number: 1 sound
-    std::vector<uint32_t> directory_of;  // by block: 1 + index, 0 none
+    int64_t length = 0;       // bytes known to be in the file
+    bool unmappable = false;  // mmap refused once: leave it to pread
+    std::vector<bool> sound;  // by block number
+    // Directories are kept for inner nodes only, a few per hundred blocks.
+    std::unordered_map<size_t, uint32_t> directory_of;  // block to index
     std::vector<NodeDirectory> directories;
     std::vector<uint32_t> free_directories;  // indexes of forgotten ones
   };
