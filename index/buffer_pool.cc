@@ -30,7 +30,7 @@ int BufferPool::Fetch(int fd, int32_t pos, Source* source) {
   b = Next();
   Buffer& buf = buffers_[b];
   buf.fd = fd;
-  buf.modified = false;
+  SetModified(buf, false);
   PutLong(buf.image, kNoBlock);  // empty until the read succeeded
   bool checked = ReadBlock(fd, pos, buf.image, kNodeSize);
   most_recent_ = b;
@@ -47,7 +47,7 @@ int BufferPool::Take(int fd, int32_t pos) {
   int b = Next();
   Buffer& buf = buffers_[b];
   buf.fd = fd;
-  buf.modified = false;
+  SetModified(buf, false);
   PutLong(buf.image, pos);
   most_recent_ = b;
   return b;
@@ -57,7 +57,7 @@ int BufferPool::Next() {
   int b = (most_recent_ + 1) % kBuffers;
   Buffer& buf = buffers_[b];
   if (buf.modified) {
-    buf.modified = false;
+    SetModified(buf, false);
     WriteBlock(buf.fd, NodeOwnPosition(buf.image), buf.image, kNodeSize);
   }
   buf.fd = -1;
@@ -66,7 +66,7 @@ int BufferPool::Next() {
 }
 
 void BufferPool::Drop(int b) {
-  buffers_[b].modified = false;
+  SetModified(buffers_[b], false);
   buffers_[b].fd = -1;
   PutLong(buffers_[b].image, kNoBlock);
 }
@@ -74,7 +74,7 @@ void BufferPool::Drop(int b) {
 void BufferPool::FlushFile(int fd) {
   for (Buffer& buf : buffers_) {
     if (buf.fd == fd && buf.modified) {
-      buf.modified = false;
+      SetModified(buf, false);
       WriteBlock(fd, NodeOwnPosition(buf.image), buf.image, kNodeSize);
     }
   }

@@ -35,8 +35,11 @@ class BufferPool {
   int Take(int fd, int32_t pos);
 
   uint8_t* Image(int b) { return buffers_[b].image; }
-  void MarkModified(int b) { buffers_[b].modified = true; }
-  void MarkClean(int b) { buffers_[b].modified = false; }
+  void MarkModified(int b) { SetModified(buffers_[b], true); }
+  void MarkClean(int b) { SetModified(buffers_[b], false); }
+  // True when some buffer holds a change not yet written: between the
+  // library's calls none does, and every buffer then matches its file.
+  bool AnyModified() const { return modified_count_ > 0; }
   // Forgets the buffer's content without writing it.
   void Drop(int b);
   // Writes every modified buffer of `fd` at its node's position.
@@ -55,7 +58,13 @@ class BufferPool {
     int fd = -1;
     uint8_t image[kNodeSize + kKeyWord] = {};  // room for the word reads of keys
   };
+  void SetModified(Buffer& buf, bool modified) {
+    modified_count_ += static_cast<int>(modified) - static_cast<int>(buf.modified);
+    buf.modified = modified;
+  }
+
   Buffer buffers_[kBuffers];
+  int modified_count_ = 0;
   int most_recent_ = kBuffers - 1;
 };
 

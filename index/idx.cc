@@ -131,7 +131,9 @@ InPlaceNode VisitInPlace(Slot& s, int level, int32_t pos) {
     IdxFatal(kReadError, static_cast<long>(pos));
   }
   bool expect_leaf = level == height - 1;
-  int b = Pool().Lookup(s.fd, pos);
+  // With no change pending in the pool every buffer matches the file, and
+  // the node may be read where it stands without asking the pool.
+  int b = Pool().AnyModified() ? Pool().Lookup(s.fd, pos) : -1;
   const uint8_t* img = nullptr;
   if (b >= 0) {
     img = Pool().Image(b);

@@ -15,12 +15,6 @@ void WriteEntry(uint8_t* node, int at, const Entry& e) {
   std::memcpy(p + 8, e.key, std::strlen(e.key) + 1);
 }
 
-bool OnNodeGrid(int64_t pos) { return pos >= kHeaderSize && (pos - kHeaderSize) % kNodeSize == 0; }
-
-bool ValidBlockPosition(int64_t pos, int64_t file_size) {
-  return OnNodeGrid(pos) && pos + kNodeSize <= file_size;
-}
-
 bool NodeWellFormed(const uint8_t* node, bool expect_leaf, std::string* why) {
   int used = NodeUsed(node);
   if (used < 0 || used > kAreaCapacity) {

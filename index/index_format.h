@@ -137,10 +137,14 @@ void ReadEntry(const uint8_t* node, int off, Entry* out);
 void WriteEntry(uint8_t* node, int at, const Entry& e);
 
 // True when `pos` lies on the block grid after the header, where nodes stand.
-bool OnNodeGrid(int64_t pos);
+inline bool OnNodeGrid(int64_t pos) {
+  return pos >= kHeaderSize && (pos - kHeaderSize) % kNodeSize == 0;
+}
 // True when `pos` can be the position of a node block of a file of
 // `file_size` bytes: aligned to the block grid and wholly inside the file.
-bool ValidBlockPosition(int64_t pos, int64_t file_size);
+inline bool ValidBlockPosition(int64_t pos, int64_t file_size) {
+  return OnNodeGrid(pos) && pos + kNodeSize <= file_size;
+}
 
 // Checks one node image for the rules that make it safe to walk: used within
 // 0..1014, entries packed exactly up to `used`, keys of 1 to 99 bytes, and
