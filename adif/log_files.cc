@@ -11,6 +11,7 @@
 
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
+#include "logdata/record_codec.h"
 #include "platform/file_names.h"
 
 namespace kesto::adif {
@@ -63,6 +64,26 @@ logdata::LogRecord MappedLog::Record(std::int32_t n) const {
   std::memcpy(r.data(), data_ + static_cast<std::size_t>(n - 1) * logdata::kRecordLength,
               logdata::kRecordLength);
   return r;
+}
+
+}  // namespace kesto::adif
+
+namespace kesto::adif {
+
+logdata::LogRecord MappedLog::Contact(std::int32_t n) const {
+  const logdata::LogRecord raw = Record(n);
+  // Only the legacy shapes need the unpacking, which costs more than the
+  // rest of an export.
+  const std::string_view date = logdata::RawText(raw, logdata::field::Date);
+  const std::string_view time = logdata::RawText(raw, logdata::field::Time);
+  if (date.find('/') == std::string_view::npos && time.find(':') == std::string_view::npos)
+    return raw;
+  return logdata::UnpackRecord(raw).disk;
+}
+
+bool MappedLog::Deleted(std::int32_t n) const {
+  return data_[static_cast<std::size_t>(n - 1) * logdata::kRecordLength +
+               logdata::field::DelMark.offset] == logdata::kDelMarkDeleted;
 }
 
 }  // namespace kesto::adif
