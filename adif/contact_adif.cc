@@ -86,6 +86,19 @@ double ValueOf(std::string_view decimal) {
   return v;
 }
 
+// True when the ADIF mode of `code` reads back as `code`; remembered for the
+// codes in use.
+bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
+  const auto says = [&] {
+    return CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) == code;
+  };
+  if (code < -64 || code >= 64) return says();
+  static std::int8_t known[128] = {};  // 0 not asked yet, 1 yes, -1 no
+  std::int8_t& k = known[code + 64];
+  if (k == 0) k = says() ? 1 : -1;
+  return k == 1;
+}
+
 // --- writing fields
 
 void Field(std::string& out, std::string_view name, std::string_view value,
@@ -426,8 +439,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     ++counts.mode_without_adif;
     inexact = true;
   }
-  if (CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) != code)
-    NumberField(out, "APP_KESTO_MODE", code, "N");
+  if (!ModeSaysTheCode(code, mode)) NumberField(out, "APP_KESTO_MODE", code, "N");
 
   if (std::int16_t rst = logdata::GetInt(stored, f::SntRST); rst != 0)
     NumberField(out, "RST_SENT", rst);

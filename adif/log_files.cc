@@ -70,15 +70,18 @@ logdata::LogRecord MappedLog::Record(std::int32_t n) const {
 
 namespace kesto::adif {
 
-logdata::LogRecord MappedLog::Contact(std::int32_t n) const {
-  const logdata::LogRecord raw = Record(n);
+const logdata::LogRecord& MappedLog::Contact(std::int32_t n, logdata::LogRecord& scratch) const {
+  // LogRecord is a byte array: the mapping holds the records in its shape.
+  const auto& raw = *reinterpret_cast<const logdata::LogRecord*>(
+      data_ + static_cast<std::size_t>(n - 1) * logdata::kRecordLength);
   // Only the legacy shapes need the unpacking, which costs more than the
   // rest of an export.
   const std::string_view date = logdata::RawText(raw, logdata::field::Date);
   const std::string_view time = logdata::RawText(raw, logdata::field::Time);
   if (date.find('/') == std::string_view::npos && time.find(':') == std::string_view::npos)
     return raw;
-  return logdata::UnpackRecord(raw).disk;
+  scratch = logdata::UnpackRecord(raw).disk;
+  return scratch;
 }
 
 bool MappedLog::Deleted(std::int32_t n) const {

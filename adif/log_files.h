@@ -27,9 +27,10 @@ class MappedLog {
   // REQUIRES: 1 <= n <= RecordCount().
   logdata::LogRecord Record(std::int32_t n) const;
   // Contact n as stored, with a legacy Date ("mm/dd/y") or Time ("hh:mm")
-  // converted as reading it would (record_codec.h); nothing is written.
+  // converted as reading it would (record_codec.h) into `scratch`; nothing
+  // is written. The result is the mapped record itself or `scratch`.
   // REQUIRES: 2 <= n <= RecordCount().
-  logdata::LogRecord Contact(std::int32_t n) const;
+  const logdata::LogRecord& Contact(std::int32_t n, logdata::LogRecord& scratch) const;
   // True when contact n carries the delete mark.
   bool Deleted(std::int32_t n) const;
   // The path the log was found under.

@@ -217,8 +217,9 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
 
   std::unordered_set<ContactKey, ContactKeyHash> known;
   known.reserve(static_cast<std::size_t>(log.RecordCount()) + data.size() / 128);
+  logdata::LogRecord scratch;
   for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
-    if (!log.Deleted(n)) known.insert(KeyOf(log.Contact(n)));
+    if (!log.Deleted(n)) known.insert(KeyOf(log.Contact(n, scratch)));
   }
 
   // Check: every record, before anything is written. The contacts to add
