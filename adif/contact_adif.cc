@@ -86,6 +86,14 @@ double ValueOf(std::string_view decimal) {
   return v;
 }
 
+// A shortcut past KhzOfMhz(MhzOfKhz()) for the usual stored frequency: the
+// text as read (no leading zero, a point) with decimals after its point.
+bool ReadsBackAsItself(std::string_view stored, std::string_view khz) {
+  const std::size_t point = stored.find('.');
+  return stored == khz && point != std::string_view::npos && point > 0 &&
+         point + 1 < stored.size();
+}
+
 // True when the ADIF mode of `code` reads back as `code`; remembered for the
 // codes in use.
 bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
@@ -426,9 +434,11 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     ++counts.freq_not_a_number;
     inexact = true;
   }
-  if (std::optional<std::string> back = mhz ? KhzOfMhz(*mhz) : std::optional<std::string>();
-      back.value_or("") != freq)
-    ExactField(out, "APP_KESTO_FREQ", freq);
+  if (!mhz || !ReadsBackAsItself(freq, khz)) {
+    if (std::optional<std::string> back = mhz ? KhzOfMhz(*mhz) : std::optional<std::string>();
+        back.value_or("") != freq)
+      ExactField(out, "APP_KESTO_FREQ", freq);
+  }
 
   const std::int16_t code = logdata::GetInt(stored, f::Mode);
   const AdifMode mode = AdifModeOf(code);
