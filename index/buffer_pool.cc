@@ -11,15 +11,23 @@ BufferPool& BufferPool::Get() {
 
 BufferPool::BufferPool() { DropAll(); }
 
-int BufferPool::Fetch(int fd, int32_t pos, Source* source) {
+int BufferPool::Lookup(int fd, int32_t pos) {
   for (int b = 0; b < kBuffers; ++b) {
     if (buffers_[b].fd == fd && NodeOwnPosition(buffers_[b].image) == pos) {
       most_recent_ = b;
-      *source = Source::kPool;
       return b;
     }
   }
-  int b = Next();
+  return -1;
+}
+
+int BufferPool::Fetch(int fd, int32_t pos, Source* source) {
+  int b = Lookup(fd, pos);
+  if (b >= 0) {
+    *source = Source::kPool;
+    return b;
+  }
+  b = Next();
   Buffer& buf = buffers_[b];
   buf.fd = fd;
   buf.modified = false;

@@ -27,6 +27,9 @@ class BufferPool {
   // The buffer holding node `pos` of file `fd`; on a miss the node is read
   // into the replacement buffer.
   int Fetch(int fd, int32_t pos, Source* source);
+  // The buffer holding node `pos` of `fd`, which becomes the most recent one,
+  // or -1 when none does (nothing is read).
+  int Lookup(int fd, int32_t pos);
   // The replacement buffer, assigned to a new node `pos` of `fd` whose image
   // the caller fills (its first four bytes are set to `pos`).
   int Take(int fd, int32_t pos);
@@ -50,7 +53,7 @@ class BufferPool {
   struct Buffer {
     bool modified = false;
     int fd = -1;
-    uint8_t image[kNodeSize] = {};
+    uint8_t image[kNodeSize + kKeyWord] = {};  // room for the word reads of keys
   };
   Buffer buffers_[kBuffers];
   int most_recent_ = kBuffers - 1;

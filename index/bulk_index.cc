@@ -33,8 +33,20 @@ const char* BulkIndex::Node::Key(int i) const {
 void BulkIndex::Node::Reindex() {
   int used = NodeUsed(image);
   count = 0;
-  for (int off = 0; off < used; off += EntryLength(image, off)) offset[count++] = off;
+  for (int off = 0; off < used; off += EntryLength(image, off)) {
+    offset[count] = static_cast<uint16_t>(off);
+    head[count] = Head(Key(count));
+    ++count;
+  }
   offset[count] = static_cast<uint16_t>(used);
+}
+
+// The key's bytes up to eight, big-endian, zeros after its 0 byte.
+uint64_t BulkIndex::Head(const char* key) {
+  uint64_t h = 0;
+  int i = 0;
+  for (; i < 8 && key[i] != '\0'; ++i) h = h << 8 | static_cast<uint8_t>(key[i]);
+  return h << (8 * (8 - i));
 }
 
 BulkIndex::BulkIndex(bool duplicates) : duplicates_(duplicates) {
@@ -47,18 +59,24 @@ int64_t BulkIndex::FileSize() const {
   return kHeaderSize + static_cast<int64_t>(nodes_.size() - 1) * kNodeSize;
 }
 
-int BulkIndex::CountSmaller(const Node& n, const char* key, bool* equal) {
+int BulkIndex::CountSmaller(const Node& n, const char* key, uint64_t head, bool* equal) {
+  // Keys shorter than eight bytes are wholly in their head.
+  const bool short_key = (head & 0xff) == 0;
+  auto compare = [&](int i) {
+    if (n.head[i] != head) return n.head[i] < head ? -1 : 1;
+    return short_key ? 0 : std::strcmp(n.Key(i) + 8, key + 8);
+  };
   int lo = 0;
   int hi = n.count;
   while (lo < hi) {
     int mid = (lo + hi) / 2;
-    if (std::strcmp(n.Key(mid), key) < 0) {
+    if (compare(mid) < 0) {
       lo = mid + 1;
     } else {
       hi = mid;
     }
   }
-  *equal = lo < n.count && std::strcmp(n.Key(lo), key) == 0;
+  *equal = lo < n.count && compare(lo) == 0;
   return lo;
 }
 
@@ -72,6 +90,8 @@ void BulkIndex::InsertEntry(Node& n, int index, const Entry& e) {
   SetNodeUsed(n.image, used + len);
   for (int i = n.count; i >= index; --i) n.offset[i + 1] = static_cast<uint16_t>(n.offset[i] + len);
   n.offset[index] = static_cast<uint16_t>(at);
+  std::memmove(n.head + index + 1, n.head + index, (n.count - index) * sizeof n.head[0]);
+  n.head[index] = Head(e.key);
   ++n.count;
 }
 
@@ -159,16 +179,18 @@ int BulkIndex::Add(std::string_view key, int32_t record) {
   e.child = kNoBlock;
 
   // Down to the leaf, always left of equal keys: the latest added comes first.
+  const uint64_t head = Head(e.key);
   int level = 0;
   int node = 0;
   for (;;) {
     const Node& n = nodes_[node];
     bool equal = false;
-    int smaller = CountSmaller(n, e.key, &equal);
+    int smaller = CountSmaller(n, e.key, head, &equal);
     if (equal && !duplicates_) return -1;
     path_[level] = {node, smaller - 1};
+    // A leaf's children are all -1: no need to read the entry's.
+    if (NodeLeftmost(n.image) == kNoBlock) break;
     int32_t child = smaller == 0 ? NodeLeftmost(n.image) : EntryChild(n.image, n.offset[smaller - 1]);
-    if (child == kNoBlock) break;
     ++level;
     node = NodeAt(child);
   }

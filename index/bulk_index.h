@@ -39,11 +39,15 @@ class BulkIndex {
   bool WriteFile(const std::string& path, std::string* error) const;
 
  private:
-  // One node: its image as the file holds it, and the offsets of its entries
-  // (offset[count] is `used`) so that the descent can search by halving.
+  static constexpr int kMaxEntries = kAreaCapacity / (kEntryFixed + 1) + 2;
+  // One node: its image as the file holds it, the offsets of its entries
+  // (offset[count] is `used`) so that the descent can search by halving, and
+  // the first eight bytes of each key as a number that orders as the bytes
+  // do, so that most comparisons touch neither the image nor strcmp.
   struct Node {
     uint8_t image[kNodeSize] = {};
-    uint16_t offset[kAreaCapacity / (kEntryFixed + 1) + 2] = {};
+    uint16_t offset[kMaxEntries] = {};
+    uint64_t head[kMaxEntries] = {};
     int count = 0;
 
     int Used() const { return offset[count]; }
@@ -59,7 +63,8 @@ class BulkIndex {
   static int NodeAt(int32_t pos) { return (pos - kHeaderSize) / kNodeSize + 1; }
   // Number of entries of `n` whose key is smaller than `key`; *equal when the
   // next one equals it.
-  static int CountSmaller(const Node& n, const char* key, bool* equal);
+  static int CountSmaller(const Node& n, const char* key, uint64_t head, bool* equal);
+  static uint64_t Head(const char* key);
   static void InsertEntry(Node& n, int index, const Entry& e);
   int NewNode(const uint8_t* image);
   Entry Split(int level, int index, const Entry& e);

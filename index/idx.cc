@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -43,7 +44,7 @@ struct Slot {
   int level = 0;  // the cursor's depth, 0 = root
   bool duplicates = false;
   PathStep path[kMaxHeight];
-  uint8_t header[kHeaderSize] = {};
+  uint8_t header[kHeaderSize + kKeyWord] = {};  // room for the word reads of keys
   Entry key_record;
   int64_t file_size = 0;  // for position checks and appending new blocks
 };
@@ -102,6 +103,42 @@ Node Visit(Slot& s, int level, int32_t pos) {
     IdxFatal(kReadError, static_cast<long>(pos));
   }
   return {img, b};
+}
+
+// A node for a descent that changes nothing: the pool's buffer when it holds
+// the node (it may be newer than the file), else, when the node is known to
+// be well formed, the node where it stands in the file's mapping, which saves
+// copying 1 KB per level; else read and checked into the pool as by Visit.
+// A node in place is read under the mapping's bus-error guard: callers ask
+// FaultCheck after reading it.
+const uint8_t* VisitInPlace(Slot& s, int level, int32_t pos) {
+  if (level == 0) return s.header;
+  int height = Height(s);
+  if (level >= height || !ValidBlockPosition(pos, s.file_size)) {
+    IdxFatal(kReadError, static_cast<long>(pos));
+  }
+  bool expect_leaf = level == height - 1;
+  int b = Pool().Lookup(s.fd, pos);
+  const uint8_t* img = nullptr;
+  if (b >= 0) {
+    img = Pool().Image(b);
+  } else {
+    img = MappedFiles::Get().Peek(s.fd, pos);
+    if (img == nullptr) return Visit(s, level, pos).img;
+    if (NodeOwnPosition(img) != pos) img = nullptr;
+  }
+  if (img == nullptr || (NodeLeftmost(img) == kNoBlock) != expect_leaf) {
+    MappedFiles::Get().Disarm();
+    if (b >= 0) Pool().Drop(b);
+    IdxFatal(kReadError, static_cast<long>(pos));
+  }
+  return img;
+}
+
+// After reading a node in place: a page of it that had gone from the file
+// (cut shorter by another program) is the read error.
+void FaultCheck(int32_t pos) {
+  if (MappedFiles::Get().Faulted()) IdxFatal(kReadError, static_cast<long>(pos));
 }
 
 void MarkModified(Slot& s, const Node& n) {
@@ -169,22 +206,66 @@ struct NodeSearchResult {
   int off;   // the equal entry when equal, else prev
 };
 
-NodeSearchResult SearchNode(const uint8_t* img, const char* key) {
-  // One pass over each entry key gives both the order and the entry's length.
+// The searched key, padded with 0 bytes so that it can be read eight bytes
+// at a time up to its end.
+struct SearchKey {
+  explicit SearchKey(const char* key) { std::strcpy(reinterpret_cast<char*>(bytes), key); }
+  uint8_t bytes[kMaxKeyLength + 1 + 2 * kKeyWord] = {};
+};
+
+// Eight bytes at `p` with the byte first in memory as the lowest.
+inline uint64_t LoadWord(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// The high bit of every 0 byte of `v`, exact up to the first 0 byte (the
+// borrow may mark bytes above it, which are never looked at).
+inline uint64_t ZeroBytes(uint64_t v) {
+  return (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
+}
+
+// Compares the entry key at `e` with `k` (strcmp order, the 0 included),
+// eight bytes at a time: keys of one node share long prefixes, and a byte
+// loop pays a mispredicted branch where it stops. Returns < 0, 0 or > 0 and
+// sets *length to the entry key's length when it is not greater. Reads up to
+// seven bytes past the entry key's 0 byte: node images have room for them.
+inline int CompareEntryKey(const uint8_t* e, const uint8_t* k, int* length) {
+  for (int i = 0;; i += kKeyWord) {
+    uint64_t a = LoadWord(e + i);
+    uint64_t zero = ZeroBytes(a);
+    uint64_t stop = (a ^ LoadWord(k + i)) | zero;
+    if (stop == 0) continue;
+    int at = i + (std::countr_zero(stop) >> 3);
+    int order = static_cast<int>(e[at]) - static_cast<int>(k[at]);
+    if (order > 0) return order;
+    if (order == 0) {  // both keys end here
+      *length = at;
+      return 0;
+    }
+    // The entry is smaller: find where its key ends.
+    while (zero == 0) {
+      i += kKeyWord;
+      zero = ZeroBytes(LoadWord(e + i));
+    }
+    *length = i + (std::countr_zero(zero) >> 3);
+    return order;
+  }
+}
+
+NodeSearchResult SearchNode(const uint8_t* img, const SearchKey& key) {
   const uint8_t* area = NodeArea(img);
-  const uint8_t* k = reinterpret_cast<const uint8_t*>(key);
   int used = NodeUsed(img);
   int prev = -1;
   for (int off = 0; off < used;) {
-    const uint8_t* e = area + off + 8;
-    int i = 0;
-    while (e[i] == k[i] && e[i] != 0) ++i;
-    if (e[i] == k[i]) return {true, prev, off};
-    if (e[i] > k[i]) break;
+    int length;
+    int order = CompareEntryKey(area + off + 8, key.bytes, &length);
+    if (order == 0) return {true, prev, off};
+    if (order > 0) break;
     prev = off;
-    // Keys are short: stepping to the 0 byte beats a call to strlen.
-    while (e[i] != 0) ++i;
-    off += i + kEntryFixed;
+    off += length + kEntryFixed;
   }
   return {false, prev, prev};
 }
@@ -193,21 +274,24 @@ NodeSearchResult SearchNode(const uint8_t* img, const char* key) {
 // entry in key order when there is one; insertion mode ends in a leaf on the
 // last entry smaller than the key. True when an equal entry was met.
 bool TreeSearch(Slot& s, const char* key, bool exact) {
+  const SearchKey padded(key);
   int level = 0;
   int32_t pos = 0;
   int candidate_level = -1;
   int candidate_off = -1;
   bool met = false;
   for (;;) {
-    Node n = Visit(s, level, pos);
+    const uint8_t* img = VisitInPlace(s, level, pos);
     s.level = level;
     s.path[level].pos = pos;
-    NodeSearchResult r = SearchNode(n.img, key);
+    NodeSearchResult r = SearchNode(img, padded);
     int off = r.off;
     if (r.equal) {
       met = true;
       if (exact && !s.duplicates) {
         s.path[level].off = off;
+        FaultCheck(pos);
+        MappedFiles::Get().Disarm();
         return true;
       }
       if (s.duplicates) {
@@ -218,16 +302,84 @@ bool TreeSearch(Slot& s, const char* key, bool exact) {
       }
     }
     s.path[level].off = off;
-    int32_t child = off == -1 ? NodeLeftmost(n.img) : EntryChild(n.img, off);
+    int32_t child = off == -1 ? NodeLeftmost(img) : EntryChild(img, off);
+    FaultCheck(pos);
     if (child == kNoBlock) break;
     ++level;
     pos = child;
   }
+  MappedFiles::Get().Disarm();
   if (exact && candidate_level >= 0) {
     s.level = candidate_level;
     s.path[candidate_level].off = candidate_off;
   }
   return met;
+}
+
+// SearchNode in the order of (key ascending, record number descending), the
+// order equal keys take when their records are added with growing numbers:
+// stops at the first entry that is not before (`key`, `record`) in it.
+NodeSearchResult SearchNodeEntry(const uint8_t* img, const SearchKey& key, int32_t record) {
+  const uint8_t* area = NodeArea(img);
+  int used = NodeUsed(img);
+  int prev = -1;
+  for (int off = 0; off < used;) {
+    int length;
+    int order = CompareEntryKey(area + off + 8, key.bytes, &length);
+    if (order > 0) break;
+    if (order == 0) {
+      int32_t r = EntryRecord(img, off);
+      if (r == record) return {true, prev, off};
+      if (r < record) break;
+    }
+    prev = off;
+    off += length + kEntryFixed;
+  }
+  return {false, prev, prev};
+}
+
+// TreeSearch's exact mode in the order of SearchNodeEntry: one descent to the
+// first entry with `key` and `record` where the equal keys stand in that
+// order. False when the descent does not meet such an entry.
+bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
+  const SearchKey padded(key);
+  int level = 0;
+  int32_t pos = 0;
+  int candidate_level = -1;
+  int candidate_off = -1;
+  for (;;) {
+    const uint8_t* img = VisitInPlace(s, level, pos);
+    s.level = level;
+    s.path[level].pos = pos;
+    NodeSearchResult r = SearchNodeEntry(img, padded, record);
+    int off = r.off;
+    if (r.equal) {
+      // The same pair may stand again further left.
+      candidate_level = level;
+      candidate_off = off;
+      off = r.prev;
+    }
+    s.path[level].off = off;
+    int32_t child = off == -1 ? NodeLeftmost(img) : EntryChild(img, off);
+    FaultCheck(pos);
+    if (child == kNoBlock) break;
+    ++level;
+    pos = child;
+  }
+  MappedFiles::Get().Disarm();
+  if (candidate_level < 0) return false;
+  s.level = candidate_level;
+  s.path[candidate_level].off = candidate_off;
+  return true;
+}
+
+// Copies the entry at the cursor into the key record.
+void LoadCursorEntry(Slot& s) {
+  int32_t pos = s.path[s.level].pos;
+  const uint8_t* img = VisitInPlace(s, s.level, pos);
+  ReadEntry(img, s.path[s.level].off, &s.key_record);
+  FaultCheck(pos);
+  MappedFiles::Get().Disarm();
 }
 
 // Moves the cursor to the next entry and copies it into the key record; false
@@ -295,8 +447,7 @@ bool StepPrev(Slot& s) {
 // on, `record`. The cursor stands on it and the key record holds it.
 bool FindEntry(Slot& s, const char* key, int32_t record) {
   if (!TreeSearch(s, key, true)) return false;
-  Node n = Visit(s, s.level, s.path[s.level].pos);
-  ReadEntry(n.img, s.path[s.level].off, &s.key_record);
+  LoadCursorEntry(s);
   if (!s.duplicates) return true;
   while (s.key_record.record != record) {
     if (!StepNext(s) || std::strcmp(s.key_record.key, key) != 0) return false;
@@ -642,8 +793,7 @@ int32_t IdxFind(const char* key, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   if (!TreeSearch(*s, key, true)) return -1;
-  Node n = Visit(*s, s->level, s->path[s->level].pos);
-  ReadEntry(n.img, s->path[s->level].off, &s->key_record);
+  LoadCursorEntry(*s);
   return s->key_record.record;
 }
 
@@ -653,8 +803,7 @@ int32_t IdxSeek(const char* key, int32_t record, int slot) {
   LoadKey(&s->key_record, key);
   if (record != -1) s->key_record.record = record;
   if (TreeSearch(*s, key, true)) {
-    Node n = Visit(*s, s->level, s->path[s->level].pos);
-    ReadEntry(n.img, s->path[s->level].off, &s->key_record);
+    LoadCursorEntry(*s);
   } else {
     StepNext(*s);  // the first greater entry, or the end
   }
@@ -786,6 +935,19 @@ int32_t IdxFindEntry(const char* key, int32_t record, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   s->key_record.record = record;
+  return FindEntry(*s, key, record) ? s->key_record.record : -1;
+}
+
+int32_t IdxFindExact(const char* key, int32_t record, int slot) {
+  Slot* s = OpenSlot(slot);
+  if (s == nullptr || !KeyFits(key)) return -1;
+  LoadKey(&s->key_record, key);
+  s->key_record.record = record;
+  if (s->duplicates && TreeSearchEntry(*s, key, record)) {
+    LoadCursorEntry(*s);
+    return s->key_record.record;
+  }
+  // Not met by the descent: absent, or its equal keys are in another order.
   return FindEntry(*s, key, record) ? s->key_record.record : -1;
 }
 

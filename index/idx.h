@@ -52,6 +52,14 @@ void IdxSetKey(const char* key, int32_t record, int slot);
 // stands on the entry found.
 int32_t IdxFindEntry(const char* key, int32_t record, int slot);
 
+// IdxFindEntry by one descent instead of a walk through the equal keys: it
+// orders equal keys by descending record number, the order they stand in
+// when records are added with growing numbers (every index of the log).
+// There its result and cursor are IdxFindEntry's. Where the descent does not
+// meet the entry (absent, or equal keys in another order) it falls back to
+// IdxFindEntry's walk, so an entry with this key and number is always found.
+int32_t IdxFindExact(const char* key, int32_t record, int slot);
+
 // The key text of the slot's key record (the entry last found), for tools that
 // print keys; "" for a slot that is not open.
 const char* IdxCurrentKey(int slot);

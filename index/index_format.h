@@ -72,6 +72,9 @@ inline constexpr int kMaxHeight = 8;
 inline constexpr int kMaxKeyLength = 99;
 inline constexpr int kEntryFixed = 9;  // child, record number and the 0 byte
 inline constexpr int kMaxEntryLength = kMaxKeyLength + kEntryFixed;
+// Keys are compared eight bytes at a time; node images in memory keep this
+// many bytes of room after their end for the last read of a key.
+inline constexpr int kKeyWord = 8;
 inline constexpr int kFreeHeadOffset = 1024;
 inline constexpr int kHeightOffset = 1028;
 inline constexpr int32_t kNoBlock = -1;

@@ -161,6 +161,43 @@ bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound
   return true;
 }
 
+const uint8_t* MappedFiles::Peek(int fd, int64_t pos) {
+  View& view = ViewOf(fd);
+  if (pos < 0 || pos + kNodeSize > view.length || !Cover(view, pos + kNodeSize) ||
+      !IsSound(view, pos)) {
+    return nullptr;
+  }
+  const uint8_t* at = view.base + pos;
+  armed_fd_ = fd;
+  // Node ends never fall on a page boundary (1030 + 1024 * k), so the word
+  // reads past the end stay on the page of the node's last byte.
+  g_armed_begin = reinterpret_cast<std::uintptr_t>(at);
+  g_armed_end = reinterpret_cast<std::uintptr_t>(at) + kNodeSize + kKeyWord;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  return at;
+}
+
+bool MappedFiles::Faulted() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (!g_faulted) return false;
+  g_faulted = 0;
+  Disarm();
+  for (View& view : views_) {
+    if (view.fd == armed_fd_) {
+      Unmap(view);
+      view.unmappable = true;
+      view.sound.clear();
+    }
+  }
+  return true;
+}
+
+void MappedFiles::Disarm() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_armed_begin = 0;
+  g_armed_end = 0;
+}
+
 void MappedFiles::Written(int fd, int64_t pos, int size) {
   View& view = ViewOf(fd);
   view.length = std::max(view.length, pos + size);

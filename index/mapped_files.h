@@ -38,6 +38,15 @@ class MappedFiles {
   // false when they cannot be served so (the caller reads them itself).
   // *sound says whether the node at `pos` is known to be well formed.
   bool Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound);
+  // The node at `pos` of `fd` where it stands in the mapping, when it is known
+  // to be well formed; nullptr otherwise. The node's bytes (and the few after
+  // it that key reads may touch) are then under the bus-error guard until
+  // Disarm or the next read.
+  const uint8_t* Peek(int fd, int64_t pos);
+  // True, once, when a page under the guard had gone from the file; the file
+  // is read with pread from then on.
+  bool Faulted();
+  void Disarm();
   // Records a write that went through: the file's length grows to cover it,
   // and a whole node at a node position is known sound.
   void Written(int fd, int64_t pos, int size);
@@ -70,6 +79,7 @@ class MappedFiles {
   static bool IsSound(const View& view, int64_t pos);
 
   std::vector<View> views_;  // one per open index file: a handful
+  int armed_fd_ = -1;        // the file of the node last handed out by Peek
 };
 
 }  // namespace kesto::index

@@ -22,7 +22,8 @@ declare -A rank=(
   [tools/demolog]=45  # the demo-log maker: a library tests and benchmarks make logs with
   [kesto/entry]=50
   [kesto/browse]=60
-  [kesto/maint]=70 [kesto/reports]=70 [kesto/labels]=70 [kesto/headings]=70
+  [kesto/maint]=70 [kesto/reports]=70 [kesto/headings]=70
+  [kesto/labels]=75  # prints through the reports' "Output to?" and their file replacement
   [kesto/shell]=80
   [kesto]=90 [vandrell]=90 [adif]=90
 )

@@ -183,6 +183,23 @@ Figures RunEngine(const Workload& w) {
   return f;
 }
 
+// The finds and the walk on the index RunEngine left.
+Figures RunEngineReads(const Workload& w) {
+  using namespace kesto::index;
+  Figures f;
+  IdxOpen("BENCH.IDX", 1, 0);
+  long sum = 0;
+  auto t = Clock::now();
+  for (int i : w.lookups) sum += IdxFind(w.keys[i].c_str(), 0);
+  f.find = Seconds(t);
+  t = Clock::now();
+  for (int32_t r = IdxFirst(0); r != -1; r = IdxNext(0)) ++f.walked;
+  f.walk = Seconds(t);
+  IdxClose(0);
+  if (sum == 42) std::printf(" ");
+  return f;
+}
+
 void Exec(sqlite3* db, const char* sql) {
   char* error = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -340,12 +357,19 @@ int main(int argc, char** argv) {
     int fd = open("BENCH.IDX", O_RDONLY);
     blocks = (lseek(fd, 0, SEEK_END) - 1030) / 1024;
     close(fd);
-    unlink("BENCH.IDX");
+    if (!engine_only) unlink("BENCH.IDX");
   }
   if (engine_only) {
     Line("index engine build", idx.build, keys);
     Line("index engine IdxFind", idx.find, finds);
     Line("index engine IdxFirst/IdxNext", idx.walk, idx.walked);
+    // Again on the finished file, for steadier figures while profiling.
+    for (int i = 0; i < 4; ++i) {
+      Figures again = RunEngineReads(w);
+      Line("  again: IdxFind", again.find, finds);
+      Line("  again: IdxFirst/IdxNext", again.walk, again.walked);
+    }
+    unlink("BENCH.IDX");
     rmdir(dir);
     return 0;
   }
@@ -385,10 +409,8 @@ int main(int argc, char** argv) {
   auto ratio = [](const char* what, double engine, double sqlite, const char* goal) {
     std::printf("  %-48s %6.3f  %s\n", what, engine / sqlite, goal);
   };
-  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build,
-        "[<= 0.5]");
-  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build,
-        "[<= 0.5]");
+  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build, "[<= 0.5]");
+  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build, "[<= 0.5]");
   ratio("inserts vs fair 1 KB one transaction", idx.build, fair1k_one.build, "");
   ratio("inserts vs fair 4 KB one transaction", idx.build, fair4k_one.build, "");
   ratio("finds vs fair 1 KB point lookups", idx.find, fair1k_exclusive.find, "[<= 0.5]");

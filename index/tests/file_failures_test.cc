@@ -24,7 +24,9 @@ class FileFailuresTest : public IndexTest {
     ASSERT_EQ(IdxClose(0), 1);
   }
 
-  static bool OnGrid(long size) { return size >= kHeaderSize && (size - kHeaderSize) % kNodeSize == 0; }
+  static bool OnGrid(long size) {
+    return size >= kHeaderSize && (size - kHeaderSize) % kNodeSize == 0;
+  }
 };
 
 // `cp backup/KESTO.IDX .` while KESTO runs: the file under the open slot (and
@@ -38,6 +40,17 @@ TEST_F(FileFailuresTest, AFileCutShorterUnderTheSlotIsTheReadErrorNotABusError) 
     ASSERT_EQ(IdxOpen("CUT.IDX", 1, 0), 1);
     ASSERT_EQ(Walk(0).size(), 3000u);  // every node read once through the mapping
     ASSERT_EQ(truncate("CUT.IDX", cut), 0);
+    // Finds read nodes in place in the mapping, walks copy them out of it.
+    int refused = 0;
+    for (int i = 0; i < 3000; i += 7) {
+      try {
+        IdxFind(Call(i).c_str(), 0);
+      } catch (const FatalReport& report) {
+        EXPECT_EQ(report.code, kReadError);
+        ++refused;
+      }
+    }
+    EXPECT_GT(refused, 0);
     try {
       Walk(0);
       WalkBackward(0);
@@ -72,7 +85,8 @@ TEST_F(FileFailuresTest, AFailedExtensionIsCutBackToTheLastWholeBlock) {
   for (; added < 600; ++added) ASSERT_EQ(IdxAdd(Call(added).c_str(), added + 2, 0), 1);
   const long size_before = FileSize("FULL.IDX");
 
-  struct sigaction ignore {}, old_action {};
+  struct sigaction ignore {
+  }, old_action{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &old_action);
   struct rlimit old_limit {};

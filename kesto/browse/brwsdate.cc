@@ -43,10 +43,28 @@ std::int32_t FindDate(session::Session& session, const std::string& key, std::in
     else
       low = middle;
   }
-  // Back to the first record of the date; record 1 is the control record, so
-  // the walk stops at record 2.
+  // Back to the last record before the date; record 1 is the control record,
+  // so the search stops at record 2. A big log holds thousands of contacts a
+  // day, kept together in date order: rather than one record at a time, go
+  // back in doubling steps to a record before the date, then halve the gap.
   std::int32_t r = middle;
-  while (r > 2 && DateOf(session, r) >= wanted) --r;
+  if (r > 2 && DateOf(session, r) >= wanted) {
+    std::int32_t at_or_after = r;  // a record not before the date
+    std::int32_t before = r;       // one before it, or record 2
+    for (std::int32_t step = 1;; step *= 2) {
+      before = std::max<std::int32_t>(2, at_or_after - step);
+      if (before == 2 || DateOf(session, before) < wanted) break;
+      at_or_after = before;
+    }
+    while (at_or_after - before > 1) {
+      std::int32_t probe = before + (at_or_after - before) / 2;
+      if (DateOf(session, probe) < wanted)
+        before = probe;
+      else
+        at_or_after = probe;
+    }
+    r = before;
+  }
   while (r < count && DateOf(session, r) < wanted) ++r;
   return r;
 }

@@ -64,10 +64,12 @@ IndexEntry IdxSeekEntry(index::IndexBuffers& b, const std::string& key) {
 bool PositionOn(index::IndexBuffers& b, const IndexEntry& entry) {
   if (!entry.valid()) return false;
   // Equal keys are told apart by their record number: the engine's exact
-  // search of a key and number, which has no wrapper of its own.
+  // search of a key and number, which has no wrapper of its own. Equal keys
+  // of KESTO.IDX stand newest record first, so one descent reaches the entry
+  // however many contacts share its key.
   Buffers(b);
   index::PutKey(b, entry.key);
-  std::int32_t r = index::IdxFindEntry(b.key, entry.record, index::kKestoIdxSlot);
+  std::int32_t r = index::IdxFindExact(b.key, entry.record, index::kKestoIdxSlot);
   if (r != -1) return true;
   IdxSeekEntry(b, entry.key);
   return false;

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +17,7 @@
 #include "index/log_keys.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
+#include "kesto/maint/key_index_builder.h"
 #include "kesto/maint/mapped_log.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
@@ -214,11 +219,16 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
     WorkFile ddd("KESTO.DDD");
+    // The index is grown from the new records while they are written.
+    keys_ = std::make_unique<KeyIndexBuilder>();
     for (size_t i = 0; i < order_.size(); ++i) {
       std::int32_t old = order_[i];
       if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
       LogRecord record = log_.Record(old);
-      if (old != 1) record = Resequenced(record);
+      if (old != 1) {
+        record = Resequenced(record);
+        keys_->Add(record, static_cast<std::int32_t>(i + 1));
+      }
       ddd.Append(record.data(), record.size());
     }
     new_count_ = static_cast<std::int32_t>(order_.size());
@@ -231,27 +241,31 @@ class Run {
     progress_.Show(kProgressPassLine, "Generating new index pointers");
     MappedLog ddd;
     if (!ddd.Open("KESTO.DDD", error)) return false;
-    index::BulkIndex keys(true);
     index::BulkIndex requests(false);
     awards::QslCounters counters{};
-    const std::string of = " of " + std::to_string(ddd.count());
-    for (std::int32_t r = 2; r <= ddd.count(); ++r) {
-      if (r % kProgressStep == 2 || r == ddd.count()) {
-        progress_.Show(kProgressCountLine, std::to_string(r) + of);
-      }
-      const LogRecord stored = ddd.Record(r);
-      index::LogKeys k = index::MaintenanceKeys(stored);
-      int last = keys.Add(k.call, r);
-      if (k.name) last = keys.Add(*k.name, r);
-      if (k.qth) last = keys.Add(*k.qth, r);
-      if (last == -1) {
-        *error = "Add key failure -1 at record " + std::to_string(r);
-        return false;
-      }
-      CountStatistics(stored, r, counters, requests);
+    const std::int32_t count = ddd.count();
+    const std::string of = " of " + std::to_string(count);
+    keys_->Flush();
+    // The count line follows the slower of the two: the statistics here and
+    // the index on its worker.
+    auto show = [&](std::int32_t r) {
+      progress_.Show(kProgressCountLine, std::to_string(std::max(2, r)) + of);
+    };
+    for (std::int32_t r = 2; r <= count; ++r) {
+      if (r % kProgressStep == 2) show(std::min(r, keys_->done()));
+      CountStatistics(ddd.Record(r), r, counters, requests);
     }
-    keys.Add(index::kNameEndMarker, index::kEndMarkerRecord);
-    keys.Add(index::kQthEndMarker, index::kEndMarkerRecord);
+    while (!keys_->idle()) {
+      show(keys_->done());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (count >= 2) progress_.Show(kProgressCountLine, std::to_string(count) + of);
+    std::int32_t failed = 0;
+    const index::BulkIndex& keys = keys_->Finish(&failed);
+    if (failed != 0) {
+      *error = "Add key failure -1 at record " + std::to_string(failed);
+      return false;
+    }
 
     if (!keys.WriteFile(platform::NameForWrite("SCRATCH.IDX"), error) ||
         !requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
@@ -283,6 +297,7 @@ class Run {
   PrefixText prefixes_;
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;
+  std::unique_ptr<KeyIndexBuilder> keys_;
   std::int32_t new_count_ = 0;
 };
 

@@ -35,7 +35,7 @@ bool MappedLog::Open(std::string_view name, std::string* error) {
     *error = std::string(name) + " holds no control record";
     return false;
   }
-  void* base = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  void* base = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
   int saved = errno;
   close(fd);
   if (base == MAP_FAILED) {

@@ -41,6 +41,13 @@ inline constexpr std::int16_t kPrfilesExit = 0;
 inline constexpr std::int16_t kPrfilesChosen = 1;
 inline constexpr std::int16_t kPrfilesNew = 2;
 
+// The choices of Labelmod, which records get QSL labels.
+inline constexpr std::int16_t kLabelsCancelled = 0;
+inline constexpr std::int16_t kLabelsByCall = 1;
+inline constexpr std::int16_t kLabelsByDate = 2;
+inline constexpr std::int16_t kLabelsForRequests = 3;
+inline constexpr std::int16_t kLabelsForAll = 4;
+
 // The answers of Beamask, the call asked for by the heading window.
 inline constexpr std::int16_t kBeamaskOk = 2;
 inline constexpr std::int16_t kBeamaskExit = -1;

@@ -5,6 +5,7 @@
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/headings/beam.h"
+#include "kesto/labels/label.h"
 #include "kesto/maint/maint.h"
 #include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
@@ -16,10 +17,6 @@ namespace kesto::shell {
 
 std::string MainmenuCaption(const std::string& user_call) {
   return "Main Menu KESTO - Version 3.10" + std::string(30, ' ') + logdata::TrimBoth(user_call);
-}
-
-void NotBuiltYet(const std::string& what) {
-  platform::MessageBox(what + " is not built yet.", platform::kMbOk, "KESTO");
 }
 
 Mainmenu::Mainmenu(session::Session& session) : Form("Mainmenu"), session_(session) {
@@ -56,7 +53,10 @@ void Mainmenu::Create() {
     entry::Recovery recovery(session_);
     recovery.ShowModal();
   };
-  LabelsButton->on_click = [] { NotBuiltYet("The label printing"); };
+  LabelsButton->on_click = [this] {
+    labels::Label form(session_);
+    form.ShowModal();
+  };
   MaintenaceButton->on_click = [this] {
     maint::Maint form(session_);
     form.ShowModal();

@@ -44,9 +44,6 @@ class Mainmenu : public platform::Form {
   platform::Button* QSLButton = nullptr;
 };
 
-// The message of a button whose form is not part of this build yet.
-void NotBuiltYet(const std::string& what);
-
 }  // namespace kesto::shell
 
 #endif  // KESTO_KESTO_SHELL_MAINMENU_H_

@@ -74,7 +74,6 @@ int RunKesto(std::string_view argument, StartupActions& actions) {
 }
 
 int RunKesto(std::string_view argument, StartupActions& actions, session::Session& s) {
-  if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
   if (!platform::FindFile(logdata::kLogFileName)) return RefuseWithoutLog();
   // Held until KESTO ends (the maintenance run keeps it across its rebuild).
   platform::LogLock lock;
@@ -86,6 +85,8 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
     case platform::LogLock::Status::kHeld:
       break;
   }
+  // A maintenance run killed during its renames is finished under the lock.
+  if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
 
   // The settings come from the control record; the log is opened again
   // (and kept open) only once the mode is known.

@@ -101,6 +101,35 @@ TEST_F(BrwsDateTest, EveryFormOfADateFindsTheFirstRecordNotBeforeIt) {
   }
 }
 
+// Days with many contacts (dates as stored, keys as yymmdd): the search goes
+// back to the first of the day however long the day's run is, and stops at
+// record 2.
+TEST_F(BrwsDateTest, TheFirstRecordOfADateIsFoundInLongRunsOfIt) {
+  std::vector<Contact> log;
+  const struct {
+    const char* date;
+    int contacts;
+  } days[] = {{"030198", 700}, {"030298", 1}, {"030398", 2}, {"030598", 1300}, {"030798", 3}};
+  std::vector<std::int32_t> first;
+  for (const auto& day : days) {
+    first.push_back(static_cast<std::int32_t>(log.size()) + 2);
+    for (int i = 0; i < day.contacts; ++i)
+      log.push_back({"K" + std::to_string(log.size()), "", "", day.date});
+  }
+  MakeLog(log);
+  const std::int32_t count = static_cast<std::int32_t>(log.size()) + 1;
+  struct Case {
+    const char* key;
+    std::int32_t record;
+  };
+  const Case cases[] = {
+      {"980301", 2},        {"980228", 2},        {"980302", first[1]},
+      {"980303", first[2]}, {"980304", first[3]}, {"980305", first[3]},
+      {"980306", first[4]}, {"980307", first[4]}, {"980308", count},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindDate(session(), c.key, count), c.record) << c.key;
+}
+
 TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
   MakeLog(DatedLog());
   const char* refused[] = {"13/01/96", "02/30/96", "02/29/99", "1/15/96", "01/15/1996",

@@ -11,6 +11,7 @@
 #include "index/check.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/maint/tests/maint_fixture.h"
+#include "platform/log_lock.h"
 
 namespace kesto::maint {
 namespace {
@@ -196,6 +197,36 @@ TEST_F(MaintRunTest, NoKlavenOrNoRoomChangesNothing) {
   EXPECT_EQ(no_klaven.message, "KLAVEN could not be started: No such file or directory. "
                                "The log is unchanged.");
   EXPECT_TRUE(LogFileBytes() == before);
+}
+
+// Another program holding the log's lock: the run refuses before it writes
+// anything.
+TEST_F(MaintRunTest, ALogInUseElsewhereIsLeftAlone) {
+  WriteLog({{.call = "G0ABC"}});
+  auto before = LogFileBytes();
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    platform::LogLock lock;
+    char held = lock.Take() == platform::LogLock::Status::kHeld ? 'y' : 'n';
+    (void)!write(ready[1], &held, 1);
+    pause();
+    _exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'y');
+  MaintOutcome outcome = RunWith();
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_FALSE(outcome.replaced);
+  EXPECT_EQ(outcome.message.find("This log is in use by another program"), 0u) << outcome.message;
+  EXPECT_TRUE(LogFileBytes() == before);
+  EXPECT_FALSE(std::filesystem::exists("SCRATCH"));
 }
 
 // A file size limit makes every write past it fail, as a full disk would:

@@ -1,6 +1,6 @@
 // The main menu through the headless terminal: the add loop, the browse-mode
-// loop, the buttons whose forms are not built yet, BRISKA, and the colours
-// applied again after the screen colour form.
+// loop, each button's form, BRISKA, and the colours applied again after the
+// screen colour form.
 #include "kesto/shell/mainmenu.h"
 
 #include <gtest/gtest.h>
@@ -110,18 +110,14 @@ TEST_F(MainmenuTest, ThreeContactsInARowThenEscOnTheFourth) {
   EXPECT_EQ(session().form_state, session::form_state::kCancelled);
 }
 
-TEST_F(MainmenuTest, ButtonsOfLaterFormsSayTheyAreNotBuiltYet) {
-  struct Case {
-    char letter;
-    const char* message;
-  } cases[] = {
-      {'l', "The label printing is not built yet."},
-  };
-  for (const Case& c : cases) {
-    term().Alt(c.letter).Then(
-        [&](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows(c.message)) << c.letter; });
-    term().Key(key::kEnter).Then([&](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
-  }
+// The labels button opens the label form, which first asks where the labels
+// go; Cancel there closes it.
+TEST_F(MainmenuTest, LabelsButtonOpensTheLabelForm) {
+  term().Alt('l').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Labelout");
+    EXPECT_TRUE(t.Shows("Output to?"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
   term().Key(key::kEscape);
   RunMenu();
 }

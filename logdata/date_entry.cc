@@ -1,0 +1,66 @@
+#include "logdata/date_entry.h"
+
+#include "logdata/date_helpers.h"
+
+namespace kesto::logdata {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<int> Digits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+int WindowedYear(int two_digits) { return two_digits + (two_digits >= 80 ? 1900 : 2000); }
+
+std::optional<CalendarDate> Checked(int month, int day, int year) {
+  if (year < 1980 || year > 2079) return std::nullopt;
+  if (ValidDate(month, day, year) != 0) return std::nullopt;
+  return CalendarDate{year, month, day};
+}
+
+// Month, day and year digits of `text` without its separators: "mm?dd?yy",
+// "mm?dd?yyyy" (the same separator, "-" or "/", twice) or all digits.
+std::optional<CalendarDate> FromParts(std::string_view month, std::string_view day,
+                                      std::string_view year) {
+  auto m = Digits(month), d = Digits(day), y = Digits(year);
+  if (!m || !d || !y) return std::nullopt;
+  if (year.size() == 2) return Checked(*m, *d, WindowedYear(*y));
+  if (year.size() == 4) return Checked(*m, *d, *y);
+  return std::nullopt;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<CalendarDate> ParseTypedDate(std::string_view text) {
+  text = Trimmed(text);
+  if (text.size() == 8 || text.size() == 10) {
+    char separator = text[2];
+    if ((separator == '-' || separator == '/') && text[5] == separator) {
+      return FromParts(text.substr(0, 2), text.substr(3, 2), text.substr(6));
+    }
+  }
+  if (text.size() == 6 || text.size() == 8) {
+    return FromParts(text.substr(0, 2), text.substr(2, 2), text.substr(4));
+  }
+  return std::nullopt;
+}
+
+std::optional<CalendarDate> ParseStoredDate(std::string_view mmddyy) {
+  if (mmddyy.size() < 6) return std::nullopt;
+  return FromParts(mmddyy.substr(0, 2), mmddyy.substr(2, 2), mmddyy.substr(4, 2));
+}
+
+}  // namespace kesto::logdata
