@@ -111,21 +111,30 @@ bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
 
 void Field(std::string& out, std::string_view name, std::string_view value,
            std::string_view type = {}) {
-  // One specifier built on the stack: the export writes millions of them.
-  char spec[64];
-  char* p = spec;
+  // The specifier, and a short value with it, are put together on the stack
+  // and appended at once: the export writes millions of fields. Names are
+  // this file's own (at most 17 characters), so the specifier needs at most
+  // 2 + 17 + 20 digits + 3 bytes.
+  char field[160];
+  char* p = field;
   *p++ = '<';
   std::memcpy(p, name.data(), name.size());
   p += name.size();
   *p++ = ':';
-  p = std::to_chars(p, spec + sizeof spec, value.size()).ptr;
+  p = std::to_chars(p, field + 48, value.size()).ptr;
   if (!type.empty()) {
     *p++ = ':';
-    std::memcpy(p, type.data(), type.size());
-    p += type.size();
+    *p++ = type.front();
   }
   *p++ = '>';
-  out.append(spec, static_cast<std::size_t>(p - spec));
+  if (value.size() < static_cast<std::size_t>(field + sizeof field - p)) {
+    std::memcpy(p, value.data(), value.size());
+    p += value.size();
+    *p++ = ' ';
+    out.append(field, static_cast<std::size_t>(p - field));
+    return;
+  }
+  out.append(field, static_cast<std::size_t>(p - field));
   out.append(value);
   out += ' ';
 }
@@ -142,11 +151,10 @@ void ExactField(std::string& out, std::string_view name, std::string_view cp437)
 
 // A text field with a standard ADIF field: written as ASCII, and exactly in
 // `exact_name` when importing the ASCII would not give the stored text back.
-// A shortcut past the import for the common texts that it leaves alone:
-// a call of printable ASCII without small letters, a comment of printable
-// ASCII (both stored trimmed and within their width).
+// A shortcut past the import for the common texts of printable ASCII that
+// it leaves alone: a call without small letters, any comment (both stored
+// trimmed and within their width).
 bool SurelyImportsAsItself(std::string_view name, std::string_view stored) {
-  if (!IsPrintableAscii(stored)) return false;
   if (name == "COMMENT") return true;
   if (name != "CALL") return false;
   for (char c : stored)
@@ -159,10 +167,11 @@ void TextField(std::string& out, std::string_view name, std::string_view exact_n
                std::string_view stored, Import import) {
   std::string transliterated;
   std::string_view ascii = stored;
-  if (!IsPrintableAscii(stored)) ascii = transliterated = AsciiOf(stored);
+  const bool plain = IsPrintableAscii(stored);
+  if (!plain) ascii = transliterated = AsciiOf(stored);
   if (!ascii.empty()) Field(out, name, ascii);
   bool cut = false;
-  if (!SurelyImportsAsItself(name, stored) && import(ascii, cut) != stored)
+  if (!(plain && SurelyImportsAsItself(name, stored)) && import(ascii, cut) != stored)
     ExactField(out, exact_name, stored);
 }
 

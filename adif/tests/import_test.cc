@@ -248,6 +248,18 @@ TEST_F(AdifTest, ImportNeedsASetUpLog) {
   std::filesystem::remove(log_ / "QSL.IDX");
   EXPECT_NE(Import(log_, kWsjtx).fault.find("QSL.IDX"), std::string::npos);
   EXPECT_EQ(Import(log_, kWsjtx, /*dry_run=*/true).fault, "");
+  // A torn last record (a write cut short) is written over, as AppendRecord
+  // does, and the export leaves it out.
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  WriteFile(log_ / "KESTO.DAT", ReadFile(log_ / "KESTO.DAT") + std::string(50, 'z'));
+  ExportCounts counts;
+  Export(log_, &counts);
+  EXPECT_EQ(counts.contacts, 1);
+  const ImportSummary s = Import(log_, kWsjtx);
+  ASSERT_EQ(s.fault, "");
+  EXPECT_EQ(s.first_record, 3);
+  EXPECT_EQ(ReadFile(log_ / "KESTO.DAT").size(), 600u);
+  EXPECT_EQ(StoredContacts(log_)[1].substr(0, 6), std::string("DL1AB\0", 6));
   WriteFile(log_ / "KESTO.DAT", std::string(200, 'x'));
   EXPECT_NE(Import(log_, kWsjtx).fault.find("not a KESTO log"), std::string::npos);
 }
