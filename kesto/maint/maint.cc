@@ -31,8 +31,17 @@ void Maint::Create() {
   Add<Label>("Label5", Bounds{9, 8, 1, 70},
              "3. If you have added QSOs via an external program, such as TANDU,");
   Add<Label>("Label6", Bounds{10, 11, 1, 62}, "the statistics are re-generated with this function.");
+  // Either button answers a click or any key pressed on it.
   Command1->on_click = [this] { Run(); };
+  Command1->on_key_press = [this](int& key) {
+    key = 0;
+    Run();
+  };
   Command2->on_click = [this] { Hide(); };
+  Command2->on_key_press = [this](int& key) {
+    key = 0;
+    Hide();
+  };
   SetCancelButton(Command2);
 }
 
