@@ -4,6 +4,7 @@
 
 #include "index/log_index.h"
 #include "platform/dialogs.h"
+#include "platform/fatal.h"
 #include "platform/label.h"
 
 namespace kesto::maint {
@@ -53,7 +54,13 @@ void Maint::Run() {
   index::CloseLogIndex(session_.index);
   session_.log.Close();
   MaintOutcome outcome = RunMaintenance(*this, settings_);
-  // Whatever happened, the files under these names are the log now.
+  if (outcome.pending) {
+    // Old and new files side by side: no contact may go into either until
+    // the next start has finished the replacement.
+    platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+    platform::FatalExit("kesto: " + outcome.message);
+  }
+  // Otherwise the files under these names are the log now, old or new.
   session_.log.Open(logdata::kLogFileName);
   index::OpenLogIndex(session_.index);
   if (!outcome.replaced) platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
