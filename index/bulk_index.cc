@@ -235,7 +235,7 @@ int BulkIndex::Add(std::string_view key, int32_t record) {
   }
 }
 
-bool BulkIndex::WriteFile(const std::string& path, std::string* error) const {
+bool BulkIndex::WriteFile(const std::string& path, std::string* error, bool sync) const {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     *error = std::strerror(errno);
@@ -258,7 +258,7 @@ bool BulkIndex::WriteFile(const std::string& path, std::string* error) const {
     }
   }
   if (ok) ok = WriteAll(fd, chunk.data(), chunk.size());
-  if (ok) ok = fsync(fd) == 0;
+  if (ok && sync) ok = fsync(fd) == 0;
   int saved = errno;
   if (close(fd) != 0 && ok) {
     ok = false;

@@ -33,10 +33,12 @@ class BulkIndex {
   int64_t FileSize() const;
   int height() const { return height_; }
 
-  // Writes the whole file to `path` (created or emptied) and fsyncs it. False
-  // with *error set (the system's reason) when any write fails; the file is
-  // then incomplete and the caller removes it.
-  bool WriteFile(const std::string& path, std::string* error) const;
+  // Writes the whole file to `path` (created or emptied) and fsyncs it (a
+  // work file that lives only within one run, such as a report's, may skip
+  // the fsync with `sync` false). False with *error set (the system's reason)
+  // when any write fails; the file is then incomplete and the caller removes
+  // it.
+  bool WriteFile(const std::string& path, std::string* error, bool sync = true) const;
 
  private:
   static constexpr int kMaxEntries = kAreaCapacity / (kEntryFixed + 1) + 2;

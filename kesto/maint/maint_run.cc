@@ -18,12 +18,12 @@
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "kesto/maint/key_index_builder.h"
-#include "kesto/maint/mapped_log.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
 #include "kesto/maint/work_file.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
+#include "logdata/mapped_log.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
@@ -244,7 +244,7 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Clear(kProgressPassLine);
     progress_.Show(kProgressPassLine, "Generating new index pointers");
-    MappedLog ddd;
+    logdata::MappedLog ddd;
     if (!ddd.Open("KESTO.DDD", error)) return false;
     index::BulkIndex requests(false);
     awards::QslCounters counters{};
@@ -298,7 +298,7 @@ class Run {
 
   MaintProgress& progress_;
   const MaintSettings& settings_;
-  MappedLog log_;
+  logdata::MappedLog log_;
   PrefixText prefixes_;
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;
