@@ -1,7 +1,11 @@
 #include "index/bulk_index.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <new>
 
 #include <cerrno>
 #include <cstring>
@@ -25,6 +29,23 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+BulkIndex::NodeArena::~NodeArena() {
+  for (Node* chunk : chunks_) std::free(chunk);
+}
+
+BulkIndex::Node& BulkIndex::NodeArena::emplace_back() {
+  if (size_ == chunks_.size() * kPerChunk) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    void* chunk = std::aligned_alloc(kHugePage, kChunkBytes);
+    if (chunk == nullptr) throw std::bad_alloc();
+    madvise(chunk, kChunkBytes, MADV_HUGEPAGE);  // a hint; without it all still works
+    chunks_.push_back(static_cast<Node*>(chunk));
+  }
+  Node* slot = &chunks_[size_ / kPerChunk][size_ % kPerChunk];
+  ++size_;
+  return *new (slot) Node();
+}
 
 const char* BulkIndex::Node::Key(int i) const {
   return reinterpret_cast<const char*>(image + kAreaOffset + offset[i] + 8);
@@ -214,7 +235,7 @@ int BulkIndex::Add(std::string_view key, int32_t record) {
   }
 }
 
-bool BulkIndex::WriteFile(const std::string& path, std::string* error) const {
+bool BulkIndex::WriteFile(const std::string& path, std::string* error, bool sync) const {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     *error = std::strerror(errno);
@@ -237,7 +258,7 @@ bool BulkIndex::WriteFile(const std::string& path, std::string* error) const {
     }
   }
   if (ok) ok = WriteAll(fd, chunk.data(), chunk.size());
-  if (ok) ok = fsync(fd) == 0;
+  if (ok && sync) ok = fsync(fd) == 0;
   int saved = errno;
   if (close(fd) != 0 && ok) {
     ok = false;

@@ -12,7 +12,7 @@
 // that of index_format.h.
 
 #include <cstdint>
-#include <deque>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -33,10 +33,12 @@ class BulkIndex {
   int64_t FileSize() const;
   int height() const { return height_; }
 
-  // Writes the whole file to `path` (created or emptied) and fsyncs it. False
-  // with *error set (the system's reason) when any write fails; the file is
-  // then incomplete and the caller removes it.
-  bool WriteFile(const std::string& path, std::string* error) const;
+  // Writes the whole file to `path` (created or emptied) and fsyncs it (a
+  // work file that lives only within one run, such as a report's, may skip
+  // the fsync with `sync` false). False with *error set (the system's reason)
+  // when any write fails; the file is then incomplete and the caller removes
+  // it.
+  bool WriteFile(const std::string& path, std::string* error, bool sync = true) const;
 
  private:
   static constexpr int kMaxEntries = kAreaCapacity / (kEntryFixed + 1) + 2;
@@ -71,9 +73,30 @@ class BulkIndex {
   void GrowRoot(const Entry& promoted);
   bool RoomToGrow(int level, int need) const;
 
+  // The nodes in large chunks that ask for huge pages: random inserts into a
+  // tree of a hundred megabytes miss the TLB on nearly every leaf otherwise.
+  // A node's address never changes.
+  class NodeArena {
+   public:
+    NodeArena() = default;
+    ~NodeArena();
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+    Node& emplace_back();
+    Node& operator[](size_t i) { return chunks_[i / kPerChunk][i % kPerChunk]; }
+    const Node& operator[](size_t i) const { return chunks_[i / kPerChunk][i % kPerChunk]; }
+    size_t size() const { return size_; }
+
+   private:
+    static constexpr size_t kChunkBytes = size_t{16} << 20;
+    static constexpr size_t kPerChunk = kChunkBytes / sizeof(Node);
+    std::vector<Node*> chunks_;
+    size_t size_ = 0;
+  };
+
   bool duplicates_;
   int height_ = 1;
-  std::deque<Node> nodes_;  // nodes_[0] is the root
+  NodeArena nodes_;  // nodes_[0] is the root
   Step path_[kMaxHeight];
 };
 

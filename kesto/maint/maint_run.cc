@@ -18,12 +18,12 @@
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "kesto/maint/key_index_builder.h"
-#include "kesto/maint/mapped_log.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
 #include "kesto/maint/work_file.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
+#include "logdata/mapped_log.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
@@ -109,11 +109,16 @@ class Run {
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
     log_.Close();
     if (ok && !logdata::ReplaceLogFiles(&error)) {
-      // Renames that were made stay due in the intent file; the rest is
-      // finished at the next start. Nothing is removed then.
-      return Fail("The new log files could not be put in place: " + error +
-                      ". KESTO finishes this the next time it starts.",
-                  kTitle);
+      if (platform::FileExists(logdata::kIntentFileName)) {
+        // Renames were begun: what is left is due in the intent file and
+        // finished at the next start. Nothing may be removed now.
+        MaintOutcome outcome = Fail("The new log files could not all be put in place (" + error +
+                                        "). KESTO finishes this when it starts again.",
+                                    kTitle);
+        outcome.pending = true;
+        return outcome;
+      }
+      ok = false;
     }
     if (!ok) {
       RemoveWorkFiles();
@@ -239,7 +244,7 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Clear(kProgressPassLine);
     progress_.Show(kProgressPassLine, "Generating new index pointers");
-    MappedLog ddd;
+    logdata::MappedLog ddd;
     if (!ddd.Open("KESTO.DDD", error)) return false;
     index::BulkIndex requests(false);
     awards::QslCounters counters{};
@@ -293,7 +298,7 @@ class Run {
 
   MaintProgress& progress_;
   const MaintSettings& settings_;
-  MappedLog log_;
+  logdata::MappedLog log_;
   PrefixText prefixes_;
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;

@@ -1,6 +1,7 @@
 #include "kesto/reports/record_selection.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "logdata/date_helpers.h"
@@ -45,16 +46,18 @@ int Compare(std::string_view a, std::string_view b) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The century of a two-digit year by the log's rule, taken from the shared
-// date reader so that every form windows years alike.
-std::string Century(std::string_view yy) {
-  const int year = logdata::ParseDate("1/1/" + std::string(yy)).year;
-  return std::to_string(year / 100);
-}
-
-std::string Field(const logdata::LogRecord& r, logdata::TextField field, std::size_t n) {
-  std::string_view raw = logdata::RawText(r, field);
-  return std::string(raw.substr(0, std::min(n, raw.size())));
+// The century of a two-digit year by the log's rule, taken once for each
+// year from the shared date reader so that every form windows years alike.
+std::string_view Century(std::string_view yy) {
+  static const auto* centuries = [] {
+    auto* table = new std::array<std::string, 100>;
+    for (int y = 0; y < 100; ++y) {
+      const std::string text = "1/1/" + std::to_string(y / 10) + std::to_string(y % 10);
+      (*table)[static_cast<std::size_t>(y)] = std::to_string(logdata::ParseDate(text).year / 100);
+    }
+    return table;
+  }();
+  return (*centuries)[static_cast<std::size_t>((yy[0] - '0') * 10 + (yy[1] - '0'))];
 }
 
 std::string RightAligned(std::string text, std::size_t width) {
@@ -80,10 +83,17 @@ bool ConditionHolds(std::string_view q, std::string_view r, int operator_code) {
 }
 
 std::string DateSortText(const logdata::LogRecord& record) {
-  std::string date = Field(record, f::Date, 6);
-  const std::string yymmdd = date.substr(4, 2) + date.substr(0, 4);
-  if (!IsDigit(yymmdd[0]) || !IsDigit(yymmdd[1])) return "00" + yymmdd;
-  return Century(yymmdd.substr(0, 2)) + yymmdd;
+  const std::string_view date = logdata::RawText(record, f::Date);
+  std::string out(8, ' ');
+  out[2] = date[4];
+  out[3] = date[5];
+  out.replace(4, 4, date.substr(0, 4));
+  if (IsDigit(date[4]) && IsDigit(date[5])) {
+    out.replace(0, 2, Century(date.substr(4, 2)));
+  } else {
+    out[0] = out[1] = '0';
+  }
+  return out;
 }
 
 std::string DateCheckValue(std::string_view typed) {
@@ -93,69 +103,101 @@ std::string DateCheckValue(std::string_view typed) {
     if (!IsDigit(c) && c != '?') return std::string(value);
   }
   if (value[0] == '?' || value[1] == '?') return "??" + std::string(value);
-  return Century(value.substr(0, 2)) + std::string(value);
+  return std::string(Century(value.substr(0, 2))) + std::string(value);
 }
 
-std::optional<std::string> SortKey(const logdata::LogRecord& record,
-                                   const ReportDefinition& definition) {
-  std::string key;
-  std::size_t running = 0;
+SortKeyBuilder::SortKeyBuilder(const ReportDefinition& definition) {
   const std::size_t count = std::min(definition.lines.size(), kGeneratorLines);
   for (std::size_t k = 0; k < count; ++k) {
     const DefinitionLine& line = definition.lines[k];
     if (line.sort_number == 0) continue;
     if (line.field_code == 0) break;
-    bool holds = true;
-    std::string part;
-    std::size_t width = 0;
+    Part part{line.field_code, line.operator_code, line.value};
     switch (line.field_code) {
       case kFieldCall:
-        holds = ConditionHolds(Upper(logdata::GetText(record, f::Call)), Upper(line.value),
-                               line.operator_code);
-        part = Field(record, f::Call, 6);
-        width = 6;
-        break;
       case kFieldName:
-        holds = ConditionHolds(Upper(logdata::GetText(record, f::Name)), Upper(line.value),
-                               line.operator_code);
-        part = Field(record, f::Name, 9);
-        width = 9;
-        break;
       case kFieldQth:
-        holds = ConditionHolds(Upper(logdata::GetText(record, f::Qth)), Upper(line.value),
-                               line.operator_code);
-        part = Field(record, f::Qth, 40);
-        width = 40;
+        part.check = Upper(line.value);
         break;
-      case kFieldMode: {
-        const int code = std::clamp(logdata::GetInt(record, f::Mode) + 1, 1, 255);
-        part = std::string(1, static_cast<char>(code));
-        width = 1;
-        break;
-      }
-      case kFieldFreq: {
-        std::string freq(Field(record, f::Freq, 10));
-        freq = std::string(WithoutTrailingSpaces(freq));
-        freq.erase(0, std::min(freq.find_first_not_of(' '), freq.size()));
-        part = RightAligned(freq, 9);
-        width = 9;
-        break;
-      }
       case kFieldDate:
-        part = DateSortText(record);
-        holds = ConditionHolds(part, DateCheckValue(line.value), line.operator_code);
-        width = 8;
-        break;
-      case kFieldTime:
-        part = Field(record, f::Time, 5);
-        holds = ConditionHolds(part, line.value, line.operator_code);
-        width = 6;
+        part.check = DateCheckValue(line.value);
         break;
       default:
         break;
     }
-    if (!holds) return std::nullopt;
-    key += part;
+    parts_.push_back(std::move(part));
+  }
+}
+
+namespace {
+
+// The field's text before its NUL (memory form has none), capitals, into a
+// reused buffer.
+std::string_view UpperField(const logdata::LogRecord& r, logdata::TextField field,
+                            std::string& buffer) {
+  std::string_view raw = logdata::RawText(r, field);
+  raw = raw.substr(0, raw.find('\0'));
+  buffer.assign(raw);
+  for (char& c : buffer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return buffer;
+}
+
+}  // namespace
+
+bool SortKeyBuilder::Build(const logdata::LogRecord& record, std::string& key) const {
+  key.clear();
+  std::size_t running = 0;
+  std::string upper;
+  for (const Part& p : parts_) {
+    bool holds = true;
+    std::size_t width = 0;
+    switch (p.field_code) {
+      case kFieldCall:
+        holds = ConditionHolds(UpperField(record, f::Call, upper), p.check, p.operator_code);
+        key.append(logdata::RawText(record, f::Call).substr(0, 6));
+        width = 6;
+        break;
+      case kFieldName:
+        holds = ConditionHolds(UpperField(record, f::Name, upper), p.check, p.operator_code);
+        key.append(logdata::RawText(record, f::Name).substr(0, 9));
+        width = 9;
+        break;
+      case kFieldQth:
+        holds = ConditionHolds(UpperField(record, f::Qth, upper), p.check, p.operator_code);
+        key.append(logdata::RawText(record, f::Qth).substr(0, 40));
+        width = 40;
+        break;
+      case kFieldMode: {
+        const int code = std::clamp(logdata::GetInt(record, f::Mode) + 1, 1, 255);
+        key += static_cast<char>(code);
+        width = 1;
+        break;
+      }
+      case kFieldFreq: {
+        std::string_view freq = WithoutTrailingSpaces(logdata::RawText(record, f::Freq));
+        freq.remove_prefix(std::min(freq.find_first_not_of(' '), freq.size()));
+        key += RightAligned(std::string(freq), 9);
+        width = 9;
+        break;
+      }
+      case kFieldDate: {
+        const std::string date = DateSortText(record);
+        holds = ConditionHolds(date, p.check, p.operator_code);
+        key += date;
+        width = 8;
+        break;
+      }
+      case kFieldTime: {
+        const std::string_view time = logdata::RawText(record, f::Time).substr(0, 5);
+        holds = ConditionHolds(time, p.check, p.operator_code);
+        key.append(time);
+        width = 6;
+        break;
+      }
+      default:
+        break;
+    }
+    if (!holds) return false;
     running += width;
     if (key.size() < running) key.resize(running, ' ');
   }
@@ -165,6 +207,13 @@ std::optional<std::string> SortKey(const logdata::LogRecord& record,
     if (c == '\0') c = ' ';
   }
   if (key.empty()) key = " ";
+  return true;
+}
+
+std::optional<std::string> SortKey(const logdata::LogRecord& record,
+                                   const ReportDefinition& definition) {
+  std::string key;
+  if (!SortKeyBuilder(definition).Build(record, key)) return std::nullopt;
   return key;
 }
 

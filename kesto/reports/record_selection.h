@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kesto/reports/report_definition.h"
 #include "logdata/log_record.h"
@@ -34,6 +35,25 @@ std::string DateSortText(const logdata::LogRecord& record);
 // A typed date check value in the same shape: six characters "yymmdd"
 // (digits or "?") get their century, anything else stays as typed.
 std::string DateCheckValue(std::string_view typed);
+
+// The selection of one definition, prepared once for a run: the sort lines
+// up to the first of field code 0, with their check values in the shape they
+// are compared in.
+class SortKeyBuilder {
+ public:
+  explicit SortKeyBuilder(const ReportDefinition& definition);
+  // Builds the key of a record in memory form into `key`; false when a
+  // condition fails. Same rules as SortKey.
+  bool Build(const logdata::LogRecord& record, std::string& key) const;
+
+ private:
+  struct Part {
+    std::int16_t field_code;
+    std::int16_t operator_code;
+    std::string check;  // capitals for call, name and QTH; widened for a date
+  };
+  std::vector<Part> parts_;
+};
 
 // The sort key of a record in memory form, or nothing when a condition
 // fails. The key has the same length for every record: each part is padded

@@ -1,11 +1,16 @@
 #include "kesto/reports/report_generator.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "index/bulk_index.h"
 #include "kesto/reports/printer_codes.h"
 #include "kesto/reports/record_selection.h"
 #include "kesto/reports/report_layout.h"
 #include "logdata/control_record.h"
+#include "logdata/mapped_log.h"
+#include "logdata/record_codec.h"
+#include "platform/fatal.h"
 #include "platform/file_names.h"
 
 namespace kesto::reports {
@@ -98,6 +103,82 @@ void WritePageTop(LineWriter& out, const ReportDefinition& d, const ReportLayout
   }
 }
 
+// Reads records as ReadRecord does (the current record and the read buffer
+// filled, a legacy record converted and written back), but from a read-only
+// mapping of the log, so that a million records cost no system call each.
+class LogReader {
+ public:
+  explicit LogReader(logdata::LogFile& log) : log_(log) {
+    std::string error;
+    mapped_ok_ = mapped_.Open(logdata::kLogFileName, &error);
+  }
+  void Read(std::int32_t n) {
+    if (!mapped_ok_ || n > mapped_.count()) {
+      log_.ReadRecord(n);
+      return;
+    }
+    logdata::UnpackedRecord u = logdata::UnpackRecord(mapped_.Record(n));
+    if (u.rewritten) {
+      log_.ReadRecord(n);
+      return;
+    }
+    log_.current() = u.memory;
+    log_.read_buffer() = u.disk;
+  }
+
+ private:
+  logdata::LogFile& log_;
+  logdata::MappedLog mapped_;
+  bool mapped_ok_ = false;
+};
+
+// The keys of the selected records, kept in one arena.
+class SelectedKeys {
+ public:
+  void Add(const std::string& key, std::int32_t record) {
+    entries_.push_back(
+        {Prefix(key), arena_.size(), static_cast<std::uint32_t>(key.size()), record});
+    arena_ += key;
+  }
+  std::int64_t size() const { return static_cast<std::int64_t>(entries_.size()); }
+  // Adds every key to `index` in key order, equal keys by record number;
+  // 1, or the first refusal.
+  int AddInOrder(index::BulkIndex& index) {
+    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+      if (a.prefix != b.prefix) return a.prefix < b.prefix;
+      const int c = Key(a).compare(Key(b));
+      return c != 0 ? c < 0 : a.record < b.record;
+    });
+    for (const Entry& e : entries_) {
+      const int added = index.Add(Key(e), e.record);
+      if (added != 1) return added;
+    }
+    return 1;
+  }
+
+ private:
+  // The first eight bytes as a number that orders as the bytes do (a
+  // shorter key is padded with zeros, which order before every byte).
+  static std::uint64_t Prefix(std::string_view key) {
+    std::uint64_t p = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      p = (p << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    }
+    return p;
+  }
+  struct Entry {
+    std::uint64_t prefix;
+    std::size_t offset;
+    std::uint32_t length;
+    std::int32_t record;
+  };
+  std::string_view Key(const Entry& e) const {
+    return std::string_view(arena_).substr(e.offset, e.length);
+  }
+  std::string arena_;
+  std::vector<Entry> entries_;
+};
+
 // Puts the slot of the shared index block back when the run ends, so that the
 // forms after it find the log index's slot as they left it.
 class SlotKeeper {
@@ -123,43 +204,53 @@ ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportH
   host.Activity({"Building masks"});
   const ReportLayout layout = BuildLayout(d, Stamp(c));
 
-  // Selection and sorting into the scratch index.
+  // Selection and sorting into the scratch index. The keys are collected and
+  // put in order first, equal keys by record number; the index is then grown
+  // in memory by the engine's own insertion rules and written whole. Added in
+  // this order it walks exactly as it would have with one IdxAdd per record
+  // in log order (an equal key goes before the ones added earlier), without a
+  // write and a random descent per key.
   platform::DeleteFile("Scratch.idx");
-  index::CreateScratchIdx(c.index);
-  index::CloseIndex(c.index);
+  host.Activity({"Sorting/selecting log file", "data for your listing."});
+  LogReader reader(c.log);
+  const SortKeyBuilder keys(d);
+  SelectedKeys selected_keys;
+  std::string key;
+  const std::int32_t last = c.log.RecordCount();
+  for (std::int32_t n = 2; n <= last; ++n) {
+    reader.Read(n);
+    if (keys.Build(c.log.current(), key)) selected_keys.Add(key, n);
+  }
+  const std::int64_t selected = selected_keys.size();
+  index::BulkIndex scratch(true);
+  const int added = selected_keys.AddInOrder(scratch);
+  if (added != 1) return {ReportOutcome::kAddKeyFailure, added, 0};
+  if (selected == 0) return {ReportOutcome::kNothingSelected, 0, 0};
+  const std::string scratch_path = platform::NameForWrite("SCRATCH.IDX");
+  std::string error;
+  // SCRATCH.IDX lives only within this run: a crash leaves a file the next
+  // run deletes, so it is not forced to disk.
+  if (!scratch.WriteFile(scratch_path, &error, false)) {
+    platform::DeleteFile(scratch_path);
+    platform::FatalExit(
+        std::string(platform::ProgramName()) + ": cannot write " + scratch_path + ": " + error, 2);
+  }
   index::OpenScratchIdx(c.index);
   c.index.slot = index::kScratchIdxSlot;
-  host.Activity({"Sorting/selecting log file", "data for your listing."});
-  const std::int32_t last = c.log.RecordCount();
-  std::int64_t selected = 0;
-  for (std::int32_t n = 2; n <= last; ++n) {
-    c.log.ReadRecord(n);
-    const std::optional<std::string> key = SortKey(c.log.current(), d);
-    if (!key) continue;
-    index::PutKey(c.index, *key);
-    c.index.record = n;
-    const int added = index::AddKey(c.index);
-    if (added != 1) {
-      RemoveScratch(c.index);
-      return {ReportOutcome::kAddKeyFailure, added, 0};
-    }
-    ++selected;
-  }
-  if (selected == 0) {
-    RemoveScratch(c.index);
-    return {ReportOutcome::kNothingSelected, 0, 0};
-  }
 
   host.Activity({"Generating your listing."});
   const bool paged = d.options.form_feeds == 'Y';
   const int lines_per_page = LinesPerPage(printer_type);
   int page = 0;
+  RecordRenderer renderer(d, layout);
+  const AskFunction ask = [&host] { return host.Ask(); };
+  std::array<std::string, kOutputLines> lines;
   {
     LineWriter out(sink);
     out.Raw(SetupCodes(printer_type));
     if (layout.compressed) out.Raw(CompressedCodes(printer_type));
     for (std::int32_t n = index::FirstKey(c.index); n != -1; n = index::NextKey(c.index)) {
-      c.log.ReadRecord(n);
+      reader.Read(n);
       if (paged) {
         if (out.count > lines_per_page) {
           if (out.count != 99) out.Line(layout.bottom_border);
@@ -171,7 +262,7 @@ ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportH
           out.Line(layout.separator);
         }
       }
-      const auto lines = RenderRecord(c.log.current(), d, layout, [&host] { return host.Ask(); });
+      renderer.Render(c.log.current(), ask, lines);
       for (const std::string& line : lines) {
         if (!line.empty()) out.Line(line);
       }

@@ -8,6 +8,7 @@
 
 #include "kesto/awards/dxcc.h"
 #include "kesto/awards/dxcc_file.h"
+#include "kesto/awards/mode.h"
 #include "kesto/awards/tests/award_log_fixture.h"
 #include "kesto/awards/was.h"
 #include "logdata/text_helpers.h"
@@ -37,6 +38,33 @@ const char kList[] =
     "Fed. Rep. of Germany\nDL<901002\n99\n"  // 4
     "Japan\nJA\n99\n"                        // 5
     "999\n";
+
+const char kModeScreen[] = R"(
+                                                                                
+                                                                                
+                                                                                
+                                                                                
+                                                                                
+                             ╔════════Mode════════╗                             
+                             ║                    ║                             
+                             ║    ►  Phone   ◄    ║                             
+                             ║                    ║                             
+                             ║         CW         ║                             
+                             ║                    ║                             
+                             ║        Rtty        ║                             
+                             ║                    ║                             
+                             ║       Mixed        ║                             
+                             ║                    ║                             
+                             ║                    ║                             
+                             ║       Cancel       ║                             
+                             ║                    ║                             
+                             ╚════════════════════╝                             
+                                                                                
+                                                                                
+                                                                                
+                                                                                
+                                                                                
+                                                                                )";
 
 const char kWasScreen[] = R"(
 ╔══════════════════Worked All States                      CW═══════════════════╗
@@ -144,6 +172,33 @@ class AwardWindowsTest : public testing::AwardLogTest {
   platform::testing::EnvGuard printer_{"KESTO_PRINTER"};
 };
 
+// --- Mode ---
+
+TEST_F(AwardWindowsTest, ModeScreenAndWhatEachButtonLeaves) {
+  const struct {
+    int key;  // Alt letter, or Esc
+    std::int16_t state;
+    ModeClass mode_class;
+  } cases[] = {
+      {'p', 1, ModeClass::kVoice},     {'c', 2, ModeClass::kCw},
+      {'r', 3, ModeClass::kDigital},   {'m', 4, ModeClass::kAll},
+      {'n', 0, ModeClass::kCancelled}, {key::kEscape, 0, ModeClass::kCancelled},
+  };
+  for (const auto& c : cases) {
+    std::string screen;
+    Keep(screen);
+    if (c.key == key::kEscape) {
+      term().Key(key::kEscape);
+    } else {
+      term().Alt(static_cast<char>(c.key));
+    }
+    session().form_state = 9;
+    EXPECT_EQ(ChooseModeClass(session()), c.mode_class) << c.key;
+    EXPECT_EQ(session().form_state, c.state) << c.key;
+    EXPECT_EQ(screen, Screen(kModeScreen));
+  }
+}
+
 // --- Worked All States ---
 
 TEST_F(AwardWindowsTest, TheWasScreen) {
@@ -181,6 +236,30 @@ TEST_F(AwardWindowsTest, WasCancelClosesAtOnceAndASecondOpeningTakesItsOwnClass)
   EXPECT_TRUE(shows(cw, az_cw));
   EXPECT_FALSE(shows(cw, az_voice));
   EXPECT_TRUE(shows(voice, az_voice));
+}
+
+// Closing unloads the window, so showing the same one again asks the class
+// and counts afresh.
+TEST_F(AwardWindowsTest, AWindowShownAgainStartsAfresh) {
+  WriteFile("DXCC.DAT", kList);
+  Add({.call = "JA1AA", .freq = "14020.00", .mode = 2});
+  std::vector<std::string> titles;
+  auto title = [&](HeadlessTerminal& t) { titles.push_back(t.Row(0)); };
+  Was was(session());
+  DXCC dxcc(session());
+  for (char letter : {'c', 'p'}) {
+    term().Alt(letter).Then(title).Key(key::kEscape);
+    was.ShowModal();
+    term().Alt(letter).Then(title).Key(key::kEscape);
+    dxcc.ShowModal();
+  }
+  ASSERT_EQ(titles.size(), 4u);
+  EXPECT_NE(titles[0].find("Worked All States" + std::string(22, ' ') + "CW"), std::string::npos);
+  EXPECT_NE(titles[1].find("DXCC" + std::string(22, ' ') + "CW"), std::string::npos);
+  EXPECT_NE(titles[2].find("Worked All States" + std::string(20, ' ') + "Voice"),
+            std::string::npos);
+  EXPECT_NE(titles[3].find("DXCC" + std::string(20, ' ') + "Voice"), std::string::npos);
+  EXPECT_EQ(term().pending_steps(), 0u);
 }
 
 TEST_F(AwardWindowsTest, WasPrintsItsListing) {
@@ -311,6 +390,24 @@ TEST_F(AwardWindowsTest, EnterShowsTheSelectedCountrysPrefixes) {
   ShowDxcc();
   EXPECT_TRUE(shown);
   EXPECT_TRUE(totals_quiet);
+}
+
+// Twenty lines of prefixes do not fit one message box: they come in two.
+TEST_F(AwardWindowsTest, ALongPrefixMessageIsShownWhole) {
+  std::string list = "Many Isles\n";
+  for (int n = 0; n < 200; ++n) list += "Q" + std::to_string(1000 + n).substr(1) + "\n";
+  WriteFile("DXCC.DAT", list + "99\n999\n");
+  bool first = false, second = false;
+  term().Alt('m').Key(key::kEnter).Then([&](HeadlessTerminal& t) {
+    first = t.Shows("Q000,Q001") && t.Shows("Q170,") && !t.Shows("Q180");
+  });
+  term().Key(key::kEnter).Then([&](HeadlessTerminal& t) {
+    second = t.Shows("Q180,") && t.Shows("Q199") && !t.Shows("Q170");
+  });
+  term().Key(key::kEnter).Key(key::kEscape);
+  ShowDxcc();
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
 }
 
 // The shipped list over an empty log: every country, 56 rows a page.

@@ -325,6 +325,37 @@ TEST_F(GeneratorTest, PlainListingsAskPerRecordAndSelectByPattern) {
   EXPECT_EQ(sink_.bytes_, "\x1bP\f\r\n \r\nW1AW   ask5\r\nW2AB   ask6\r\n\f");
 }
 
+// Records with equal keys come in the order one IdxAdd per record in log
+// order would give them, walked here through the index engine itself.
+TEST_F(GeneratorTest, EqualKeysComeInTheScratchIndexsOrder) {
+  const std::vector<std::string> calls = {"W1AW", "K1ABC", "W1AW", "G3XYZ",
+                                          "W1AW", "K1ABC", "W1AW"};
+  SeedCalls(log_, calls);
+  for (std::int32_t n = 2; n <= log_.RecordCount(); ++n) {
+    log_.ReadRecord(n);
+    logdata::SetText(log_.current(), f::Name, "n" + std::to_string(n));
+    log_.WriteRecord(n);
+  }
+  ReportDefinition d = Small('N', 'N', "");
+  d.lines[0].operator_code = kOpNone;
+  d.lines[1].field_code = kFieldName;
+  d.lines[1].length = 3;
+  Run(d);
+
+  index::IdxCreate("REF.IDX", 1, 4);
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    index::IdxAdd(Fit(calls[i], 6).c_str(), static_cast<std::int32_t>(i + 2), 4);
+  }
+  std::string expected = "\x1bP";
+  for (std::int32_t n = index::IdxFirst(4); n != -1; n = index::IdxNext(4)) {
+    expected += Fit(calls[static_cast<std::size_t>(n - 2)], 6) + " " +
+                Fit("N" + std::to_string(n), 3) + "\r\n";
+  }
+  index::IdxClose(4);
+  EXPECT_EQ(sink_.bytes_, expected);
+  EXPECT_NE(expected.find("N8 \r\nW1AW   N6 \r\nW1AW   N4 \r\nW1AW   N2 "), std::string::npos);
+}
+
 TEST_F(GeneratorTest, NothingSelectedWritesNothing) {
   SeedCalls(log_, {"K1ABC", "G3XYZ"});
   ReportResult r = Run(Small('Y', 'Y', "T"));

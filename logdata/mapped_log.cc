@@ -1,4 +1,4 @@
-#include "kesto/maint/mapped_log.h"
+#include "logdata/mapped_log.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 
 #include "platform/file_names.h"
 
-namespace kesto::maint {
+namespace kesto::logdata {
 
 MappedLog::~MappedLog() { Close(); }
 
@@ -29,8 +29,8 @@ bool MappedLog::Open(std::string_view name, std::string* error) {
     if (fd >= 0) close(fd);
     return false;
   }
-  if (st.st_size < static_cast<off_t>(logdata::kRecordLength) ||
-      st.st_size / static_cast<off_t>(logdata::kRecordLength) > INT32_MAX) {
+  if (st.st_size < static_cast<off_t>(kRecordLength) ||
+      st.st_size / static_cast<off_t>(kRecordLength) > INT32_MAX) {
     close(fd);
     *error = std::string(name) + " holds no control record";
     return false;
@@ -45,7 +45,7 @@ bool MappedLog::Open(std::string_view name, std::string* error) {
   madvise(base, static_cast<size_t>(st.st_size), MADV_WILLNEED);
   base_ = static_cast<const std::uint8_t*>(base);
   length_ = static_cast<size_t>(st.st_size);
-  count_ = static_cast<std::int32_t>(length_ / logdata::kRecordLength);
+  count_ = static_cast<std::int32_t>(length_ / kRecordLength);
   return true;
 }
 
@@ -56,10 +56,10 @@ void MappedLog::Close() {
   count_ = 0;
 }
 
-logdata::LogRecord MappedLog::Record(std::int32_t n) const {
-  logdata::LogRecord r;
-  std::memcpy(r.data(), base_ + static_cast<size_t>(n - 1) * logdata::kRecordLength, r.size());
+LogRecord MappedLog::Record(std::int32_t n) const {
+  LogRecord r;
+  std::memcpy(r.data(), base_ + static_cast<size_t>(n - 1) * kRecordLength, r.size());
   return r;
 }
 
-}  // namespace kesto::maint
+}  // namespace kesto::logdata

@@ -1,8 +1,9 @@
-#ifndef KESTO_MAINT_MAPPED_LOG_H_
-#define KESTO_MAINT_MAPPED_LOG_H_
+#ifndef KESTO_LOGDATA_MAPPED_LOG_H_
+#define KESTO_LOGDATA_MAPPED_LOG_H_
 
-// A log file (KESTO.DAT, KESTO.DDD) mapped read-only, so that the passes read
-// a million records without a system call each and never write to it.
+// A log file (KESTO.DAT, KESTO.DDD) mapped read-only, so that the passes of
+// maintenance and of a report read a million records without a system call
+// each and never write to it.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 #include "logdata/log_record.h"
 
-namespace kesto::maint {
+namespace kesto::logdata {
 
 class MappedLog {
  public:
@@ -27,7 +28,7 @@ class MappedLog {
   // File length / 200.
   std::int32_t count() const { return count_; }
   // REQUIRES: 1 <= n <= count().
-  logdata::LogRecord Record(std::int32_t n) const;
+  LogRecord Record(std::int32_t n) const;
 
  private:
   const std::uint8_t* base_ = nullptr;
@@ -35,6 +36,6 @@ class MappedLog {
   std::int32_t count_ = 0;
 };
 
-}  // namespace kesto::maint
+}  // namespace kesto::logdata
 
-#endif  // KESTO_MAINT_MAPPED_LOG_H_
+#endif  // KESTO_LOGDATA_MAPPED_LOG_H_
