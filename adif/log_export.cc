@@ -59,6 +59,8 @@ std::string CreatedTimestamp() {
 
 ExportCounts ExportLog(int fd, std::string& error) {
   ExportCounts counts;
+  platform::LogLock lock;  // taken only to finish an interrupted replacement
+  if (!FinishInterruptedReplacement(lock, error)) return counts;
   MappedLog log;
   if (!log.Open(error)) return counts;
 

@@ -11,10 +11,25 @@
 
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
+#include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "platform/file_names.h"
 
 namespace kesto::adif {
+
+bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error) {
+  if (!platform::FindFile(logdata::kIntentFileName)) return true;
+  if (!lock.held() && lock.Take() == platform::LogLock::Status::kInUse) {
+    error = lock.InUseMessage();
+    return false;
+  }
+  std::string why;
+  if (logdata::FinishLogReplacement(&why) == logdata::FinishResult::kDamaged) {
+    error = why;
+    return false;
+  }
+  return true;
+}
 
 MappedLog::~MappedLog() {
   if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adif/tests/adif_fixture.h"
+#include "logdata/log_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::adif::testing {
@@ -222,8 +223,36 @@ TEST_F(AdifTest, TheFilesAreThoseTheAddFormLeaves) {
     AddAsTheAddForm(ref, added, static_cast<std::int32_t>(existing.size()) + 2);
     for (const char* name : {"KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
       EXPECT_EQ(ReadFile(ours / name), ReadFile(ref / name)) << name;
-    EXPECT_FALSE(std::filesystem::exists(ours / "KESTO.IDX.kesto-adif.tmp"));
+    for (const char* work : {"KESTO.DDD", "SCRATCH.IDX", "QSL.DDD", "KESTOQSL.DDD", "KESTO.MNT"})
+      EXPECT_FALSE(std::filesystem::exists(ours / work)) << work;
   }
+}
+
+// A kill in the middle of putting new log files in place (an import's or a
+// maintenance run's) is finished before anything is read.
+TEST_F(AdifTest, AnInterruptedReplacementIsFinishedFirst) {
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  const std::filesystem::path next = temp_.path() / "next";
+  MakeLog(next, {Contact({.call = "OK1AB"}), Contact({.call = "OK2AB"})});
+  logdata::ReplacementSizes sizes{};
+  for (std::size_t i = 0; i < logdata::kReplacementPairs.size(); ++i) {
+    const auto& pair = logdata::kReplacementPairs[i];
+    std::filesystem::copy_file(next / pair.target, log_ / pair.work);
+    sizes[i] = static_cast<std::int64_t>(std::filesystem::file_size(log_ / pair.work));
+  }
+  WriteFile(log_ / "KESTO.MNT", logdata::EncodeIntent(sizes));
+  ExportCounts counts;
+  Export(log_, &counts);
+  EXPECT_EQ(counts.contacts, 2);
+  EXPECT_FALSE(std::filesystem::exists(log_ / "KESTO.MNT"));
+  for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+    EXPECT_EQ(ReadFile(log_ / name), ReadFile(next / name)) << name;
+
+  WriteFile(log_ / "KESTO.MNT", "KESTO REPLACE 1\r\nnonsense\r\n");
+  const auto before = Files(log_);
+  const ImportSummary s = Import(log_, kWsjtx);
+  EXPECT_NE(s.fault.find("KESTO.MNT is damaged"), std::string::npos) << s.fault;
+  EXPECT_EQ(Files(log_), before);
 }
 
 TEST_F(AdifTest, ALogInUseIsRefused) {
