@@ -38,8 +38,7 @@ double InitialBearing(double phi1, double phi2, double delta_east, double& y, do
 HeadingFigures HeadingTo(GeoPosition station, GeoPosition target) {
   HeadingFigures figures;
   const bool same_pole = std::abs(station.latitude) >= 90 && station.latitude == target.latitude;
-  if (same_pole ||
-      (station.latitude == target.latitude && station.longitude == target.longitude)) {
+  if (same_pole || (station.latitude == target.latitude && station.longitude == target.longitude)) {
     figures.reverse = 180;
     return figures;
   }

@@ -21,9 +21,10 @@ constexpr int kClientWidth = kFormWidth - 2;
 constexpr int kHintRow = 8;  // the ninth row of the form
 constexpr const char* kTitle = "Antenna headings";
 constexpr const char* kFieldNames[4] = {"LatDegrees", "LatMinutes", "LongDegrees", "LongMinutes"};
-constexpr const char* kFieldCaptions[4][2] = {
-    {"Latitude", "Degrees"}, {"Latitude", "Minutes"},
-    {"Longitude", "Degrees"}, {"Longitude", "Minutes"}};
+constexpr const char* kFieldCaptions[4][2] = {{"Latitude", "Degrees"},
+                                              {"Latitude", "Minutes"},
+                                              {"Longitude", "Degrees"},
+                                              {"Longitude", "Minutes"}};
 // Problems of BEAMHEAD.DAT shown after a run; the rest are counted.
 constexpr std::size_t kProblemsShown = 5;
 

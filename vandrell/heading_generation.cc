@@ -74,8 +74,7 @@ int WriteTable(const HeadingRun& run, const BeamheadList& list, HeadingResult& r
     std::string problem;
     for (const std::string& prefix : TablePrefixes(entry.prefix, &problem)) {
       table.Write(logdata::EncodeHeadingLine({prefix, entry.location, figures.forward,
-                                              figures.reverse, figures.miles,
-                                              figures.kilometres}));
+                                              figures.reverse, figures.miles, figures.kilometres}));
       ++lines;
     }
     if (!problem.empty()) {
@@ -102,8 +101,7 @@ std::optional<std::vector<std::string>> SortedPrefixes(int expected_lines) {
     table.Read(n, line);
     if (!logdata::DecodeHeadingLine(line)) return std::nullopt;
     if (n > 1 && line < before) return std::nullopt;
-    prefixes.emplace_back(reinterpret_cast<const char*>(line.data()),
-                          logdata::kHeadingPrefixWidth);
+    prefixes.emplace_back(reinterpret_cast<const char*>(line.data()), logdata::kHeadingPrefixWidth);
     before = line;
   }
   return prefixes;
@@ -121,8 +119,7 @@ bool WriteIndex(const std::vector<std::string>& prefixes, HeadingResult& result,
   for (std::size_t i = 0; i < prefixes.size(); ++i) {
     status("At " + logdata::NumberToText(static_cast<double>(i)));
     if (i > 0 && prefixes[i] == prefixes[i - 1]) continue;
-    if (!AddKey(prefixes[i] + " ", static_cast<std::int32_t>(i + 1),
-                index::kBeamheadIdxSlot)) {
+    if (!AddKey(prefixes[i] + " ", static_cast<std::int32_t>(i + 1), index::kBeamheadIdxSlot)) {
       CloseIndex(index::kBeamheadIdxSlot);
       return false;
     }

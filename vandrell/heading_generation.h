@@ -28,22 +28,22 @@ struct HeadingRun {
 };
 
 enum class HeadingOutcome {
-  kBuilt,          // BEAMHEAD and BEAMHEAD.IDX replaced
-  kNoData,         // BEAMHEAD.DAT is missing
-  kNoPrinter,      // the printer cannot be opened; nothing was done
-  kSortFailed,     // KLAVEN failed; the old files are untouched
-  kTableDamaged,   // the sorted table is not whole or not sorted; untouched
-  kDuplicateKey,   // an index key was refused; untouched
+  kBuilt,         // BEAMHEAD and BEAMHEAD.IDX replaced
+  kNoData,        // BEAMHEAD.DAT is missing
+  kNoPrinter,     // the printer cannot be opened; nothing was done
+  kSortFailed,    // KLAVEN failed; the old files are untouched
+  kTableDamaged,  // the sorted table is not whole or not sorted; untouched
+  kDuplicateKey,  // an index key was refused; untouched
 };
 
 struct HeadingResult {
   HeadingOutcome outcome = HeadingOutcome::kBuilt;
-  int entries = 0;      // of BEAMHEAD.DAT, read and computed
-  int lines = 0;        // of the table
-  int keys = 0;         // of the index
-  int sort_status = 0;  // KLAVEN's exit status
-  bool listing_failed = false;           // the printer did not take it all
-  std::vector<std::string> problems;     // entries and ranges skipped
+  int entries = 0;                    // of BEAMHEAD.DAT, read and computed
+  int lines = 0;                      // of the table
+  int keys = 0;                       // of the index
+  int sort_status = 0;                // KLAVEN's exit status
+  bool listing_failed = false;        // the printer did not take it all
+  std::vector<std::string> problems;  // entries and ranges skipped
 };
 
 // Runs a child program and returns its exit status (platform::RunChild).

@@ -35,8 +35,7 @@ HeadingListing::HeadingListing(std::string_view user_call, const LocationTexts& 
 std::string HeadingListing::Centred(std::string_view text) {
   const long room = kCentreWidth - static_cast<long>(text.size());
   const long pad = room > 0 ? std::lround(room / 2.0) : 0;
-  return std::string(kMargin) + std::string(static_cast<std::size_t>(pad), ' ') +
-         std::string(text);
+  return std::string(kMargin) + std::string(static_cast<std::size_t>(pad), ' ') + std::string(text);
 }
 
 std::string HeadingListing::EntryLine(std::string_view prefix, std::string_view location,

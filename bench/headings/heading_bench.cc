@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
   vandrell::HeadingResult result;
   for (int i = 0; i < runs; ++i) {
     double sort_seconds = 0;
-    const vandrell::HeadingRun run{"W1AW", {"40", "0", "75", "0"},
-                                   vandrell::ListingTarget::kDiskFile, *klaven};
+    const vandrell::HeadingRun run{
+        "W1AW", {"40", "0", "75", "0"}, vandrell::ListingTarget::kDiskFile, *klaven};
     const auto start = Clock::now();
     result = vandrell::GenerateHeadings(
         run, [](std::string_view) {},
@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const auto peer_start = Clock::now();
-    const int peer =
-        platform::RunChild({"env", "LC_ALL=C", "sort", "-o", "peer.txt", "peer.txt"});
+    const int peer = platform::RunChild({"env", "LC_ALL=C", "sort", "-o", "peer.txt", "peer.txt"});
     peers.push_back(Seconds(Clock::now() - peer_start));
     if (peer != 0) peers.back() = 0;
   }
@@ -79,12 +78,13 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
 
   const double total = Median(totals), sort = Median(sorts), peer = Median(peers);
-  std::printf("entries %d, table lines %d, index keys %d, runs %d\n", result.entries,
-              result.lines, result.keys, runs);
+  std::printf("entries %d, table lines %d, index keys %d, runs %d\n", result.entries, result.lines,
+              result.keys, runs);
   std::printf("generation end to end: %.4f s median (goal 0.5 s, ratio %.3f)\n", total,
               total / 0.5);
-  std::printf("  of which KLAVEN as a child: %.4f s; GNU sort on the same table: %.4f s "
-              "(klaven / sort %.2f)\n",
-              sort, peer, peer > 0 ? sort / peer : 0.0);
+  std::printf(
+      "  of which KLAVEN as a child: %.4f s; GNU sort on the same table: %.4f s "
+      "(klaven / sort %.2f)\n",
+      sort, peer, peer > 0 ? sort / peer : 0.0);
   return 0;
 }

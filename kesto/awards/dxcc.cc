@@ -65,7 +65,8 @@ void DXCC::Create() {
     key = 0;
     ShowPrefixes();
   };
-  buttonDONE->on_click = [this] { Hide(); };
+  // Closing unloads the window: the next opening loads, chooses and counts afresh.
+  buttonDONE->on_click = [this] { Unload(); };
   buttonPRINT->on_click = [this] { Print(); };
   SetCancelButton(buttonDONE);
 }
@@ -89,12 +90,12 @@ void DXCC::Start() {
   loaded_counts_ = true;  // later focus changes (the end of a choice) do nothing
   const ModeClass mode_class = ChooseModeClass(session_);
   if (mode_class == ModeClass::kCancelled) {
-    Hide();
+    Unload();
     return;
   }
   SetCaption(AwardTitle("DXCC", mode_class));
   if (!LoadCounts(mode_class)) {
-    Hide();
+    Unload();
     return;
   }
   listDXCC->SetFocus();  // a choice panel took it away

@@ -27,7 +27,7 @@ void Qslrqsts::Create() {
     FillList();
     List1->SetFocus();
   };
-  DoneButton->on_click = [this] { Hide(); };
+  DoneButton->on_click = [this] { Unload(); };  // the next opening starts afresh
   SetCancelButton(DoneButton);
 }
 

@@ -19,7 +19,7 @@ void Qslstats::Create() {
   Add<platform::Label>("Label2", Bounds{16, 52, 1, 20}, "for accurate");
   Add<platform::Label>("Label3", Bounds{17, 52, 1, 20}, "figures.");
   DoneButton->on_got_focus = [this] { ShowFigures(); };
-  DoneButton->on_click = [this] { Hide(); };
+  DoneButton->on_click = [this] { Unload(); };  // the next opening starts afresh
   SetCancelButton(DoneButton);
 }
 

@@ -26,7 +26,8 @@ void Was::Create() {
   buttonPRINT = &Add<platform::Button>("buttonPRINT", Bounds{21, 46, 1, 11}, "&Print");
 
   listWAS->on_got_focus = [this] { Start(); };
-  buttonDONE->on_click = [this] { Hide(); };
+  // Closing unloads the window: the next opening loads, chooses and counts afresh.
+  buttonDONE->on_click = [this] { Unload(); };
   buttonPRINT->on_click = [this] { Print(); };
   SetCancelButton(buttonDONE);
 }
@@ -42,7 +43,7 @@ void Was::Start() {
   loaded_counts_ = true;
   const ModeClass mode_class = ChooseModeClass(session_);
   if (mode_class == ModeClass::kCancelled) {
-    Hide();
+    Unload();
     return;
   }
   SetCaption(AwardTitle("Worked All States", mode_class));

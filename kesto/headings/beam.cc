@@ -29,8 +29,7 @@ constexpr std::int32_t kPageStep = 20;
 // focus but draws nothing over the lines written on the form.
 class TableArea : public platform::Control {
  public:
-  TableArea(std::string name, Bounds bounds)
-      : Control(Kind::kTextArea, std::move(name), bounds) {}
+  TableArea(std::string name, Bounds bounds) : Control(Kind::kTextArea, std::move(name), bounds) {}
   bool CanFocus() const override { return visible() && enabled(); }
   void Draw(platform::Canvas&, int, int, bool) const override {}
 };
@@ -60,8 +59,8 @@ void Beam::Create() {
   Add<platform::Label>("Label2", Bounds{22, 0, 1, 78},
                        " Up, Dn, PgUp, PgDn, Home, End, <Esc> to exit ",
                        platform::Label::Align::kCentre);
-  auto& area = Add<TableArea>("TableArea", Bounds{kFirstTableRow, 0, HeadingTableReader::kWindowLines,
-                                                  kRowWidth});
+  auto& area = Add<TableArea>(
+      "TableArea", Bounds{kFirstTableRow, 0, HeadingTableReader::kWindowLines, kRowWidth});
   area.on_got_focus = [this] { FirstFocus(); };
   area.on_key_down = [this](int& k, int modifiers) { KeyDown(k, modifiers); };
   area.on_key_press = [this](int& k) { KeyPress(k); };
@@ -111,10 +110,18 @@ void Beam::KeyDown(int& k, int modifiers) {
     return;
   }
   switch (code) {
-    case key::kUp: Scroll(-1); break;
-    case key::kDown: Scroll(1); break;
-    case key::kPageUp: Scroll(-kPageStep); break;
-    case key::kPageDown: Scroll(kPageStep); break;
+    case key::kUp:
+      Scroll(-1);
+      break;
+    case key::kDown:
+      Scroll(1);
+      break;
+    case key::kPageUp:
+      Scroll(-kPageStep);
+      break;
+    case key::kPageDown:
+      Scroll(kPageStep);
+      break;
     case key::kHome:
       position_ = 1;
       Display();
@@ -123,7 +130,9 @@ void Beam::KeyDown(int& k, int modifiers) {
       position_ = table_ ? table_->last_top() : 1;
       Display();
       break;
-    default: Ask(); break;
+    default:
+      Ask();
+      break;
   }
 }
 

@@ -74,7 +74,8 @@ std::int32_t HeadingTableReader::Lookup(std::string_view search) {
 
 std::int32_t HeadingTableReader::Scrolled(std::int32_t top, std::int32_t step) const {
   const std::int64_t moved = static_cast<std::int64_t>(top) + step;
-  if (step > 0) return static_cast<std::int32_t>(std::min<std::int64_t>(moved, std::max(top, last_top())));
+  if (step > 0)
+    return static_cast<std::int32_t>(std::min<std::int64_t>(moved, std::max(top, last_top())));
   return static_cast<std::int32_t>(std::max<std::int64_t>(moved, 1));
 }
 

@@ -14,14 +14,28 @@ namespace {
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(HeadingTableTest, LineLayoutByHand) {
-  //                       prefix   location (30)                   fwd rev miles  km   CR LF
-  const std::string london = "G   " "England                       " "51 " "231" " 3531" "5683 " "\r\n";
+  // Field by field: prefix, location (30), forward, reverse, miles, kilometres, CR LF.
+  const std::string london =
+      "G   "
+      "England                       "
+      "51 "
+      "231"
+      " 3531"
+      "5683 "
+      "\r\n";
   ASSERT_EQ(london.size(), 52u);
   const HeadingLine line{"G", "England", 51, 231, 3531, 5683};
   EXPECT_EQ(EncodeHeadingLine(line), london);
   EXPECT_EQ(DecodeHeadingLine(Bytes(london)), line);
 
-  const std::string near = "VE1 " "Halifax, Nova Scotia          " "0  " "180" "    0" "0    " "\r\n";
+  const std::string near =
+      "VE1 "
+      "Halifax, Nova Scotia          "
+      "0  "
+      "180"
+      "    0"
+      "0    "
+      "\r\n";
   ASSERT_EQ(near.size(), 52u);
   EXPECT_EQ(EncodeHeadingLine({"VE1", "Halifax, Nova Scotia", 0, 180, 0, 0}), near);
 }

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto prefixes = vandrell::TablePrefixes(entry.prefix, &problem);
     if (prefixes.size() > 256) std::abort();
     for (const std::string& prefix : prefixes) {
-      const logdata::HeadingLine line{prefix, entry.location, figures.forward, figures.reverse,
-                                      figures.miles, figures.kilometres};
+      const logdata::HeadingLine line{prefix,          entry.location, figures.forward,
+                                      figures.reverse, figures.miles,  figures.kilometres};
       const std::string bytes = logdata::EncodeHeadingLine(line);
       const auto back = logdata::DecodeHeadingLine(std::span<const std::uint8_t>(
           reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -47,9 +47,8 @@ TEST_F(HeadcalcTest, GoBuildsTheFilesAndHides) {
     EXPECT_EQ(Focused(), "LatDegrees");
     EXPECT_TRUE(t.Shows("Latitudes south of equator are negative."));
   });
-  term().Type("40").Key(key::kTab).Then([](HeadlessTerminal& t) {
-    EXPECT_FALSE(t.Shows("Latitudes south of equator"));
-  });
+  term().Type("40").Key(key::kTab).Then(
+      [](HeadlessTerminal& t) { EXPECT_FALSE(t.Shows("Latitudes south of equator")); });
   term().Type("0").Key(key::kTab).Then([](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("Locations east of Prime Meridian (Greenwich) are negative."));
   });

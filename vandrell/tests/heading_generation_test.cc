@@ -84,11 +84,11 @@ TEST_F(HeadingGenerationTest, SmallListTableIndexAndChartByHand) {
 
   const std::string london = "51 231 35315683 ";
   EXPECT_EQ(Text(ReadBytes("BEAMHEAD")), TableLine("G   ", "Greenwich", london.c_str()) +
-                                              TableLine("G   ", "London", london.c_str()) +
-                                              TableLine("JA1 ", "Tokyo", "332152 675710874") +
-                                              TableLine("K0  ", "London, Ohio", london.c_str()) +
-                                              TableLine("K1  ", "London, Ohio", london.c_str()) +
-                                              TableLine("K2  ", "London, Ohio", london.c_str()));
+                                             TableLine("G   ", "London", london.c_str()) +
+                                             TableLine("JA1 ", "Tokyo", "332152 675710874") +
+                                             TableLine("K0  ", "London, Ohio", london.c_str()) +
+                                             TableLine("K1  ", "London, Ohio", london.c_str()) +
+                                             TableLine("K2  ", "London, Ohio", london.c_str()));
   // Two entries with one prefix give one key, to the first of their lines.
   EXPECT_EQ(IndexEntries("BEAMHEAD.IDX"),
             (std::vector<std::pair<std::string, std::int32_t>>{
@@ -100,7 +100,7 @@ TEST_F(HeadingGenerationTest, SmallListTableIndexAndChartByHand) {
                 Spaces(10) + "JA1       Tokyo" + Spaces(24) + "332 152   6757    10874\r\n" +
                 Spaces(10) + "K0-K2     London, Ohio" + Spaces(17) + figures +  //
                 Spaces(10) + "XX        Listed Only" + Spaces(18) + figures +   //
-                Spaces(10) + "G         London" + Spaces(23) + figures +       //
+                Spaces(10) + "G         London" + Spaces(23) + figures +        //
                 Spaces(10) + "G         Greenwich" + Spaces(20) + figures);
   for (const char* work : {"BEAMHEAD.WRK", "BEAMIDX.WRK", "HEADING.WRK"}) {
     EXPECT_FALSE(Exists(work)) << work;
@@ -136,11 +136,11 @@ TEST_F(HeadingGenerationTest, MalformedRangesAndBadEntriesAreReportedAndSkipped)
   const HeadingResult result = Generate();
   ASSERT_EQ(result.outcome, HeadingOutcome::kBuilt);
   EXPECT_EQ(result.lines, 10);  // nine VE lines and W2
-  EXPECT_EQ(result.problems,
-            (std::vector<std::string>{"line 4: latitude \"4x\" is not a latitude",
-                                      "line 6: fewer than four items",
-                                      "line 2: the range \"-K\" is malformed",
-                                      "line 3: the range \"K2-K0\" is malformed"}));
+  EXPECT_EQ(
+      result.problems,
+      (std::vector<std::string>{
+          "line 4: latitude \"4x\" is not a latitude", "line 6: fewer than four items",
+          "line 2: the range \"-K\" is malformed", "line 3: the range \"K2-K0\" is malformed"}));
   EXPECT_EQ(IndexEntries("BEAMHEAD.IDX").size(), 10u);
 }
 
@@ -174,8 +174,8 @@ TEST_F(HeadingGenerationTest, AFailedSortBuildsNothingAndKeepsTheOldFiles) {
     EXPECT_FALSE(Exists("BEAMHEAD.WRK")) << c.what;
     EXPECT_FALSE(Exists("BEAMIDX.WRK")) << c.what;
   }
-  const HeadingResult failed = Generate(
-      ListingTarget::kNone, [](const std::vector<std::string>&) { return 3; });
+  const HeadingResult failed =
+      Generate(ListingTarget::kNone, [](const std::vector<std::string>&) { return 3; });
   EXPECT_EQ(failed.sort_status, 3);
 }
 
@@ -221,9 +221,12 @@ class ShippedListTest : public HeadingGenerationTest {
     std::vector<std::string> items(1);
     bool quoted = false;
     for (char c : line) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) items.emplace_back();
-      else if (c != '\r') items.back() += c;
+      if (c == '"')
+        quoted = !quoted;
+      else if (c == ',' && !quoted)
+        items.emplace_back();
+      else if (c != '\r')
+        items.back() += c;
     }
     return items;
   }
@@ -269,11 +272,10 @@ TEST_F(ShippedListTest, TableIndexAndChartOfTheShippedList) {
   EXPECT_EQ(written, table);
 
   // A few lines from 40 N 75 W written out by hand.
-  for (const std::string& line :
-       {TableLine("DL  ", "Fed. Rep. Of Germany", "48 228 39506357 "),
-        TableLine("G3  ", "England", "49 229 34505553 "),
-        TableLine("KH6 ", "Hawaii", "282102 49047892 "),
-        TableLine("W7  ", "Salt Lake City, Utah", "284104 19273101 ")}) {
+  for (const std::string& line : {TableLine("DL  ", "Fed. Rep. Of Germany", "48 228 39506357 "),
+                                  TableLine("G3  ", "England", "49 229 34505553 "),
+                                  TableLine("KH6 ", "Hawaii", "282102 49047892 "),
+                                  TableLine("W7  ", "Salt Lake City, Utah", "284104 19273101 ")}) {
     EXPECT_NE(written.find(line), std::string::npos) << line;
   }
 

@@ -238,6 +238,30 @@ TEST_F(AwardWindowsTest, WasCancelClosesAtOnceAndASecondOpeningTakesItsOwnClass)
   EXPECT_TRUE(shows(voice, az_voice));
 }
 
+// Closing unloads the window, so showing the same one again asks the class
+// and counts afresh.
+TEST_F(AwardWindowsTest, AWindowShownAgainStartsAfresh) {
+  WriteFile("DXCC.DAT", kList);
+  Add({.call = "JA1AA", .freq = "14020.00", .mode = 2});
+  std::vector<std::string> titles;
+  auto title = [&](HeadlessTerminal& t) { titles.push_back(t.Row(0)); };
+  Was was(session());
+  DXCC dxcc(session());
+  for (char letter : {'c', 'p'}) {
+    term().Alt(letter).Then(title).Key(key::kEscape);
+    was.ShowModal();
+    term().Alt(letter).Then(title).Key(key::kEscape);
+    dxcc.ShowModal();
+  }
+  ASSERT_EQ(titles.size(), 4u);
+  EXPECT_NE(titles[0].find("Worked All States" + std::string(22, ' ') + "CW"), std::string::npos);
+  EXPECT_NE(titles[1].find("DXCC" + std::string(22, ' ') + "CW"), std::string::npos);
+  EXPECT_NE(titles[2].find("Worked All States" + std::string(20, ' ') + "Voice"),
+            std::string::npos);
+  EXPECT_NE(titles[3].find("DXCC" + std::string(20, ' ') + "Voice"), std::string::npos);
+  EXPECT_EQ(term().pending_steps(), 0u);
+}
+
 TEST_F(AwardWindowsTest, WasPrintsItsListing) {
   Add({.call = "K7AA", .freq = "21450.00", .qth = "Phoenix, Az.", .qsl = logdata::kQslReceived});
   std::string focused;

@@ -106,6 +106,25 @@ TEST_F(DxccTallyTest, APrefixEndedBeforeTheContactIsADateCheckFailure) {
             Bars("Fed. Rep. Of Germany         |   |   |   |   |Y/n|   |   |   |   | Y/n"));
 }
 
+TEST_F(DxccTallyTest, PortableCallsArePlacedByTheRightPart) {
+  LoadList(kList);
+  const struct {
+    const char* call;
+    int country;
+  } cases[] = {
+      {"W1AW/KH6", 3},   // the shorter part
+      {"OH1AB/P", 4},    // a one-letter part: the home call
+      {"KH6/JA1", 3},    // equal lengths: the first part, a listed prefix
+      {"DL1A/JA1B", 6},  // equal lengths: the first part is not listed
+      {"ZZ1/QQ2", 0},
+  };
+  for (const auto& c : cases) Add({.call = c.call, .date = "061526"});
+  const auto placed = Scan();
+  ASSERT_EQ(placed.size(), std::size(cases));
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    EXPECT_EQ(placed[i].country, cases[i].country) << cases[i].call;
+}
+
 TEST_F(DxccTallyTest, BandEdgesAndTheRowOfACountry) {
   LoadList(kList);
   Add({.call = "JA1AA", .freq = "18100"});  // normalised to 181.00: no band

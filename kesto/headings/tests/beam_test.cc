@@ -120,16 +120,15 @@ TEST_F(BeamTest, CallsFindTheirPrefixes) {
     const char* call;
     std::int32_t top;
   } cases[] = {
-      {"dl1abc", 2},   // DL1A, DL1, then DL: the first of the two DL lines
-      {"G3SXW", 7},    // G3S.., G3: the one-letter country by its call area
-      {"n7xyz", 32},   // no N7 lines: W7XY, K7XY, then W7
-      {"KH6ABC", 15},  // its own KH6 before any US fallback
-      {"A61AB", 1},    // A6, not a US call area
-      {"w1aw", 26},    // W1 itself
-      {"VE3", 18},
-      {"B", 2},        // nothing for B: the nearest prefix that follows, DL
-      {"ZZZZ9", 15},   // nothing follows: the last window
-      {"ZY1", 15},     // the following key points past the table: the last window
+      {"dl1abc", 2},             // DL1A, DL1, then DL: the first of the two DL lines
+      {"G3SXW", 7},              // G3S.., G3: the one-letter country by its call area
+      {"n7xyz", 32},             // no N7 lines: W7XY, K7XY, then W7
+      {"KH6ABC", 15},            // its own KH6 before any US fallback
+      {"A61AB", 1},              // A6, not a US call area
+      {"w1aw", 26},              // W1 itself
+      {"VE3", 18},    {"B", 2},  // nothing for B: the nearest prefix that follows, DL
+      {"ZZZZ9", 15},             // nothing follows: the last window
+      {"ZY1", 15},               // the following key points past the table: the last window
   };
   for (const auto& c : cases) {
     term().Then([&](HeadlessTerminal&) { ASSERT_EQ(TopName(), "Beamask") << c.call; });
@@ -158,15 +157,14 @@ TEST_F(BeamTest, ScrollKeysStayWithinTheTable) {
     int key;
     std::int32_t top;
   } steps[] = {
-      {key::kUp, 1},        {key::kUp, 1},  // Up at the top stays there
+      {key::kUp, 1},        {key::kUp, 1},         // Up at the top stays there
       {key::kDown, 2},      {key::kPageDown, 15},  // never past last - 20
-      {key::kPageDown, 15}, {key::kHome, 1}, {key::kEnd, 15},
+      {key::kPageDown, 15}, {key::kHome, 1},      {key::kEnd, 15},
       {key::kPageUp, 1},    {key::kDown, 2},
   };
   for (const auto& s : steps) {
-    term().Key(s.key).Then([&](HeadlessTerminal& t) {
-      ExpectWindowFrom(t, s.top, "key " + std::to_string(s.key));
-    });
+    term().Key(s.key).Then(
+        [&](HeadlessTerminal& t) { ExpectWindowFrom(t, s.top, "key " + std::to_string(s.key)); });
   }
   term().Key('x').Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Beamask"); });
   AskFor("ZS6").Then([&](HeadlessTerminal& t) { ExpectWindowFrom(t, 35, "ZS6"); });
