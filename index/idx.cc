@@ -46,7 +46,9 @@ struct Slot {
   PathStep path[kMaxHeight];
   uint8_t header[kHeaderSize + kKeyWord] = {};  // room for the word reads of keys
   Entry key_record;
-  int64_t file_size = 0;  // for position checks and appending new blocks
+  int64_t file_size = 0;         // for position checks and appending new blocks
+  NodeDirectory root_directory;  // of the root as last written or read
+  bool root_directory_valid = false;
 };
 
 Slot g_slots[kSlots];
@@ -57,7 +59,13 @@ struct Node {
   int buffer;
 };
 
-BufferPool& Pool() { return BufferPool::Get(); }
+// The pool and the mapped read side, looked up once: every node visit uses
+// them.
+BufferPool& g_pool = BufferPool::Get();
+MappedFiles& g_files = MappedFiles::Get();
+
+BufferPool& Pool() { return g_pool; }
+MappedFiles& Files() { return g_files; }
 
 Slot* OpenSlot(int slot) {
   if (slot < 0 || slot >= kSlots || g_slots[slot].fd < 0) return nullptr;
@@ -96,7 +104,7 @@ Node Visit(Slot& s, int level, int32_t pos) {
     // Entries are checked once, when a node first comes from the file.
     std::string why;
     sound = NodeWellFormed(img, expect_leaf, &why);
-    if (sound) MappedFiles::Get().Loaded(s.fd, pos);
+    if (sound) Files().Loaded(s.fd, pos);
   }
   if (!sound) {
     Pool().Drop(b);
@@ -111,8 +119,13 @@ Node Visit(Slot& s, int level, int32_t pos) {
 // copying 1 KB per level; else read and checked into the pool as by Visit.
 // A node in place is read under the mapping's bus-error guard: callers ask
 // FaultCheck after reading it.
-const uint8_t* VisitInPlace(Slot& s, int level, int32_t pos) {
-  if (level == 0) return s.header;
+struct InPlaceNode {
+  const uint8_t* img;
+  bool mapped;  // in place in the mapping (not the root, not a buffer)
+};
+
+InPlaceNode VisitInPlace(Slot& s, int level, int32_t pos) {
+  if (level == 0) return {s.header, false};
   int height = Height(s);
   if (level >= height || !ValidBlockPosition(pos, s.file_size)) {
     IdxFatal(kReadError, static_cast<long>(pos));
@@ -123,22 +136,22 @@ const uint8_t* VisitInPlace(Slot& s, int level, int32_t pos) {
   if (b >= 0) {
     img = Pool().Image(b);
   } else {
-    img = MappedFiles::Get().Peek(s.fd, pos);
-    if (img == nullptr) return Visit(s, level, pos).img;
+    img = Files().Peek(s.fd, pos);
+    if (img == nullptr) return {Visit(s, level, pos).img, false};
     if (NodeOwnPosition(img) != pos) img = nullptr;
   }
   if (img == nullptr || (NodeLeftmost(img) == kNoBlock) != expect_leaf) {
-    MappedFiles::Get().Disarm();
+    Files().Disarm();
     if (b >= 0) Pool().Drop(b);
     IdxFatal(kReadError, static_cast<long>(pos));
   }
-  return img;
+  return {img, b < 0};
 }
 
 // After reading a node in place: a page of it that had gone from the file
 // (cut shorter by another program) is the read error.
 void FaultCheck(int32_t pos) {
-  if (MappedFiles::Get().Faulted()) IdxFatal(kReadError, static_cast<long>(pos));
+  if (Files().Faulted()) IdxFatal(kReadError, static_cast<long>(pos));
 }
 
 void MarkModified(Slot& s, const Node& n) {
@@ -206,13 +219,6 @@ struct NodeSearchResult {
   int off;   // the equal entry when equal, else prev
 };
 
-// The searched key, padded with 0 bytes so that it can be read eight bytes
-// at a time up to its end.
-struct SearchKey {
-  explicit SearchKey(const char* key) { std::strcpy(reinterpret_cast<char*>(bytes), key); }
-  uint8_t bytes[kMaxKeyLength + 1 + 2 * kKeyWord] = {};
-};
-
 // Eight bytes at `p` with the byte first in memory as the lowest.
 inline uint64_t LoadWord(const uint8_t* p) {
   uint64_t v;
@@ -227,32 +233,51 @@ inline uint64_t ZeroBytes(uint64_t v) {
   return (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
 }
 
-// Compares the entry key at `e` with `k` (strcmp order, the 0 included),
+// The searched key, padded with 0 bytes so that it can be read eight bytes
+// at a time up to its end; its first eight bytes ready in a register.
+struct SearchKey {
+  explicit SearchKey(const char* key) {
+    std::strcpy(reinterpret_cast<char*>(bytes), key);
+    first = LoadWord(bytes);
+  }
+  uint8_t bytes[kMaxKeyLength + 1 + 2 * kKeyWord] = {};
+  uint64_t first;
+};
+
+// Compares the entry key at `e` with `key` (strcmp order, the 0 included),
 // eight bytes at a time: keys of one node share long prefixes, and a byte
 // loop pays a mispredicted branch where it stops. Returns < 0, 0 or > 0 and
 // sets *length to the entry key's length when it is not greater. Reads up to
 // seven bytes past the entry key's 0 byte: node images have room for them.
-inline int CompareEntryKey(const uint8_t* e, const uint8_t* k, int* length) {
-  for (int i = 0;; i += kKeyWord) {
-    uint64_t a = LoadWord(e + i);
-    uint64_t zero = ZeroBytes(a);
-    uint64_t stop = (a ^ LoadWord(k + i)) | zero;
-    if (stop == 0) continue;
-    int at = i + (std::countr_zero(stop) >> 3);
-    int order = static_cast<int>(e[at]) - static_cast<int>(k[at]);
-    if (order > 0) return order;
-    if (order == 0) {  // both keys end here
-      *length = at;
-      return 0;
-    }
-    // The entry is smaller: find where its key ends.
-    while (zero == 0) {
-      i += kKeyWord;
-      zero = ZeroBytes(LoadWord(e + i));
-    }
-    *length = i + (std::countr_zero(zero) >> 3);
-    return order;
+inline int CompareEntryKey(const uint8_t* e, const SearchKey& key, int* length) {
+  int i = 0;
+  uint64_t a = LoadWord(e);
+  uint64_t b = key.first;
+  uint64_t zero = ZeroBytes(a);
+  uint64_t stop = (a ^ b) | zero;
+  while (stop == 0) {  // eight equal bytes and neither key ends in them
+    i += kKeyWord;
+    a = LoadWord(e + i);
+    b = LoadWord(key.bytes + i);
+    zero = ZeroBytes(a);
+    stop = (a ^ b) | zero;
   }
+  // The first byte where the keys differ or the entry key ends.
+  int shift = std::countr_zero(stop) & ~7;
+  unsigned entry_byte = (a >> shift) & 0xff;
+  unsigned key_byte = (b >> shift) & 0xff;
+  if (entry_byte > key_byte) return 1;
+  if (entry_byte == key_byte) {  // both keys end here
+    *length = i + (shift >> 3);
+    return 0;
+  }
+  // The entry is smaller: find where its key ends.
+  while (zero == 0) {
+    i += kKeyWord;
+    zero = ZeroBytes(LoadWord(e + i));
+  }
+  *length = i + (std::countr_zero(zero) >> 3);
+  return -1;
 }
 
 NodeSearchResult SearchNode(const uint8_t* img, const SearchKey& key) {
@@ -261,7 +286,7 @@ NodeSearchResult SearchNode(const uint8_t* img, const SearchKey& key) {
   int prev = -1;
   for (int off = 0; off < used;) {
     int length;
-    int order = CompareEntryKey(area + off + 8, key.bytes, &length);
+    int order = CompareEntryKey(area + off + 8, key, &length);
     if (order == 0) return {true, prev, off};
     if (order > 0) break;
     prev = off;
@@ -270,10 +295,79 @@ NodeSearchResult SearchNode(const uint8_t* img, const SearchKey& key) {
   return {false, prev, prev};
 }
 
+// The directory to search a node by halving: the root's (while it holds no
+// change that is not yet written) and that of an inner node read in place.
+// Leaves are scanned: they are many, and a scan is what their first read
+// costs anyway. nullptr: scan the node.
+const NodeDirectory* DirectoryFor(Slot& s, int level, int32_t pos, const InPlaceNode& n) {
+  if (level == 0) {
+    if (s.header_modified) return nullptr;
+    if (!s.root_directory_valid) {
+      s.root_directory.Build(s.header);
+      s.root_directory_valid = true;
+    }
+    return &s.root_directory;
+  }
+  if (!n.mapped || level >= Height(s) - 1) return nullptr;
+  return &Files().DirectoryOf(s.fd, pos, n.img);
+}
+
+// SearchNode by halving over the entries of a well-formed node in key order:
+// the first entry not smaller than the key is the one the scan stops at.
+NodeSearchResult SearchByDirectory(const uint8_t* img, const NodeDirectory& d,
+                                   const SearchKey& key) {
+  const uint8_t* area = NodeArea(img);
+  int low = 0, high = d.count;
+  bool equal = false;
+  while (low < high) {
+    int middle = (low + high) / 2;
+    int length;
+    int order = CompareEntryKey(area + d.offsets[middle] + 8, key, &length);
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      equal = order == 0;
+      high = middle;
+    }
+  }
+  // `equal` tells of the last entry that moved `high`, which is entry `low`.
+  int prev = low == 0 ? -1 : d.offsets[low - 1];
+  if (low < d.count && equal) return {true, prev, d.offsets[low]};
+  return {false, prev, prev};
+}
+
+// SearchNodeEntry by halving, in the order of (key, record number falling).
+NodeSearchResult SearchEntryByDirectory(const uint8_t* img, const NodeDirectory& d,
+                                        const SearchKey& key, int32_t record) {
+  const uint8_t* area = NodeArea(img);
+  int low = 0, high = d.count;
+  bool equal = false;
+  while (low < high) {
+    int middle = (low + high) / 2;
+    int off = d.offsets[middle];
+    int length;
+    int order = CompareEntryKey(area + off + 8, key, &length);
+    if (order == 0) {
+      int32_t r = EntryRecord(img, off);
+      order = r > record ? -1 : r < record ? 1 : 0;
+    }
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      equal = order == 0;
+      high = middle;
+    }
+  }
+  int prev = low == 0 ? -1 : d.offsets[low - 1];
+  if (low < d.count && equal) return {true, prev, d.offsets[low]};
+  return {false, prev, prev};
+}
+
 // Descends from the root. Exact mode leaves the cursor on the first equal
 // entry in key order when there is one; insertion mode ends in a leaf on the
-// last entry smaller than the key. True when an equal entry was met.
-bool TreeSearch(Slot& s, const char* key, bool exact) {
+// last entry smaller than the key. True when an equal entry was met; then the
+// entry the cursor is left on is copied to `found` when it is given.
+bool TreeSearch(Slot& s, const char* key, bool exact, Entry* found = nullptr) {
   const SearchKey padded(key);
   int level = 0;
   int32_t pos = 0;
@@ -281,17 +375,22 @@ bool TreeSearch(Slot& s, const char* key, bool exact) {
   int candidate_off = -1;
   bool met = false;
   for (;;) {
-    const uint8_t* img = VisitInPlace(s, level, pos);
+    InPlaceNode n = VisitInPlace(s, level, pos);
+    const uint8_t* img = n.img;
     s.level = level;
     s.path[level].pos = pos;
-    NodeSearchResult r = SearchNode(img, padded);
+    const NodeDirectory* directory = DirectoryFor(s, level, pos, n);
+    NodeSearchResult r =
+        directory != nullptr ? SearchByDirectory(img, *directory, padded) : SearchNode(img, padded);
     int off = r.off;
     if (r.equal) {
       met = true;
+      // The deepest equal entry is the one the cursor is left on.
+      if (found != nullptr) ReadEntry(img, off, found);
       if (exact && !s.duplicates) {
         s.path[level].off = off;
         FaultCheck(pos);
-        MappedFiles::Get().Disarm();
+        Files().Disarm();
         return true;
       }
       if (s.duplicates) {
@@ -308,7 +407,7 @@ bool TreeSearch(Slot& s, const char* key, bool exact) {
     ++level;
     pos = child;
   }
-  MappedFiles::Get().Disarm();
+  Files().Disarm();
   if (exact && candidate_level >= 0) {
     s.level = candidate_level;
     s.path[candidate_level].off = candidate_off;
@@ -325,7 +424,7 @@ NodeSearchResult SearchNodeEntry(const uint8_t* img, const SearchKey& key, int32
   int prev = -1;
   for (int off = 0; off < used;) {
     int length;
-    int order = CompareEntryKey(area + off + 8, key.bytes, &length);
+    int order = CompareEntryKey(area + off + 8, key, &length);
     if (order > 0) break;
     if (order == 0) {
       int32_t r = EntryRecord(img, off);
@@ -340,20 +439,26 @@ NodeSearchResult SearchNodeEntry(const uint8_t* img, const SearchKey& key, int32
 
 // TreeSearch's exact mode in the order of SearchNodeEntry: one descent to the
 // first entry with `key` and `record` where the equal keys stand in that
-// order. False when the descent does not meet such an entry.
-bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
+// order. False when the descent does not meet such an entry; else the entry
+// is copied to `found`.
+bool TreeSearchEntry(Slot& s, const char* key, int32_t record, Entry* found) {
   const SearchKey padded(key);
   int level = 0;
   int32_t pos = 0;
   int candidate_level = -1;
   int candidate_off = -1;
   for (;;) {
-    const uint8_t* img = VisitInPlace(s, level, pos);
+    InPlaceNode n = VisitInPlace(s, level, pos);
+    const uint8_t* img = n.img;
     s.level = level;
     s.path[level].pos = pos;
-    NodeSearchResult r = SearchNodeEntry(img, padded, record);
+    const NodeDirectory* directory = DirectoryFor(s, level, pos, n);
+    NodeSearchResult r = directory != nullptr
+                             ? SearchEntryByDirectory(img, *directory, padded, record)
+                             : SearchNodeEntry(img, padded, record);
     int off = r.off;
     if (r.equal) {
+      ReadEntry(img, off, found);
       // The same pair may stand again further left.
       candidate_level = level;
       candidate_off = off;
@@ -366,20 +471,11 @@ bool TreeSearchEntry(Slot& s, const char* key, int32_t record) {
     ++level;
     pos = child;
   }
-  MappedFiles::Get().Disarm();
+  Files().Disarm();
   if (candidate_level < 0) return false;
   s.level = candidate_level;
   s.path[candidate_level].off = candidate_off;
   return true;
-}
-
-// Copies the entry at the cursor into the key record.
-void LoadCursorEntry(Slot& s) {
-  int32_t pos = s.path[s.level].pos;
-  const uint8_t* img = VisitInPlace(s, s.level, pos);
-  ReadEntry(img, s.path[s.level].off, &s.key_record);
-  FaultCheck(pos);
-  MappedFiles::Get().Disarm();
 }
 
 // Moves the cursor to the next entry and copies it into the key record; false
@@ -446,8 +542,7 @@ bool StepPrev(Slot& s) {
 // The search of IdxDelete: the first entry with `key` and, with duplicates
 // on, `record`. The cursor stands on it and the key record holds it.
 bool FindEntry(Slot& s, const char* key, int32_t record) {
-  if (!TreeSearch(s, key, true)) return false;
-  LoadCursorEntry(s);
+  if (!TreeSearch(s, key, true, &s.key_record)) return false;
   if (!s.duplicates) return true;
   while (s.key_record.record != record) {
     if (!StepNext(s) || std::strcmp(s.key_record.key, key) != 0) return false;
@@ -492,7 +587,7 @@ void FreeNode(Slot& s, int b) {
   WriteBlock(s.fd, pos, img, kNodeSize);
   // A free block is no node: it must be checked again if a damaged file
   // ever leads back to it.
-  MappedFiles::Get().Drop(s.fd, pos, kNodeSize);
+  Files().Drop(s.fd, pos, kNodeSize);
   Pool().Drop(b);
   SetFreeHead(s, pos);
 }
@@ -511,6 +606,7 @@ int32_t WriteNewNode(Slot& s, const uint8_t* image) {
 void Flush(Slot& s) {
   if (s.header_modified) {
     s.header_modified = false;
+    s.root_directory_valid = false;
     WriteBlock(s.fd, 0, s.header, kHeaderSize);
   }
   Pool().FlushFile(s.fd);
@@ -723,9 +819,10 @@ void OpenFailed() { IdxFatal(kOpenCloseError, 0); }
 
 void StartSlot(Slot& s, int fd, int duplicates) {
   s.fd = fd;
-  MappedFiles::Get().DropFile(fd);  // whatever it held belonged to another file
+  Files().DropFile(fd);  // whatever it held belonged to another file
   s.duplicates = duplicates != 0;
   s.header_modified = false;
+  s.root_directory_valid = false;
   s.level = 0;
   s.path[0] = {0, -1};
   s.key_record = Entry();
@@ -740,7 +837,7 @@ int IdxCreate(const char* file_name, int duplicates, int slot) {
   std::string path = platform::NameForWrite(file_name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) OpenFailed();
-  MappedFiles::Get().Truncated(fd);
+  Files().Truncated(fd);
   Slot& s = g_slots[slot];
   StartSlot(s, fd, duplicates);
   std::memset(s.header, 0, sizeof s.header);
@@ -781,7 +878,7 @@ int IdxClose(int slot) {
   if (s == nullptr) return -1;
   Flush(*s);
   Pool().DropFile(s->fd);
-  MappedFiles::Get().DropFile(s->fd);
+  Files().DropFile(s->fd);
   int fd = s->fd;
   s->fd = -1;
   if (close(fd) != 0) IdxFatal(kWriteError, 0);
@@ -792,8 +889,7 @@ int32_t IdxFind(const char* key, int slot) {
   Slot* s = OpenSlot(slot);
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
-  if (!TreeSearch(*s, key, true)) return -1;
-  LoadCursorEntry(*s);
+  if (!TreeSearch(*s, key, true, &s->key_record)) return -1;
   return s->key_record.record;
 }
 
@@ -802,11 +898,8 @@ int32_t IdxSeek(const char* key, int32_t record, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   if (record != -1) s->key_record.record = record;
-  if (TreeSearch(*s, key, true)) {
-    LoadCursorEntry(*s);
-  } else {
-    StepNext(*s);  // the first greater entry, or the end
-  }
+  // Not found: the first greater entry, or the end.
+  if (!TreeSearch(*s, key, true, &s->key_record)) StepNext(*s);
   return s->key_record.record;
 }
 
@@ -943,8 +1036,7 @@ int32_t IdxFindExact(const char* key, int32_t record, int slot) {
   if (s == nullptr || !KeyFits(key)) return -1;
   LoadKey(&s->key_record, key);
   s->key_record.record = record;
-  if (s->duplicates && TreeSearchEntry(*s, key, record)) {
-    LoadCursorEntry(*s);
+  if (s->duplicates && TreeSearchEntry(*s, key, record, &s->key_record)) {
     return s->key_record.record;
   }
   // Not met by the descent: absent, or its equal keys are in another order.
@@ -959,7 +1051,7 @@ const char* IdxCurrentKey(int slot) {
 void IdxAbandonAll() {
   for (Slot& s : g_slots) {
     if (s.fd >= 0) {
-      MappedFiles::Get().DropFile(s.fd);
+      Files().DropFile(s.fd);
       close(s.fd);
     }
     s.fd = -1;

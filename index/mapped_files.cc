@@ -81,6 +81,14 @@ bool GuardedCopy(uint8_t* to, const uint8_t* from, size_t size) {
 
 }  // namespace
 
+void NodeDirectory::Build(const uint8_t* node) {
+  count = 0;
+  int used = NodeUsed(node);
+  for (int off = 0; off < used; off += EntryLength(node, off)) {
+    offsets[count++] = static_cast<uint16_t>(off);
+  }
+}
+
 MappedFiles& MappedFiles::Get() {
   static MappedFiles files;
   return files;
@@ -91,9 +99,15 @@ MappedFiles::~MappedFiles() {
 }
 
 MappedFiles::View& MappedFiles::ViewOf(int fd) {
-  for (View& view : views_) {
-    if (view.fd == fd) return view;
+  // Reads come in runs on one file.
+  if (recent_ < views_.size() && views_[recent_].fd == fd) return views_[recent_];
+  for (size_t i = 0; i < views_.size(); ++i) {
+    if (views_[i].fd == fd) {
+      recent_ = i;
+      return views_[i];
+    }
   }
+  recent_ = views_.size();
   View& view = views_.emplace_back();
   view.fd = fd;
   struct stat st;
@@ -130,20 +144,58 @@ bool MappedFiles::Cover(View& view, int64_t end) {
   return true;
 }
 
+void MappedFiles::ForgetDirectory(View& view, int64_t pos) {
+  size_t block = static_cast<size_t>(BlockNumber(pos));
+  if (block >= view.directory_of.size() || view.directory_of[block] == 0) return;
+  view.free_directories.push_back(view.directory_of[block] - 1);
+  view.directory_of[block] = 0;
+}
+
+void MappedFiles::ForgetAll(View& view) {
+  view.sound.clear();
+  view.directory_of.clear();
+  view.directories.clear();
+  view.free_directories.clear();
+}
+
+const NodeDirectory& MappedFiles::DirectoryOf(int fd, int64_t pos, const uint8_t* node) {
+  View& view = ViewOf(fd);
+  size_t block = static_cast<size_t>(BlockNumber(pos));
+  if (block < view.directory_of.size() && view.directory_of[block] != 0) {
+    return view.directories[view.directory_of[block] - 1];
+  }
+  if (block >= view.directory_of.size()) view.directory_of.resize(block + 1 + block / 2);
+  uint32_t index;
+  if (!view.free_directories.empty()) {
+    index = view.free_directories.back();
+    view.free_directories.pop_back();
+  } else {
+    index = static_cast<uint32_t>(view.directories.size());
+    view.directories.emplace_back();
+  }
+  view.directories[index].Build(node);
+  view.directory_of[block] = index + 1;
+  return view.directories[index];
+}
+
 void MappedFiles::SetSound(View& view, int64_t pos, bool sound) {
   if (!OnNodeGrid(pos)) return;
+  // Whatever changes what is known of a node changes its entries too.
+  ForgetDirectory(view, pos);
   size_t block = static_cast<size_t>(BlockNumber(pos));
   if (block >= view.sound.size()) {
     if (!sound) return;
     view.sound.resize(block + 1 + block / 2);
   }
-  view.sound[block] = sound;
+  view.sound[block] = sound ? 1 : 0;
 }
 
 bool MappedFiles::IsSound(const View& view, int64_t pos) {
-  if (!OnNodeGrid(pos)) return false;
-  size_t block = static_cast<size_t>(BlockNumber(pos));
-  return block < view.sound.size() && view.sound[block];
+  // Positions below the first block, or off the grid, are never sound.
+  uint64_t from_first = static_cast<uint64_t>(pos - kHeaderSize);
+  if (pos < kHeaderSize || (from_first & (kNodeSize - 1)) != 0) return false;
+  size_t block = static_cast<size_t>(from_first / kNodeSize);
+  return block < view.sound.size() && view.sound[block] != 0;
 }
 
 bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound) {
@@ -154,7 +206,7 @@ bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound
     // to pread, which reports what is missing as the read error.
     Unmap(view);
     view.unmappable = true;
-    view.sound.clear();
+    ForgetAll(view);
     return false;
   }
   *sound = IsSound(view, pos);
@@ -186,7 +238,7 @@ bool MappedFiles::Faulted() {
     if (view.fd == armed_fd_) {
       Unmap(view);
       view.unmappable = true;
-      view.sound.clear();
+      ForgetAll(view);
     }
   }
   return true;

@@ -24,10 +24,24 @@
 // and never a signal. The guard costs two stores a read; a size check before
 // each read would cost an fstat, a system call, each.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "index/index_format.h"
+
 namespace kesto::index {
+
+// Where the entries of one node begin, so that an inner node can be searched
+// by halving instead of entry by entry. A node holds at most 101 entries
+// (1014 bytes of entries of at least 10 bytes).
+struct NodeDirectory {
+  int count = 0;
+  uint16_t offsets[kAreaCapacity / (kEntryFixed + 1) + 1];
+
+  // Fills the directory from a well-formed node image.
+  void Build(const uint8_t* node);
+};
 
 class MappedFiles {
  public:
@@ -47,6 +61,10 @@ class MappedFiles {
   // is read with pread from then on.
   bool Faulted();
   void Disarm();
+  // The directory of the node at `pos` as last read in place, made from
+  // `node` (its bytes in the mapping) when there is none. A write or a drop
+  // of the node forgets it.
+  const NodeDirectory& DirectoryOf(int fd, int64_t pos, const uint8_t* node);
   // Records a write that went through: the file's length grows to cover it,
   // and a whole node at a node position is known sound.
   void Written(int fd, int64_t pos, int size);
@@ -66,9 +84,12 @@ class MappedFiles {
     uint64_t device = 0, inode = 0;
     uint8_t* base = nullptr;  // nullptr: not mapped (or mapping failed)
     int64_t mapped = 0;
-    int64_t length = 0;       // bytes known to be in the file
-    bool unmappable = false;  // mmap refused once: leave it to pread
-    std::vector<bool> sound;  // by block number
+    int64_t length = 0;                  // bytes known to be in the file
+    bool unmappable = false;             // mmap refused once: leave it to pread
+    std::vector<uint8_t> sound;          // by block number: 1 sound
+    std::vector<uint32_t> directory_of;  // by block: 1 + index, 0 none
+    std::vector<NodeDirectory> directories;
+    std::vector<uint32_t> free_directories;  // indexes of forgotten ones
   };
 
   MappedFiles() = default;
@@ -76,9 +97,12 @@ class MappedFiles {
   bool Cover(View& view, int64_t end);
   static void Unmap(View& view);
   static void SetSound(View& view, int64_t pos, bool sound);
+  static void ForgetDirectory(View& view, int64_t pos);
+  static void ForgetAll(View& view);
   static bool IsSound(const View& view, int64_t pos);
 
   std::vector<View> views_;  // one per open index file: a handful
+  size_t recent_ = 0;        // the view found last
   int armed_fd_ = -1;        // the file of the node last handed out by Peek
 };
 
