@@ -26,6 +26,13 @@ class MappedLog {
   std::int32_t RecordCount() const { return count_; }
   // REQUIRES: 1 <= n <= RecordCount().
   logdata::LogRecord Record(std::int32_t n) const;
+  // Contact n as stored, with a legacy Date ("mm/dd/y") or Time ("hh:mm")
+  // converted as reading it would (record_codec.h) into `scratch`; nothing
+  // is written. The result is the mapped record itself or `scratch`.
+  // REQUIRES: 2 <= n <= RecordCount().
+  const logdata::LogRecord& Contact(std::int32_t n, logdata::LogRecord& scratch) const;
+  // True when contact n carries the delete mark.
+  bool Deleted(std::int32_t n) const;
   // The path the log was found under.
   const std::string& path() const { return path_; }
 

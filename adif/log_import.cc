@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
+#include "index/bulk_index.h"
+#include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
 #include "kesto/awards/qsl_delta.h"
@@ -76,10 +79,9 @@ std::string MissingFile(bool dry_run) {
   return "";
 }
 
-constexpr std::size_t kBlock = 1 << 20;
+constexpr std::size_t kBlock = 4096;  // records a write
 
-// Appends packed records in blocks; a block is on disk before the keys of
-// its contacts go into the indexes, as with the add form's one record.
+// Appends packed records in blocks, as AppendRecord would one by one.
 class Appender {
  public:
   explicit Appender(const std::string& path) : path_(path) {
@@ -96,6 +98,7 @@ class Appender {
   std::int32_t next() const { return next_ + static_cast<std::int32_t>(pending_.size()); }
 
   void Add(const logdata::LogRecord& packed) { pending_.push_back(packed); }
+  bool full() const { return pending_.size() >= kBlock; }
 
   void Flush() {
     const std::size_t bytes = pending_.size() * logdata::kRecordLength;
@@ -121,6 +124,69 @@ class Appender {
   std::int32_t next_ = 0;
   std::vector<logdata::LogRecord> pending_;
 };
+
+// Adding keys one by one writes each change through at once; for many keys
+// it is far quicker to make the index anew in memory. Below this share of
+// the keys already there, one by one wins.
+bool RebuildPays(std::size_t contacts) {
+  // The entries are not counted: the file size tells their number closely
+  // enough (a node of 1024 bytes holds some 30 to 60 keys).
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(*platform::FindFile("KESTO.IDX"), ec);
+  const std::int64_t existing = ec ? 0 : static_cast<std::int64_t>(size / 1024 * 30);
+  return static_cast<std::int64_t>(contacts) * 3 * 4 >= existing;
+}
+
+// The family of a log key, in the order the add form adds a contact's keys.
+int Family(const std::string& key) { return key[0] == '!' ? 1 : key[0] == '#' ? 2 : 0; }
+
+// KESTO.IDX with the keys of `taken` (numbered from `first`) added, written
+// beside the old file; returns its name, or "" with `fault` set. The keys
+// already there go in by record number, as the add form and maintenance
+// added them, and the new ones after them, as the add form would: the
+// engine's insertion rules then give the index the add form would have left.
+std::string BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
+                           std::string& fault) {
+  struct Key {
+    std::string text;
+    std::int32_t record;
+    int family;
+  };
+  std::vector<Key> existing;
+  index::IndexBuffers b;
+  index::OpenKestoIdx(b);
+  for (std::int32_t n = index::FirstKey(b); n != -1; n = index::NextKey(b)) {
+    std::string text = index::IdxCurrentKey(b.slot);
+    const int family = Family(text);
+    existing.push_back({std::move(text), n, family});
+  }
+  index::CloseIndex(b);
+  std::stable_sort(existing.begin(), existing.end(), [](const Key& x, const Key& y) {
+    return x.record != y.record ? x.record < y.record : x.family < y.family;
+  });
+  index::BulkIndex bulk(true);
+  for (const Key& k : existing) bulk.Add(k.text, k.record);
+  existing = {};
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const std::int32_t n = first + static_cast<std::int32_t>(i);
+    const index::LogKeys keys = index::AddFormKeys(taken[i]);
+    int added = bulk.Add(keys.call, n);
+    if (keys.name) added = std::min(added, bulk.Add(*keys.name, n));
+    if (keys.qth) added = std::min(added, bulk.Add(*keys.qth, n));
+    if (added != 1) {
+      fault = "the log index cannot take the key of contact " + std::to_string(n);
+      return "";
+    }
+  }
+  const std::string path = *platform::FindFile("KESTO.IDX") + ".kesto-adif.tmp";
+  std::string error;
+  if (!bulk.WriteFile(path, &error)) {
+    platform::DeleteFile(path);
+    fault = "cannot write the new log index " + path + ": " + error;
+    return "";
+  }
+  return path;
+}
 
 }  // namespace
 
@@ -151,14 +217,15 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
 
   std::unordered_set<ContactKey, ContactKeyHash> known;
   known.reserve(static_cast<std::size_t>(log.RecordCount()) + data.size() / 128);
+  logdata::LogRecord scratch;
   for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
-    const logdata::LogRecord raw = log.Record(n);
-    if (!logdata::IsDeleted(raw)) known.insert(KeyOf(logdata::UnpackRecord(raw).disk));
+    if (!log.Deleted(n)) known.insert(KeyOf(log.Contact(n, scratch)));
   }
 
   // Check: every record, before anything is written. The contacts to add
   // are kept in memory form for the writing below.
   std::vector<logdata::LogRecord> taken;
+  if (!options.dry_run) taken.reserve(data.size() / 160);
   {
     AdiReader reader(data);
     AdiRecord record;
@@ -190,48 +257,47 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   if (options.dry_run || taken.empty()) return summary;
   known = {};
 
-  // Write, a block at a time: the packed records, then their keys (sorted,
-  // which keeps the tree walks short; equal keys go in by record number, so
-  // the index orders them as the add form would have), QSL requests and
-  // counters; the counters reach KESTO.QSL once at the end.
+  // Write: the packed records first, then their keys, QSL requests and
+  // counters (KESTO.QSL once at the end).
   Appender appender(log.path());
   summary.first_record = appender.next();
+  const bool rebuild = RebuildPays(taken.size());
+  std::string new_index;
+  if (rebuild) {
+    // The new KESTO.IDX is made whole beside the old one before the log
+    // grows, and renamed over it only when the records are on disk.
+    new_index = BuildIndexWith(taken, summary.first_record, summary.fault);
+    if (new_index.empty()) return summary;
+  }
+  for (const logdata::LogRecord& contact : taken) {
+    appender.Add(logdata::PackRecord(contact));
+    if (appender.full()) appender.Flush();
+  }
+  appender.Flush();
+  appender.Sync();
   index::IndexBuffers keys;
-  index::OpenKestoIdx(keys);
+  if (rebuild) {
+    const std::string index_path = *platform::FindFile("KESTO.IDX");
+    if (!platform::RenameFile(new_index, index_path))
+      platform::FatalFileError("rename " + new_index + " to", index_path, errno);
+  } else {
+    index::OpenKestoIdx(keys);
+    for (std::size_t i = 0; i < taken.size(); ++i)
+      index::AddLogKeys(keys, index::AddFormKeys(taken[i]),
+                        summary.first_record + static_cast<std::int32_t>(i));
+    index::CloseIndex(keys);
+  }
   index::IndexBuffers qsl;
   index::OpenQslIdx(qsl);
   awards::QslCounters counters = awards::ReadQslCounters();
-  std::vector<std::pair<std::string, std::int32_t>> block_keys;
-  for (std::size_t start = 0; start < taken.size(); start += kBlock) {
-    const std::size_t end = std::min(taken.size(), start + kBlock);
-    const std::int32_t first = appender.next();
-    for (std::size_t i = start; i < end; ++i) appender.Add(logdata::PackRecord(taken[i]));
-    appender.Flush();
-    block_keys.clear();
-    for (std::size_t i = start; i < end; ++i) {
-      const std::int32_t n = first + static_cast<std::int32_t>(i - start);
-      index::LogKeys k = index::AddFormKeys(taken[i]);
-      block_keys.emplace_back(std::move(k.call), n);
-      if (k.name) block_keys.emplace_back(std::move(*k.name), n);
-      if (k.qth) block_keys.emplace_back(std::move(*k.qth), n);
-    }
-    std::sort(block_keys.begin(), block_keys.end());
-    for (const auto& [key, n] : block_keys) {
-      index::PutKey(keys, key);
-      keys.record = n;
-      index::AddKey(keys);
-    }
-    for (std::size_t i = start; i < end; ++i) {
-      const std::int32_t n = first + static_cast<std::int32_t>(i - start);
-      const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
-      awards::ApplyQslIndexDelta(taken[i], n, 0, bits);
-      awards::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
-    }
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const std::int32_t n = summary.first_record + static_cast<std::int32_t>(i);
+    const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
+    awards::ApplyQslIndexDelta(taken[i], n, 0, bits);
+    awards::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
   }
-  appender.Sync();
   awards::WriteQslCounters(counters);
   index::CloseIndex(qsl);
-  index::CloseIndex(keys);
   return summary;
 }
 
