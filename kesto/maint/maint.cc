@@ -4,6 +4,7 @@
 
 #include "index/log_index.h"
 #include "platform/dialogs.h"
+#include "platform/fatal.h"
 #include "platform/label.h"
 
 namespace kesto::maint {
@@ -31,8 +32,17 @@ void Maint::Create() {
   Add<Label>("Label5", Bounds{9, 8, 1, 70},
              "3. If you have added QSOs via an external program, such as TANDU,");
   Add<Label>("Label6", Bounds{10, 11, 1, 62}, "the statistics are re-generated with this function.");
+  // Either button answers a click or any key pressed on it.
   Command1->on_click = [this] { Run(); };
+  Command1->on_key_press = [this](int& key) {
+    key = 0;
+    Run();
+  };
   Command2->on_click = [this] { Hide(); };
+  Command2->on_key_press = [this](int& key) {
+    key = 0;
+    Hide();
+  };
   SetCancelButton(Command2);
 }
 
@@ -44,7 +54,13 @@ void Maint::Run() {
   index::CloseLogIndex(session_.index);
   session_.log.Close();
   MaintOutcome outcome = RunMaintenance(*this, settings_);
-  // Whatever happened, the files under these names are the log now.
+  if (outcome.pending) {
+    // Old and new files side by side: no contact may go into either until
+    // the next start has finished the replacement.
+    platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+    platform::FatalExit("kesto: " + outcome.message);
+  }
+  // Otherwise the files under these names are the log now, old or new.
   session_.log.Open(logdata::kLogFileName);
   index::OpenLogIndex(session_.index);
   if (!outcome.replaced) platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);

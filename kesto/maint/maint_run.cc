@@ -109,11 +109,16 @@ class Run {
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
     log_.Close();
     if (ok && !logdata::ReplaceLogFiles(&error)) {
-      // Renames that were made stay due in the intent file; the rest is
-      // finished at the next start. Nothing is removed then.
-      return Fail("The new log files could not be put in place: " + error +
-                      ". KESTO finishes this the next time it starts.",
-                  kTitle);
+      if (platform::FileExists(logdata::kIntentFileName)) {
+        // Renames were begun: what is left is due in the intent file and
+        // finished at the next start. Nothing may be removed now.
+        MaintOutcome outcome = Fail("The new log files could not all be put in place (" + error +
+                                        "). KESTO finishes this when it starts again.",
+                                    kTitle);
+        outcome.pending = true;
+        return outcome;
+      }
+      ok = false;
     }
     if (!ok) {
       RemoveWorkFiles();

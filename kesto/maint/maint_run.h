@@ -54,6 +54,9 @@ struct MaintOutcome {
   std::string message;    // why not, for the message box
   std::string title;      // its title
   std::int32_t records = 0;  // records of the new log, the control record included
+  // The replacement was begun but not finished: the files are a mixture
+  // until the intent file is carried out, which the next start does.
+  bool pending = false;
 };
 
 MaintOutcome RunMaintenance(MaintProgress& progress, const MaintSettings& settings = {});

@@ -105,7 +105,8 @@ TEST_F(MaintFormTest, ContinueRunsItAndTheNextContactGoesIntoTheNewLog) {
 TEST_F(MaintFormTest, AFailureIsShownInAMessageBox) {
   std::string before = testing::ReadFile("KESTO.DAT");
   std::string shown;
-  term().Alt('c').Then([&](HeadlessTerminal& t) { shown = t.ScreenText(); }).Key(key::kEnter);
+  // A key pressed on "Continue" starts the run as a click does.
+  term().Type("x").Then([&](HeadlessTerminal& t) { shown = t.ScreenText(); }).Key(key::kEnter);
   Maint form(headless_.session(), {.klaven = "/no/such/klaven", .free_bytes = {}});
   form.ShowModal();
   EXPECT_NE(shown.find("KLAVEN could not be started"), std::string::npos) << shown;

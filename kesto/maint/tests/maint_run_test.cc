@@ -11,6 +11,7 @@
 #include "index/check.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/maint/tests/maint_fixture.h"
+#include "logdata/log_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::maint {
@@ -197,6 +198,29 @@ TEST_F(MaintRunTest, NoKlavenOrNoRoomChangesNothing) {
   EXPECT_EQ(no_klaven.message, "KLAVEN could not be started: No such file or directory. "
                                "The log is unchanged.");
   EXPECT_TRUE(LogFileBytes() == before);
+}
+
+// A rename that fails half way (QSL.IDX is a directory here): the outcome
+// says the replacement is pending, the intent file stays, and once the
+// obstacle is gone the start-up's finish completes the new set.
+TEST_F(MaintRunTest, AReplacementThatStopsHalfWayIsLeftToTheIntentFile) {
+  WriteLog({{.call = "G0ABC"}, {.call = "G0XYZ", .date = "010195"}});
+  std::filesystem::remove("QSL.IDX");
+  std::filesystem::create_directories("QSL.IDX/in-the-way");
+  MaintOutcome outcome = RunWith();
+  EXPECT_FALSE(outcome.replaced);
+  EXPECT_TRUE(outcome.pending);
+  EXPECT_NE(outcome.message.find("KESTO finishes this when it starts again"), std::string::npos)
+      << outcome.message;
+  EXPECT_TRUE(std::filesystem::exists("KESTO.MNT"));
+  EXPECT_TRUE(std::filesystem::exists("QSL.DDD"));
+
+  std::filesystem::remove_all("QSL.IDX");
+  std::string error;
+  EXPECT_EQ(logdata::FinishLogReplacement(&error), logdata::FinishResult::kFinished) << error;
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"G0XYZ", "G0ABC"}));
+  EXPECT_TRUE(Entries("QSL.IDX", 0).empty());
+  EXPECT_FALSE(std::filesystem::exists("KESTO.MNT"));
 }
 
 // Another program holding the log's lock: the run refuses before it writes
