@@ -13,7 +13,18 @@
 #include "index/index_format.h"
 
 namespace kesto::index {
+
+namespace bus_guard {
+volatile std::uintptr_t armed_begin = 0;
+volatile std::uintptr_t armed_end = 0;
+volatile sig_atomic_t faulted = 0;
+}  // namespace bus_guard
+
 namespace {
+
+using bus_guard::armed_begin;
+using bus_guard::armed_end;
+using bus_guard::faulted;
 
 int64_t BlockNumber(int64_t pos) { return (pos - kHeaderSize) / kNodeSize; }
 
@@ -23,19 +34,16 @@ int64_t BlockNumber(int64_t pos) { return (pos - kHeaderSize) / kNodeSize; }
 // error inside it gets a page of zeros mapped over the missing one, so the
 // copy runs to its end, and the read then reports that it could not be
 // served. Any other bus error goes to the handler there was before.
-volatile std::uintptr_t g_armed_begin = 0;
-volatile std::uintptr_t g_armed_end = 0;
-volatile sig_atomic_t g_faulted = 0;
 struct sigaction g_previous_bus;
 
 void OnBusError(int signal, siginfo_t* info, void* context) {
   std::uintptr_t at = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  if (at >= g_armed_begin && at < g_armed_end) {
+  if (at >= armed_begin && at < armed_end) {
     std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     void* start = reinterpret_cast<void*>(at & ~(page - 1));
     if (mmap(start, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
         MAP_FAILED) {
-      g_faulted = 1;
+      faulted = 1;
       return;
     }
   }
@@ -67,15 +75,15 @@ void InstallBusGuard() {
 // Copies from the mapping with the guard armed; false when a page was
 // missing (the bytes copied then mean nothing).
 bool GuardedCopy(uint8_t* to, const uint8_t* from, size_t size) {
-  g_armed_begin = reinterpret_cast<std::uintptr_t>(from);
-  g_armed_end = reinterpret_cast<std::uintptr_t>(from) + size;
+  armed_begin = reinterpret_cast<std::uintptr_t>(from);
+  armed_end = reinterpret_cast<std::uintptr_t>(from) + size;
   std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(to, from, size);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_armed_begin = 0;
-  g_armed_end = 0;
-  if (!g_faulted) return true;
-  g_faulted = 0;
+  armed_begin = 0;
+  armed_end = 0;
+  if (!faulted) return true;
+  faulted = 0;
   return false;
 }
 
@@ -215,26 +223,19 @@ bool MappedFiles::Read(int fd, int64_t pos, uint8_t* data, int size, bool* sound
   return true;
 }
 
-const uint8_t* MappedFiles::Peek(int fd, int64_t pos) {
+const uint8_t* MappedFiles::PeekSlow(int fd, int64_t pos) {
   View& view = ViewOf(fd);
   if (pos < 0 || pos + kNodeSize > view.length || !Cover(view, pos + kNodeSize) ||
       !IsSound(view, pos)) {
     return nullptr;
   }
-  const uint8_t* at = view.base + pos;
-  armed_fd_ = fd;
-  // Node ends never fall on a page boundary (1030 + 1024 * k), so the word
-  // reads past the end stay on the page of the node's last byte.
-  g_armed_begin = reinterpret_cast<std::uintptr_t>(at);
-  g_armed_end = reinterpret_cast<std::uintptr_t>(at) + kNodeSize + kKeyWord;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  return at;
+  return Arm(fd, view.base + pos);
 }
 
 bool MappedFiles::Faulted() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  if (!g_faulted) return false;
-  g_faulted = 0;
+  if (!faulted) return false;
+  faulted = 0;
   Disarm();
   for (View& view : views_) {
     if (view.fd == armed_fd_) {
@@ -248,8 +249,8 @@ bool MappedFiles::Faulted() {
 
 void MappedFiles::Disarm() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  g_armed_begin = 0;
-  g_armed_end = 0;
+  armed_begin = 0;
+  armed_end = 0;
 }
 
 void MappedFiles::Written(int fd, int64_t pos, int size) {

@@ -24,6 +24,8 @@
 // and never a signal. The guard costs two stores a read; a size check before
 // each read would cost an fstat, a system call, each.
 
+#include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -44,6 +46,14 @@ struct NodeDirectory {
   void Build(const uint8_t* node);
 };
 
+// The range of the mapping being read and whether a page of it was found
+// missing: set by the reads, tested by the SIGBUS handler.
+namespace bus_guard {
+extern volatile std::uintptr_t armed_begin;
+extern volatile std::uintptr_t armed_end;
+extern volatile sig_atomic_t faulted;
+}  // namespace bus_guard
+
 class MappedFiles {
  public:
   static MappedFiles& Get();
@@ -57,7 +67,21 @@ class MappedFiles {
   // to be well formed; nullptr otherwise. The node's bytes (and the few after
   // it that key reads may touch) are then under the bus-error guard until
   // Disarm or the next read.
-  const uint8_t* Peek(int fd, int64_t pos);
+  const uint8_t* Peek(int fd, int64_t pos) {
+    // Inline for the common case: the file read last, mapped far enough.
+    if (recent_ < views_.size()) {
+      const View& view = views_[recent_];
+      uint64_t from_first = static_cast<uint64_t>(pos - kHeaderSize);
+      if (view.fd == fd && view.base != nullptr && pos >= kHeaderSize &&
+          pos + kNodeSize <= view.length && pos + kNodeSize <= view.mapped &&
+          (from_first & (kNodeSize - 1)) == 0) {
+        size_t block = static_cast<size_t>(from_first / kNodeSize);
+        if (block < view.sound.size() && view.sound[block]) return Arm(fd, view.base + pos);
+        return nullptr;
+      }
+    }
+    return PeekSlow(fd, pos);
+  }
   // True, once, when a page under the guard had gone from the file; the file
   // is read with pread from then on.
   bool Faulted();
@@ -95,6 +119,18 @@ class MappedFiles {
   };
 
   MappedFiles() = default;
+  const uint8_t* PeekSlow(int fd, int64_t pos);
+  // Arms the bus-error guard over the node at `at` (and the few bytes after
+  // it that key reads may touch) and hands it out.
+  const uint8_t* Arm(int fd, const uint8_t* at) {
+    armed_fd_ = fd;
+    // Node ends never fall on a page boundary (1030 + 1024 * k), so the word
+    // reads past the end stay on the page of the node's last byte.
+    bus_guard::armed_begin = reinterpret_cast<std::uintptr_t>(at);
+    bus_guard::armed_end = reinterpret_cast<std::uintptr_t>(at) + kNodeSize + kKeyWord;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return at;
+  }
   View& ViewOf(int fd);
   bool Cover(View& view, int64_t end);
   static void Unmap(View& view);
