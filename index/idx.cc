@@ -9,7 +9,10 @@
 //
 // Node images come from the pool and may be replaced by any later load, so a
 // node is visited again by position whenever it is needed after another load;
-// at most the two nodes visited last are used together.
+// at most the two nodes visited last are used together. Descents that change
+// nothing (the searches) read nodes in place in the file's mapping instead,
+// and search the root and inner nodes by halving over their entry offsets;
+// the leaves, and everything that changes the tree, go through the pool.
 
 #include "index/idx.h"
 
