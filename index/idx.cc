@@ -143,6 +143,11 @@ InPlaceNode VisitInPlace(Slot& s, int level, int32_t pos) {
   } else {
     img = Files().Peek(s.fd, pos);
     if (img == nullptr) return {Visit(s, level, pos).img, false};
+    // A leaf is most often read from memory the cache has not seen, and the
+    // scan would ask for its lines one after another: ask for all at once.
+    if (expect_leaf) {
+      for (int at = 64; at < kNodeSize; at += 64) __builtin_prefetch(img + at);
+    }
     if (NodeOwnPosition(img) != pos) img = nullptr;
   }
   if (img == nullptr || (NodeLeftmost(img) == kNoBlock) != expect_leaf) {
