@@ -112,6 +112,8 @@ class Form {
   Control* ControlAt(int screen_row, int screen_column) const;
   void HandleKey(int code, int modifiers);
   void HandleMouse(const InputEvent& event);
+  // A turn of the mouse wheel by `notches` (negative: up).
+  void HandleWheel(int notches);
   bool Accelerate(char letter);
 
   std::string name_;

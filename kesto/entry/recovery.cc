@@ -42,7 +42,7 @@ void Recovery::Create() {
   };
   OkButton->on_got_focus = [this] {
     std::string prefix = logdata::TrimBoth(CallText->text());
-    for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    prefix = logdata::UpperCase(prefix);
     CallText->SetText(prefix);
     if (!first_time_) {
       // Back to the call box for the next search; the search still runs.
