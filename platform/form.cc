@@ -222,6 +222,7 @@ bool Form::Accelerate(char letter) {
 }
 
 void Form::HandleKey(int code, int modifiers) {
+  if (KeyPreview(code, modifiers)) return;
   if ((modifiers & kAlt) && code < 256 && std::isalnum(code)) {
     if (Accelerate(static_cast<char>(code))) return;
     // No button answers the letter: the focused control's KeyDown may (Alt+D

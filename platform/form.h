@@ -102,6 +102,9 @@ class Form {
   virtual void Load() {}
   // Called when the form is hidden or unloaded by any path.
   virtual void Closed() {}
+  // Sees every key before the focus does (Tab, Esc and Alt letters too);
+  // true when the form took it.
+  virtual bool KeyPreview(int /*code*/, int /*modifiers*/) { return false; }
 
  private:
   void AddControl(std::unique_ptr<Control> control);

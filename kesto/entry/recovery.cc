@@ -64,7 +64,8 @@ void Recovery::Search(const std::string& prefix) {
   // Record 0 is never a contact: it is what the seek yields past the last key.
   std::int32_t n = index::IdxSeek(prefix.c_str(), 0, index::kKestoIdxSlot);
   if (n < 1) {
-    platform::MessageBox(prefix + " not found, press any key", platform::kMbOk, "");
+    platform::MessageBox(prefix + " not found, press any key", platform::kMbOk | platform::kMbAnyKey,
+                         "");
     Unload();
     return;
   }
