@@ -1,6 +1,7 @@
 #include "adif/adi_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace kesto::adif {
@@ -141,7 +142,8 @@ AdiReader::Tag AdiReader::ReadTag(AdiField& field, std::size_t& tag_offset, bool
       type_end = k;
       j = k;
     }
-    const std::uint64_t length = std::stoull(std::string(length_text));
+    std::uint64_t length = 0;
+    std::from_chars(length_text.data(), length_text.data() + length_text.size(), length);
     const std::size_t value_start = j + 1;
     if (length > size - value_start) {
       // A well-formed specifier whose value runs past the end is a fault even

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "adif/adif_bands.h"
@@ -30,6 +31,16 @@ int Number(std::string_view digits) {
   int value = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return value;
+}
+
+// ValidDate walks the years from 1899; the log's hundred years of dates are
+// few enough to remember each answer.
+bool IsDate(int month, int day, int year) {
+  if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+  static std::int8_t known[100][12][31] = {};  // 0 not asked yet, 1 a date, -1 none
+  std::int8_t& k = known[year - 1980][month - 1][day - 1];
+  if (k == 0) k = logdata::ValidDate(month, day, year) == 0 ? 1 : -1;
+  return k == 1;
 }
 
 std::string TwoDigits(int v) {
@@ -61,26 +72,70 @@ std::string Cut(std::string_view text, std::size_t width, bool& cut) {
 
 // A stored text field as its text: the bytes before the NUL, blanks around
 // it removed (what packing makes of it).
-std::string StoredText(const logdata::LogRecord& r, logdata::TextField field) {
-  return logdata::TrimBoth(logdata::GetText(r, field));
+std::string_view StoredText(const logdata::LogRecord& r, logdata::TextField field) {
+  std::string_view raw = logdata::RawText(r, field);
+  raw = raw.substr(0, raw.find('\0'));
+  const std::size_t first = raw.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+}
+
+double ValueOf(std::string_view decimal) {
+  double v = 0;
+  std::from_chars(decimal.data(), decimal.data() + decimal.size(), v);
+  return v;
+}
+
+// A shortcut past KhzOfMhz(MhzOfKhz()) for the usual stored frequency: the
+// text as read (no leading zero, a point) with decimals after its point.
+bool ReadsBackAsItself(std::string_view stored, std::string_view khz) {
+  const std::size_t point = stored.find('.');
+  return stored == khz && point != std::string_view::npos && point > 0 &&
+         point + 1 < stored.size();
+}
+
+// True when the ADIF mode of `code` reads back as `code`; remembered for the
+// codes in use.
+bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
+  const auto says = [&] {
+    return CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) == code;
+  };
+  if (code < -64 || code >= 64) return says();
+  static std::int8_t known[128] = {};  // 0 not asked yet, 1 yes, -1 no
+  std::int8_t& k = known[code + 64];
+  if (k == 0) k = says() ? 1 : -1;
+  return k == 1;
 }
 
 // --- writing fields
 
 void Field(std::string& out, std::string_view name, std::string_view value,
            std::string_view type = {}) {
-  char length[24];
-  auto end = std::to_chars(length, length + sizeof length, value.size()).ptr;
-  out += '<';
-  out += name;
-  out += ':';
-  out.append(length, end);
+  // The specifier, and a short value with it, are put together on the stack
+  // and appended at once: the export writes millions of fields. Names are
+  // this file's own (at most 17 characters), so the specifier needs at most
+  // 2 + 17 + 20 digits + 3 bytes.
+  char field[160];
+  char* p = field;
+  *p++ = '<';
+  std::memcpy(p, name.data(), name.size());
+  p += name.size();
+  *p++ = ':';
+  p = std::to_chars(p, field + 48, value.size()).ptr;
   if (!type.empty()) {
-    out += ':';
-    out += type;
+    *p++ = ':';
+    *p++ = type.front();
   }
-  out += '>';
-  out += value;
+  *p++ = '>';
+  if (value.size() < static_cast<std::size_t>(field + sizeof field - p)) {
+    std::memcpy(p, value.data(), value.size());
+    p += value.size();
+    *p++ = ' ';
+    out.append(field, static_cast<std::size_t>(p - field));
+    return;
+  }
+  out.append(field, static_cast<std::size_t>(p - field));
+  out.append(value);
   out += ' ';
 }
 
@@ -96,13 +151,28 @@ void ExactField(std::string& out, std::string_view name, std::string_view cp437)
 
 // A text field with a standard ADIF field: written as ASCII, and exactly in
 // `exact_name` when importing the ASCII would not give the stored text back.
+// A shortcut past the import for the common texts of printable ASCII that
+// it leaves alone: a call without small letters, any comment (both stored
+// trimmed and within their width).
+bool SurelyImportsAsItself(std::string_view name, std::string_view stored) {
+  if (name == "COMMENT") return true;
+  if (name != "CALL") return false;
+  for (char c : stored)
+    if (c >= 'a' && c <= 'z') return false;
+  return true;
+}
+
 template <typename Import>
 void TextField(std::string& out, std::string_view name, std::string_view exact_name,
-               const std::string& stored, Import import) {
-  const std::string ascii = AsciiOf(stored);
+               std::string_view stored, Import import) {
+  std::string transliterated;
+  std::string_view ascii = stored;
+  const bool plain = IsPrintableAscii(stored);
+  if (!plain) ascii = transliterated = AsciiOf(stored);
   if (!ascii.empty()) Field(out, name, ascii);
   bool cut = false;
-  if (import(ascii, cut) != stored) ExactField(out, exact_name, stored);
+  if (!(plain && SurelyImportsAsItself(name, stored)) && import(ascii, cut) != stored)
+    ExactField(out, exact_name, stored);
 }
 
 // --- reading fields
@@ -173,10 +243,30 @@ constexpr Known kKnown[] = {
     {"APP_KESTO_DELMARK", Id::kAppDelMark},
 };
 
-Id IdOf(std::string_view name) {
+Id LookUp(std::string_view name) {
   for (const Known& k : kKnown)
     if (NameIs(name, k.name)) return k.id;
   return Id::kUnknown;
+}
+
+// A file names the same fields in every record, spelt the same way: the
+// answers for the spellings seen last are kept.
+Id IdOf(std::string_view name) {
+  struct Seen {
+    char text[24];
+    std::uint8_t size = 0;
+    Id id = Id::kUnknown;
+  };
+  static Seen seen[64];
+  if (name.size() >= sizeof seen[0].text) return LookUp(name);
+  const std::size_t slot = (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
+                            static_cast<unsigned char>(name.back())) % 64;
+  Seen& s = seen[slot];
+  if (s.size == name.size() && std::memcmp(s.text, name.data(), name.size()) == 0) return s.id;
+  s.id = LookUp(name);
+  std::memcpy(s.text, name.data(), name.size());
+  s.size = static_cast<std::uint8_t>(name.size());
+  return s.id;
 }
 
 bool IsExactField(Id id) { return id >= Id::kAppCall; }
@@ -250,7 +340,7 @@ std::optional<std::string> AdifDateOf(std::string_view mmddyy) {
   const int month = Number(mmddyy.substr(0, 2)), day = Number(mmddyy.substr(2, 2));
   int year = Number(mmddyy.substr(4, 2));
   year += year < 80 ? 2000 : 1900;
-  if (logdata::ValidDate(month, day, year) != 0) return std::nullopt;
+  if (!IsDate(month, day, year)) return std::nullopt;
   return std::to_string(year) + TwoDigits(month) + TwoDigits(day);
 }
 
@@ -260,8 +350,7 @@ std::optional<std::string> StoredDateOf(std::string_view yyyymmdd) {
   const int year = Number(std::string_view(t).substr(0, 4));
   const int month = Number(std::string_view(t).substr(4, 2));
   const int day = Number(std::string_view(t).substr(6, 2));
-  if (year < 1980 || year > 2079 || logdata::ValidDate(month, day, year) != 0)
-    return std::nullopt;
+  if (!IsDate(month, day, year)) return std::nullopt;
   return TwoDigits(month) + TwoDigits(day) + TwoDigits(year % 100);
 }
 
@@ -318,7 +407,7 @@ std::uint8_t QslBitsOf(std::string_view sent, std::string_view rcvd) {
 
 int BandOfStoredFreq(std::string_view freq) {
   const std::optional<std::string> mhz = MhzOfKhz(logdata::NormaliseFreq(freq));
-  return mhz ? BandOfMhz(std::strtod(mhz->c_str(), nullptr)) : 0;
+  return mhz ? BandOfMhz(ValueOf(*mhz)) : 0;
 }
 
 void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
@@ -326,7 +415,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   bool inexact = false;
   TextField(out, "CALL", "APP_KESTO_CALL", StoredText(stored, f::Call), ImportedCall);
 
-  const std::string date = StoredText(stored, f::Date);
+  const std::string_view date = StoredText(stored, f::Date);
   if (std::optional<std::string> adif = AdifDateOf(date)) {
     Field(out, "QSO_DATE", *adif);
   } else {
@@ -334,7 +423,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     ++counts.date_not_a_date;
     inexact = true;
   }
-  const std::string time = StoredText(stored, f::Time);
+  const std::string_view time = StoredText(stored, f::Time);
   if (std::optional<std::string> adif = AdifTimeOf(time)) {
     Field(out, "TIME_ON", *adif);
   } else if (!time.empty()) {
@@ -343,20 +432,22 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     inexact = true;
   }
 
-  const std::string freq = StoredText(stored, f::Freq);
+  const std::string_view freq = StoredText(stored, f::Freq);
   const std::string khz = logdata::NormaliseFreq(freq);
   std::optional<std::string> mhz = MhzOfKhz(khz);
   if (mhz) {
     Field(out, "FREQ", *mhz);
-    if (int band = BandOfMhz(std::strtod(mhz->c_str(), nullptr)); band != 0)
+    if (int band = BandOfMhz(ValueOf(*mhz)); band != 0)
       Field(out, "BAND", BandName(band));
   } else if (!khz.empty()) {
     ++counts.freq_not_a_number;
     inexact = true;
   }
-  if (std::optional<std::string> back = mhz ? KhzOfMhz(*mhz) : std::optional<std::string>();
-      back.value_or("") != freq)
-    ExactField(out, "APP_KESTO_FREQ", freq);
+  if (!mhz || !ReadsBackAsItself(freq, khz)) {
+    if (std::optional<std::string> back = mhz ? KhzOfMhz(*mhz) : std::optional<std::string>();
+        back.value_or("") != freq)
+      ExactField(out, "APP_KESTO_FREQ", freq);
+  }
 
   const std::int16_t code = logdata::GetInt(stored, f::Mode);
   const AdifMode mode = AdifModeOf(code);
@@ -367,8 +458,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     ++counts.mode_without_adif;
     inexact = true;
   }
-  if (CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) != code)
-    NumberField(out, "APP_KESTO_MODE", code, "N");
+  if (!ModeSaysTheCode(code, mode)) NumberField(out, "APP_KESTO_MODE", code, "N");
 
   if (std::int16_t rst = logdata::GetInt(stored, f::SntRST); rst != 0)
     NumberField(out, "RST_SENT", rst);
@@ -386,7 +476,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   const char sent[2] = {letters.sent, 0}, rcvd[2] = {letters.rcvd, 0};
   if (QslBitsOf(sent, rcvd) != bits) NumberField(out, "APP_KESTO_QSL", bits, "N");
 
-  if (const std::string selcal = StoredText(stored, f::SelCal); !selcal.empty())
+  if (const std::string_view selcal = StoredText(stored, f::SelCal); !selcal.empty())
     ExactField(out, "APP_KESTO_SELCAL", selcal);
   if (std::uint8_t mark = logdata::GetByte(stored, f::DelMark); mark != 0)
     NumberField(out, "APP_KESTO_DELMARK", mark, "N");

@@ -59,6 +59,8 @@ std::string CreatedTimestamp() {
 
 ExportCounts ExportLog(int fd, std::string& error) {
   ExportCounts counts;
+  platform::LogLock lock;  // taken only to finish an interrupted replacement
+  if (!FinishInterruptedReplacement(lock, error)) return counts;
   MappedLog log;
   if (!log.Open(error)) return counts;
 
@@ -79,13 +81,13 @@ ExportCounts ExportLog(int fd, std::string& error) {
   HeaderField(out, "CREATED_TIMESTAMP", CreatedTimestamp());
   out += "<EOH>\r\n";
 
+  logdata::LogRecord scratch;
   for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
-    const logdata::LogRecord raw = log.Record(n);
-    if (logdata::IsDeleted(raw)) {
+    if (log.Deleted(n)) {
       ++counts.deleted;
       continue;
     }
-    AppendAdifRecord(logdata::UnpackRecord(raw).disk, station, out, counts);
+    AppendAdifRecord(log.Contact(n, scratch), station, out, counts);
     if (out.size() >= kFlushAt) {
       if (!WriteAll(fd, out)) {
         error = std::string("cannot write the ADIF output: ") + std::strerror(errno);

@@ -11,9 +11,25 @@
 
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
+#include "logdata/log_replacement.h"
+#include "logdata/record_codec.h"
 #include "platform/file_names.h"
 
 namespace kesto::adif {
+
+bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error) {
+  if (!platform::FindFile(logdata::kIntentFileName)) return true;
+  if (!lock.held() && lock.Take() == platform::LogLock::Status::kInUse) {
+    error = lock.InUseMessage();
+    return false;
+  }
+  std::string why;
+  if (logdata::FinishLogReplacement(&why) == logdata::FinishResult::kDamaged) {
+    error = why;
+    return false;
+  }
+  return true;
+}
 
 MappedLog::~MappedLog() {
   if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
@@ -63,6 +79,29 @@ logdata::LogRecord MappedLog::Record(std::int32_t n) const {
   std::memcpy(r.data(), data_ + static_cast<std::size_t>(n - 1) * logdata::kRecordLength,
               logdata::kRecordLength);
   return r;
+}
+
+}  // namespace kesto::adif
+
+namespace kesto::adif {
+
+const logdata::LogRecord& MappedLog::Contact(std::int32_t n, logdata::LogRecord& scratch) const {
+  // LogRecord is a byte array: the mapping holds the records in its shape.
+  const auto& raw = *reinterpret_cast<const logdata::LogRecord*>(
+      data_ + static_cast<std::size_t>(n - 1) * logdata::kRecordLength);
+  // Only the legacy shapes need the unpacking, which costs more than the
+  // rest of an export.
+  const std::string_view date = logdata::RawText(raw, logdata::field::Date);
+  const std::string_view time = logdata::RawText(raw, logdata::field::Time);
+  if (date.find('/') == std::string_view::npos && time.find(':') == std::string_view::npos)
+    return raw;
+  scratch = logdata::UnpackRecord(raw).disk;
+  return scratch;
+}
+
+bool MappedLog::Deleted(std::int32_t n) const {
+  return data_[static_cast<std::size_t>(n - 1) * logdata::kRecordLength +
+               logdata::field::DelMark.offset] == logdata::kDelMarkDeleted;
 }
 
 }  // namespace kesto::adif

@@ -8,8 +8,15 @@
 #include <string>
 
 #include "logdata/log_record.h"
+#include "platform/log_lock.h"
 
 namespace kesto::adif {
+
+// Finishes a replacement of the log's four files that a kill interrupted
+// (the intent file of logdata/log_replacement.h), before anything reads the
+// log. Takes the log lock into `lock` for it when the lock is not held yet.
+// False with `error` set when the log is in use or the intent is damaged.
+bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error);
 
 class MappedLog {
  public:
@@ -26,6 +33,15 @@ class MappedLog {
   std::int32_t RecordCount() const { return count_; }
   // REQUIRES: 1 <= n <= RecordCount().
   logdata::LogRecord Record(std::int32_t n) const;
+  // Contact n as stored, with a legacy Date ("mm/dd/y") or Time ("hh:mm")
+  // converted as reading it would (record_codec.h) into `scratch`; nothing
+  // is written. The result is the mapped record itself or `scratch`.
+  // REQUIRES: 2 <= n <= RecordCount().
+  const logdata::LogRecord& Contact(std::int32_t n, logdata::LogRecord& scratch) const;
+  // True when contact n carries the delete mark.
+  bool Deleted(std::int32_t n) const;
+  // The records as stored, RecordCount() x 200 bytes.
+  const std::uint8_t* Bytes() const { return data_; }
   // The path the log was found under.
   const std::string& path() const { return path_; }
 

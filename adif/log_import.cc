@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -14,12 +15,15 @@
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
+#include "index/bulk_index.h"
+#include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
+#include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 #include "platform/fatal.h"
@@ -76,51 +80,186 @@ std::string MissingFile(bool dry_run) {
   return "";
 }
 
-constexpr std::size_t kBlock = 1 << 20;
-
-// Appends packed records in blocks; a block is on disk before the keys of
-// its contacts go into the indexes, as with the add form's one record.
-class Appender {
- public:
-  explicit Appender(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) platform::FatalFileError("open", path, errno);
-    const off_t end = ::lseek(fd_, 0, SEEK_END);
-    if (end < 0) platform::FatalFileError("read", path, errno);
-    // As AppendRecord: the next number after the last whole record.
-    next_ = static_cast<std::int32_t>(end / static_cast<off_t>(logdata::kRecordLength)) + 1;
+// The add form's Yes path for each contact: AppendRecord, the call, name
+// and QTH keys, QslDelta.
+void AddOneByOne(const std::string& log_path, const std::vector<logdata::LogRecord>& taken) {
+  logdata::LogFile file(log_path);
+  index::IndexBuffers keys;
+  index::OpenKestoIdx(keys);
+  for (const logdata::LogRecord& contact : taken) {
+    file.current() = contact;
+    const std::int32_t n = file.AppendRecord();
+    index::AddLogKeys(keys, index::AddFormKeys(contact), n);
+    awards::QslDelta(contact, n, 0, logdata::GetByte(contact, f::QSL), /*new_contact=*/true);
   }
-  ~Appender() {
+  index::CloseIndex(keys);
+  file.Close();
+}
+
+// A work file written front to back and flushed to disk.
+class WorkFile {
+ public:
+  explicit WorkFile(std::string_view name) : path_(platform::NameForWrite(name)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) errno_ = errno;
+  }
+  ~WorkFile() {
     if (fd_ >= 0) ::close(fd_);
   }
-  std::int32_t next() const { return next_ + static_cast<std::int32_t>(pending_.size()); }
-
-  void Add(const logdata::LogRecord& packed) { pending_.push_back(packed); }
-
-  void Flush() {
-    const std::size_t bytes = pending_.size() * logdata::kRecordLength;
-    const off_t at = static_cast<off_t>(next_ - 1) * static_cast<off_t>(logdata::kRecordLength);
-    const auto* data = reinterpret_cast<const char*>(pending_.data());
-    std::size_t done = 0;
-    while (done < bytes) {
-      const ssize_t n = ::pwrite(fd_, data + done, bytes - done, at + static_cast<off_t>(done));
+  void Append(const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (fd_ >= 0 && errno_ == 0 && size > 0) {
+      const ssize_t n = ::write(fd_, p, size);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) platform::FatalFileError("write", path_, n < 0 ? errno : ENOSPC);
-      done += static_cast<std::size_t>(n);
+      if (n <= 0) {
+        errno_ = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      p += n;
+      size -= static_cast<std::size_t>(n);
     }
-    next_ += static_cast<std::int32_t>(pending_.size());
-    pending_.clear();
   }
-  void Sync() {
-    if (::fsync(fd_) != 0) platform::FatalFileError("write", path_, errno);
+  // Flushes and closes; false with `error` set when anything failed.
+  bool Finish(std::string& error) {
+    if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    fd_ = -1;
+    if (errno_ == 0) return true;
+    error = "cannot write " + path_ + ": " + std::strerror(errno_);
+    return false;
   }
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;
   int fd_ = -1;
-  std::int32_t next_ = 0;
-  std::vector<logdata::LogRecord> pending_;
+  int errno_ = 0;
 };
+
+// The family of a log key, in the order the add form adds a contact's keys.
+int Family(const std::string& key) { return key[0] == '!' ? 1 : key[0] == '#' ? 2 : 0; }
+
+// KESTO.IDX with the keys of `taken` (numbered from `first`) added, as
+// SCRATCH.IDX. The keys already there go in by record number, as the add
+// form and maintenance added them, and the new ones after them, as the add
+// form would: the engine's insertion rules (index::BulkIndex) then give the
+// index the add form would have left, without a write per key.
+bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
+                    std::string& error) {
+  struct Key {
+    std::string text;
+    std::int32_t record;
+    int family;
+  };
+  std::vector<Key> existing;
+  index::IndexBuffers b;
+  index::OpenKestoIdx(b);
+  for (std::int32_t n = index::FirstKey(b); n != -1; n = index::NextKey(b)) {
+    std::string text = index::IdxCurrentKey(b.slot);
+    const int family = Family(text);
+    existing.push_back({std::move(text), n, family});
+  }
+  index::CloseIndex(b);
+  std::stable_sort(existing.begin(), existing.end(), [](const Key& x, const Key& y) {
+    return x.record != y.record ? x.record < y.record : x.family < y.family;
+  });
+  index::BulkIndex bulk(true);
+  for (const Key& k : existing) bulk.Add(k.text, k.record);
+  existing = {};
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const std::int32_t n = first + static_cast<std::int32_t>(i);
+    const index::LogKeys keys = index::AddFormKeys(taken[i]);
+    int added = bulk.Add(keys.call, n);
+    if (keys.name) added = std::min(added, bulk.Add(*keys.name, n));
+    if (keys.qth) added = std::min(added, bulk.Add(*keys.qth, n));
+    if (added != 1) {
+      error = "the log index cannot take the key of contact " + std::to_string(n);
+      return false;
+    }
+  }
+  if (!bulk.WriteFile(platform::NameForWrite("SCRATCH.IDX"), &error)) {
+    error = "cannot write the new log index: " + error;
+    return false;
+  }
+  return true;
+}
+
+bool CopyFile(std::string_view from, WorkFile& to) {
+  const std::optional<std::string> path = platform::FindFile(from);
+  if (!path) return false;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[1 << 16];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) to.Append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n == 0;
+}
+
+// The four files of the log with `taken` added, made beside the old ones as
+// the maintenance run's work files and put in their place together.
+bool ReplaceWithAdded(const MappedLog& log, const std::vector<logdata::LogRecord>& taken,
+                      std::string& error) {
+  const std::int32_t first = log.RecordCount() + 1;
+  auto fail = [&] {
+    for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
+    return false;
+  };
+  {
+    WorkFile dat(logdata::kReplacementPairs[0].work);
+    dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
+    std::vector<logdata::LogRecord> block;
+    for (std::size_t i = 0; i < taken.size(); i += block.size()) {
+      block.clear();
+      for (std::size_t j = i; j < taken.size() && block.size() < 4096; ++j)
+        block.push_back(logdata::PackRecord(taken[j]));
+      dat.Append(block.data(), block.size() * logdata::kRecordLength);
+    }
+    if (!dat.Finish(error)) return fail();
+  }
+  if (!BuildIndexWith(taken, first, error)) return fail();
+  {
+    // QSL.IDX: a copy, brought up to date through QslDelta's index part.
+    WorkFile requests(logdata::kReplacementPairs[2].work);
+    if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
+      if (error.empty()) error = "cannot copy QSL.IDX";
+      return fail();
+    }
+    index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
+    for (std::size_t i = 0; i < taken.size(); ++i)
+      awards::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
+                                 logdata::GetByte(taken[i], f::QSL));
+    index::IdxClose(awards::kQslIndexSlot);
+    const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+      error = "cannot write " + requests.path() + ": " + std::strerror(errno);
+      return fail();
+    }
+  }
+  {
+    // KESTO.QSL: the counters through QslDelta's counting part.
+    awards::QslCounters counters = awards::ReadQslCounters();
+    for (const logdata::LogRecord& contact : taken)
+      awards::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
+                            /*new_contact=*/true);
+    WorkFile stats(logdata::kReplacementPairs[3].work);
+    const auto bytes = awards::EncodeQslCounters(counters);
+    stats.Append(bytes.data(), bytes.size());
+    if (!stats.Finish(error)) return fail();
+  }
+  if (!logdata::ReplaceLogFiles(&error)) {
+    if (platform::FileExists(logdata::kIntentFileName)) {
+      error = "the new log files could not all be put in place (" + error +
+              "); KESTO, VANDRELL or kesto-adif finish that when they next start";
+      return false;
+    }
+    error = "the new log files could not be put in place: " + error;
+    return fail();
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -141,6 +280,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
         break;  // MappedLog says so below
     }
   }
+  if (!FinishInterruptedReplacement(lock, summary.fault)) return summary;
   MappedLog log;
   if (!log.Open(summary.fault)) return summary;
   if (summary.fault = MissingFile(options.dry_run); !summary.fault.empty()) return summary;
@@ -151,14 +291,15 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
 
   std::unordered_set<ContactKey, ContactKeyHash> known;
   known.reserve(static_cast<std::size_t>(log.RecordCount()) + data.size() / 128);
+  logdata::LogRecord scratch;
   for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
-    const logdata::LogRecord raw = log.Record(n);
-    if (!logdata::IsDeleted(raw)) known.insert(KeyOf(logdata::UnpackRecord(raw).disk));
+    if (!log.Deleted(n)) known.insert(KeyOf(log.Contact(n, scratch)));
   }
 
   // Check: every record, before anything is written. The contacts to add
   // are kept in memory form for the writing below.
   std::vector<logdata::LogRecord> taken;
+  if (!options.dry_run) taken.reserve(data.size() / 160);
   {
     AdiReader reader(data);
     AdiRecord record;
@@ -190,48 +331,18 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   if (options.dry_run || taken.empty()) return summary;
   known = {};
 
-  // Write, a block at a time: the packed records, then their keys (sorted,
-  // which keeps the tree walks short; equal keys go in by record number, so
-  // the index orders them as the add form would have), QSL requests and
-  // counters; the counters reach KESTO.QSL once at the end.
-  Appender appender(log.path());
-  summary.first_record = appender.next();
-  index::IndexBuffers keys;
-  index::OpenKestoIdx(keys);
-  index::IndexBuffers qsl;
-  index::OpenQslIdx(qsl);
-  awards::QslCounters counters = awards::ReadQslCounters();
-  std::vector<std::pair<std::string, std::int32_t>> block_keys;
-  for (std::size_t start = 0; start < taken.size(); start += kBlock) {
-    const std::size_t end = std::min(taken.size(), start + kBlock);
-    const std::int32_t first = appender.next();
-    for (std::size_t i = start; i < end; ++i) appender.Add(logdata::PackRecord(taken[i]));
-    appender.Flush();
-    block_keys.clear();
-    for (std::size_t i = start; i < end; ++i) {
-      const std::int32_t n = first + static_cast<std::int32_t>(i - start);
-      index::LogKeys k = index::AddFormKeys(taken[i]);
-      block_keys.emplace_back(std::move(k.call), n);
-      if (k.name) block_keys.emplace_back(std::move(*k.name), n);
-      if (k.qth) block_keys.emplace_back(std::move(*k.qth), n);
-    }
-    std::sort(block_keys.begin(), block_keys.end());
-    for (const auto& [key, n] : block_keys) {
-      index::PutKey(keys, key);
-      keys.record = n;
-      index::AddKey(keys);
-    }
-    for (std::size_t i = start; i < end; ++i) {
-      const std::int32_t n = first + static_cast<std::int32_t>(i - start);
-      const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
-      awards::ApplyQslIndexDelta(taken[i], n, 0, bits);
-      awards::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
-    }
+  // Write. A few contacts go in the add form's way, one after the other, so
+  // that a kill leaves whole contacts (and an import of the same file again
+  // adds the rest). Many go in as one: the four files of the log are made
+  // anew beside the old ones and replaced together (logdata/log_replacement.h),
+  // so a kill leaves the old log or the new one.
+  summary.first_record = log.RecordCount() + 1;
+  const std::int32_t existing = log.RecordCount() - 1;
+  if (static_cast<std::int64_t>(taken.size()) * 16 < existing) {
+    AddOneByOne(log.path(), taken);
+  } else if (!ReplaceWithAdded(log, taken, summary.fault)) {
+    return summary;
   }
-  appender.Sync();
-  awards::WriteQslCounters(counters);
-  index::CloseIndex(qsl);
-  index::CloseIndex(keys);
   return summary;
 }
 

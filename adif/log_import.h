@@ -4,7 +4,14 @@
 // kesto-adif import: the records of an ADI file appended to the log of the
 // current directory as the add form appends a contact (the packed record, its
 // call, name and QTH keys in KESTO.IDX, the QSL statistics in KESTO.QSL and
-// QSL.IDX through QslDelta's two parts).
+// QSL.IDX through QslDelta).
+//
+// A few contacts (fewer than a sixteenth of the log) go in one after the
+// other by the add form's own calls. Many go in as one step: the log's four
+// files are made anew beside the old ones (the index through the engine's
+// insertion rules in memory, so it is the index the add form would have
+// left) and put in place together through the maintenance run's intent file
+// (logdata/log_replacement.h), so that a kill leaves the old log or the new.
 //
 // The import holds the log's lock (platform/log_lock.h) while it works; a log
 // in use by another program is refused. Nothing is half done: the whole file is read and checked first, and the

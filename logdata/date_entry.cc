@@ -25,8 +25,7 @@ std::optional<CalendarDate> Checked(int month, int day, int year) {
   return CalendarDate{year, month, day};
 }
 
-// Month, day and year digits of `text` without its separators: "mm?dd?yy",
-// "mm?dd?yyyy" (the same separator, "-" or "/", twice) or all digits.
+// A date from its month, day and year digits (two or four of the year).
 std::optional<CalendarDate> FromParts(std::string_view month, std::string_view day,
                                       std::string_view year) {
   auto m = Digits(month), d = Digits(day), y = Digits(year);
@@ -47,8 +46,8 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<CalendarDate> ParseTypedDate(std::string_view text) {
   text = Trimmed(text);
   if (text.size() == 8 || text.size() == 10) {
-    char separator = text[2];
-    if ((separator == '-' || separator == '/') && text[5] == separator) {
+    auto is_separator = [](char c) { return c == '-' || c == '/'; };
+    if (is_separator(text[2]) && is_separator(text[5])) {
       return FromParts(text.substr(0, 2), text.substr(3, 2), text.substr(6));
     }
   }

@@ -20,8 +20,9 @@ struct CalendarDate {
 };
 
 // A typed date of the forms mm-dd-yy, mm/dd/yy, mmddyy, mm-dd-yyyy,
-// mm/dd/yyyy or mmddyyyy (leading and trailing blanks ignored) that names a
-// calendar day; a four-digit year must lie in 1980-2079. Nothing otherwise.
+// mm/dd/yyyy or mmddyyyy ("-" or "/" at either separator; leading and
+// trailing blanks ignored) that names a calendar day; a four-digit year must
+// lie in 1980-2079. Nothing otherwise.
 std::optional<CalendarDate> ParseTypedDate(std::string_view text);
 
 // A stored mmddyy date that names a calendar day; nothing otherwise (blank,

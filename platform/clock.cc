@@ -19,11 +19,15 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
+LocalTime BrokenDown(const std::tm& tm) {
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
 LocalTime FromEpochSeconds(std::int64_t seconds) {
   std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return BrokenDown(tm);
 }
 
 std::int64_t ToEpochSeconds(const LocalTime& t) {
@@ -32,11 +36,18 @@ std::int64_t ToEpochSeconds(const LocalTime& t) {
 
 }  // namespace
 
+LocalTime SystemClock::NowUtc() const {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  return BrokenDown(tm);
+}
+
 LocalTime SystemClock::Now() const {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  return BrokenDown(tm);
 }
 
 std::uint64_t SystemClock::MonotonicMs() const {
@@ -47,6 +58,22 @@ std::uint64_t SystemClock::MonotonicMs() const {
 ManualClock::ManualClock(LocalTime start) : epoch_seconds_(ToEpochSeconds(start)) {}
 
 LocalTime ManualClock::Now() const { return FromEpochSeconds(epoch_seconds_); }
+
+LocalTime ManualClock::NowUtc() const {
+  LocalTime local = Now();
+  std::tm tm{};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;  // the zone's rules decide
+  std::time_t moment = mktime(&tm);
+  std::tm utc{};
+  gmtime_r(&moment, &utc);
+  return BrokenDown(utc);
+}
 
 void ManualClock::Set(LocalTime time) { epoch_seconds_ = ToEpochSeconds(time); }
 
@@ -63,6 +90,16 @@ const Clock& GetClock() {
 }
 
 void SetClock(const Clock* clock) { installed_clock = clock; }
+
+double UtcOffsetHours() {
+  const Clock& clock = GetClock();
+  LocalTime local = clock.Now();
+  LocalTime utc = clock.NowUtc();
+  std::int64_t seconds = ToEpochSeconds(utc) - ToEpochSeconds(local);
+  // Offsets are whole quarter hours; the two readings may straddle a second.
+  std::int64_t quarters = (seconds + (seconds >= 0 ? 450 : -450)) / 900;
+  return static_cast<double>(quarters) / 4.0;
+}
 
 std::string DateText() {
   LocalTime t = GetClock().Now();

@@ -22,6 +22,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual LocalTime Now() const = 0;
+  // The same moment in UTC. The system keeps UTC itself, so this is right
+  // across summer time and in half-hour zones.
+  virtual LocalTime NowUtc() const = 0;
   // Milliseconds from an arbitrary start; never goes backwards.
   virtual std::uint64_t MonotonicMs() const = 0;
 };
@@ -30,15 +33,18 @@ class Clock {
 class SystemClock : public Clock {
  public:
   LocalTime Now() const override;
+  LocalTime NowUtc() const override;
   std::uint64_t MonotonicMs() const override;
 };
 
 // A clock that moves only when told to; both its wall time and its monotonic
-// time advance together.
+// time advance together. Its time is local time in the process's time zone
+// (TZ), from which NowUtc is reckoned as the system would.
 class ManualClock : public Clock {
  public:
   explicit ManualClock(LocalTime start = {1996, 1, 1, 12, 0, 0});
   LocalTime Now() const override;
+  LocalTime NowUtc() const override;
   std::uint64_t MonotonicMs() const override { return ms_; }
   void Set(LocalTime time);
   void AdvanceMs(std::uint64_t ms);
@@ -53,6 +59,10 @@ class ManualClock : public Clock {
 const Clock& GetClock();
 // Installs `clock` (not owned; nullptr restores the system clock).
 void SetClock(const Clock* clock);
+
+// The hours to add to local time for UTC at this moment (Germany in winter
+// -1, New York in winter 5, India -5.5), from the system's own zone rules.
+double UtcOffsetHours();
 
 // Today's date as "mm-dd-yyyy" and the time of day as "hh:mm:ss", local time.
 std::string DateText();

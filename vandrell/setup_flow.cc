@@ -4,6 +4,7 @@
 
 #include "logdata/control_record.h"
 #include "logdata/log_record.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
 #include "platform/fatal.h"
@@ -49,7 +50,8 @@ bool AskCallAndTimeZone(SetupUi& ui, StationSettings& settings) {
 std::string AskTimeZone(SetupUi& ui) {
   for (;;) {
     const std::string answer =
-        ui.Input("Please enter the offset from GMT for your time-zone", "User time", "");
+        ui.Input("Please enter the offset from GMT for your time-zone", "User time",
+                 ProposedTimeZone(platform::UtcOffsetHours()));
     if (std::optional<std::string> kept = AcceptTimeZone(answer)) return *kept;
     platform::TwoToneAlarm();
     ui.Message("You must enter a proper value here", platform::kMbOk, "User time");

@@ -44,6 +44,12 @@ std::optional<std::string> AcceptTimeZone(std::string_view answer) {
   return std::string(text);
 }
 
+std::string ProposedTimeZone(double hours_to_utc) {
+  std::string text = NumberText(hours_to_utc);
+  if (text.size() > kTimeZoneWidth) text = NumberText(std::round(hours_to_utc));
+  return text;
+}
+
 std::string TimeZoneFieldText(std::string_view time_zone) {
   std::string field(time_zone.substr(0, kTimeZoneWidth));
   field.resize(kTimeZoneWidth, ' ');

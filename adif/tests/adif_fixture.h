@@ -17,6 +17,9 @@
 #include "adif/log_export.h"
 #include "adif/log_import.h"
 #include "index/idx.h"
+#include "index/log_index.h"
+#include "index/log_keys.h"
+#include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_record.h"
@@ -153,6 +156,7 @@ class AdifTest : public ::testing::Test {
     index::IdxCreate((dir / "QSL.IDX").c_str(), 0, 1);
     index::IdxClose(1);
     WriteFile(dir / "KESTO.QSL", std::string(awards::kQslStatsRecordLength, '\0'));
+    AddAsTheAddForm(dir, contacts, 2);
   }
 
   // Runs `body` with `dir` as the current directory.
@@ -163,6 +167,24 @@ class AdifTest : public ::testing::Test {
     auto result = body();
     std::filesystem::current_path(old);
     return result;
+  }
+
+  // The keys and QSL statistics of `contacts` (memory form), numbered from
+  // `first`, added the add form's way: one contact after the other.
+  static void AddAsTheAddForm(const std::filesystem::path& dir,
+                              const std::vector<logdata::LogRecord>& contacts, std::int32_t first) {
+    In(dir, [&] {
+      index::IndexBuffers keys;
+      index::OpenKestoIdx(keys);
+      for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const std::int32_t n = first + static_cast<std::int32_t>(i);
+        index::AddLogKeys(keys, index::AddFormKeys(contacts[i]), n);
+        const std::uint8_t bits = logdata::GetByte(contacts[i], f::QSL);
+        awards::QslDelta(contacts[i], n, 0, bits, /*new_contact=*/true);
+      }
+      index::CloseIndex(keys);
+      return 0;
+    });
   }
 
   static std::string Export(const std::filesystem::path& dir, ExportCounts* counts = nullptr) {

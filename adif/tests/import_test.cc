@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "adif/tests/adif_fixture.h"
+#include "logdata/log_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::adif::testing {
@@ -181,6 +182,79 @@ TEST_F(AdifTest, BadFilesLeaveTheLogUnchanged) {
   }
 }
 
+// The import's files are byte for byte those the add form leaves after adding
+// the same contacts one by one, whether the index is added to in place (a few
+// contacts) or made anew (many).
+TEST_F(AdifTest, TheFilesAreThoseTheAddFormLeaves) {
+  std::vector<logdata::LogRecord> existing;
+  for (int i = 0; i < 300; ++i)
+    existing.push_back(Contact({.call = "DL" + std::to_string(i % 37) + "XY",
+                                .date = "0101" + std::to_string(80 + i % 20),
+                                .time = "1200",
+                                .name = "Name" + std::to_string(i % 11),
+                                .qth = i % 3 ? "Berlin" : "",
+                                .qsl = static_cast<std::uint8_t>(i % 16)}));
+  std::string many;
+  for (int i = 0; i < 400; ++i)
+    many += "<CALL:6>G" + std::to_string(100 + i % 50) + "AB<QSO_DATE:8>2001" +
+            std::to_string(1001 + i % 28) + "<TIME_ON:4>" + std::to_string(1000 + i % 60) +
+            "<NAME:4>john<QTH:6>london<QSL_RCVD:1>" + (i % 2 ? "R" : "Y") + "<EOR>\n";
+  const std::string few =
+      "<CALL:5>DL1XY<QSO_DATE:8>20240101<NAME:3>ann<EOR>"
+      "<CALL:5>K1ABC<QSO_DATE:8>20240102<QSL_SENT:1>R<EOR>";
+  const std::string* files[] = {&few, &many};
+  for (const std::string* file : files) {
+    SCOPED_TRACE(file == &few ? "a few contacts" : "many contacts");
+    const std::filesystem::path ours = temp_.path() / "ours", ref = temp_.path() / "ref";
+    std::filesystem::remove_all(ours);
+    std::filesystem::remove_all(ref);
+    MakeLog(ours, existing);
+    MakeLog(ref, existing);
+    const ImportSummary s = Import(ours, *file);
+    ASSERT_EQ(s.fault, "");
+    std::vector<logdata::LogRecord> added;
+    const std::vector<std::string> stored = StoredContacts(ours);
+    for (std::size_t i = existing.size(); i < stored.size(); ++i) {
+      logdata::LogRecord disk;
+      std::copy(stored[i].begin(), stored[i].end(), disk.begin());
+      added.push_back(logdata::UnpackRecord(disk).memory);
+    }
+    ASSERT_EQ(static_cast<long>(added.size()), s.added);
+    AddAsTheAddForm(ref, added, static_cast<std::int32_t>(existing.size()) + 2);
+    for (const char* name : {"KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+      EXPECT_EQ(ReadFile(ours / name), ReadFile(ref / name)) << name;
+    for (const char* work : {"KESTO.DDD", "SCRATCH.IDX", "QSL.DDD", "KESTOQSL.DDD", "KESTO.MNT"})
+      EXPECT_FALSE(std::filesystem::exists(ours / work)) << work;
+  }
+}
+
+// A kill in the middle of putting new log files in place (an import's or a
+// maintenance run's) is finished before anything is read.
+TEST_F(AdifTest, AnInterruptedReplacementIsFinishedFirst) {
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  const std::filesystem::path next = temp_.path() / "next";
+  MakeLog(next, {Contact({.call = "OK1AB"}), Contact({.call = "OK2AB"})});
+  logdata::ReplacementSizes sizes{};
+  for (std::size_t i = 0; i < logdata::kReplacementPairs.size(); ++i) {
+    const auto& pair = logdata::kReplacementPairs[i];
+    std::filesystem::copy_file(next / pair.target, log_ / pair.work);
+    sizes[i] = static_cast<std::int64_t>(std::filesystem::file_size(log_ / pair.work));
+  }
+  WriteFile(log_ / "KESTO.MNT", logdata::EncodeIntent(sizes));
+  ExportCounts counts;
+  Export(log_, &counts);
+  EXPECT_EQ(counts.contacts, 2);
+  EXPECT_FALSE(std::filesystem::exists(log_ / "KESTO.MNT"));
+  for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+    EXPECT_EQ(ReadFile(log_ / name), ReadFile(next / name)) << name;
+
+  WriteFile(log_ / "KESTO.MNT", "KESTO REPLACE 1\r\nnonsense\r\n");
+  const auto before = Files(log_);
+  const ImportSummary s = Import(log_, kWsjtx);
+  EXPECT_NE(s.fault.find("KESTO.MNT is damaged"), std::string::npos) << s.fault;
+  EXPECT_EQ(Files(log_), before);
+}
+
 TEST_F(AdifTest, ALogInUseIsRefused) {
   MakeLog(log_, {Contact({.call = "OK1AB"})});
   const auto before = Files(log_);
@@ -203,6 +277,18 @@ TEST_F(AdifTest, ImportNeedsASetUpLog) {
   std::filesystem::remove(log_ / "QSL.IDX");
   EXPECT_NE(Import(log_, kWsjtx).fault.find("QSL.IDX"), std::string::npos);
   EXPECT_EQ(Import(log_, kWsjtx, /*dry_run=*/true).fault, "");
+  // A torn last record (a write cut short) is written over, as AppendRecord
+  // does, and the export leaves it out.
+  MakeLog(log_, {Contact({.call = "OK1AB"})});
+  WriteFile(log_ / "KESTO.DAT", ReadFile(log_ / "KESTO.DAT") + std::string(50, 'z'));
+  ExportCounts counts;
+  Export(log_, &counts);
+  EXPECT_EQ(counts.contacts, 1);
+  const ImportSummary s = Import(log_, kWsjtx);
+  ASSERT_EQ(s.fault, "");
+  EXPECT_EQ(s.first_record, 3);
+  EXPECT_EQ(ReadFile(log_ / "KESTO.DAT").size(), 600u);
+  EXPECT_EQ(StoredContacts(log_)[1].substr(0, 6), std::string("DL1AB\0", 6));
   WriteFile(log_ / "KESTO.DAT", std::string(200, 'x'));
   EXPECT_NE(Import(log_, kWsjtx).fault.find("not a KESTO log"), std::string::npos);
 }

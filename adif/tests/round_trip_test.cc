@@ -55,7 +55,8 @@ TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
                           .qth = "Reno, Nv",
                           .sent = -12,
                           .qsl = logdata::kQslSent | logdata::kQslYouWant}),
-                 Contact({.call = "K2ABC", .date = "022900", .time = "2400", .freq = "abc"})},
+                 Contact({.call = "K2ABC", .date = "022900", .time = "2400", .freq = "abc"}),
+                 Contact({.call = "K3ABC", .date = "010203", .time = "12:34", .mode = 0})},
           "W1AW");
   const std::string adi = Export(log_);
   EXPECT_EQ(adi.substr(0, adi.find("<CREATED_TIMESTAMP:15>")),
@@ -64,7 +65,7 @@ TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
                 std::to_string(std::string(KESTO_VERSION_TEXT).size()) + ">" KESTO_VERSION_TEXT
                 "\r\n");
   const std::vector<std::string> records = Records(adi);
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0],
             "<CALL:5>K1ABC <QSO_DATE:8>19951224 <TIME_ON:4>1830 <FREQ:7>0.07030 "
             "<APP_KESTO_FREQ:4:S>7030 <MODE:4>MFSK <SUBMODE:3>FT4 <RST_SENT:3>-12 <NAME:3>Bob "
@@ -74,6 +75,10 @@ TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
             "<CALL:5>K2ABC <QSO_DATE:8>20000229 <APP_KESTO_TIME:4:S>2400 "
             "<APP_KESTO_FREQ:3:S>abc <MODE:2>CW <STATION_CALLSIGN:4>W1AW <OPERATOR:4>W1AW "
             "<EOR>\r\n");
+  // A legacy time is read as the log reads it.
+  EXPECT_EQ(records[2],
+            "<CALL:5>K3ABC <QSO_DATE:8>20030102 <TIME_ON:4>1234 <FREQ:8>14.07000 <BAND:3>20m "
+            "<MODE:4>RTTY <STATION_CALLSIGN:4>W1AW <OPERATOR:4>W1AW <EOR>\r\n");
 }
 
 }  // namespace

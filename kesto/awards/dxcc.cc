@@ -49,7 +49,6 @@ void DXCC::Create() {
   buttonPRINT = &Add<platform::Button>("buttonPRINT", Bounds{21, 46, 1, 11}, "&Print");
   Info = &Add<platform::TextArea>("Info", Bounds{1, 1, 17, 38});
   DupList = &Add<platform::ListBox>("DupList", Bounds{1, 40, 17, 36});
-  DupList->SetTabStop(false);
   DupLabel1 =
       &Add<platform::Label>("DupLabel1", Bounds{0, 1, 1, 74},
                             "Contact information                     Duplicate country prefix");
@@ -174,6 +173,7 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
     DupList->AddItem(std::string(1, letter) + ". " + file_->CountryName(placement.choices[i]));
   }
   ShowChoicePanel(true);
+  DupList->SetFocus();  // the hidden list gave it up; keys go to the panel meanwhile
 
   int country = placement.country;
   const char last = static_cast<char>('A' + placement.choices.size() - 1);

@@ -9,9 +9,10 @@
 
 namespace kesto::browse {
 
-// The date key of a typed date: "yymmdd" from mm/dd/yy, mm-dd-yy or mmddyy
-// (trailing spaces ignored). Nothing when the text has another form or is no
-// calendar date; two-digit years 80-99 are 19xx and 00-79 20xx.
+// The date key of a typed date: "yymmdd" from mm/dd/yy, mm-dd-yy, mmddyy or
+// their four-digit-year forms (1980-2079; blanks around ignored). Nothing
+// when the text has another form or is no calendar date; two-digit years
+// 80-99 are 19xx and 00-79 20xx.
 std::optional<std::string> DateKeyFromText(std::string_view typed);
 
 // A "yymmdd" key with its century, "yyyymmdd", so that keys compare in true

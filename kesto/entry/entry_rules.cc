@@ -3,7 +3,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "logdata/amateur_bands.h"
+#include "logdata/date_entry.h"
 #include "logdata/date_helpers.h"
 #include "logdata/log_record.h"
 #include "logdata/numbers.h"
@@ -11,6 +15,8 @@
 
 namespace kesto::entry {
 namespace {
+
+constexpr std::size_t kFreqWidth = logdata::field::Freq.width;
 
 bool AllDigits(std::string_view text) {
   for (char c : text)
@@ -26,48 +32,69 @@ std::string TwoDigits(int value) {
 
 }  // namespace
 
-UtcStamp StampUtc(std::string_view local_date, int hour, int minute, int time_zone) {
-  int utc = time_zone * 100 + hour * 100 + minute;
-  std::string date(local_date);
-  // The offset is whole hours, so each step of a day keeps the minutes.
-  while (utc > 2399) {
-    utc -= 2400;
-    date = logdata::CALCDATE(date, 1, 0).date;
-  }
-  while (utc < 0) {
-    utc += 2400;
-    date = logdata::CALCDATE(date, 1, 1).date;
-  }
+UtcStamp StampUtc(const platform::LocalTime& utc) {
   UtcStamp stamp;
-  stamp.date = date.substr(0, 6) + (date.size() >= 2 ? date.substr(date.size() - 2) : date);
-  stamp.time = TwoDigits(utc / 100) + ":" + TwoDigits(utc % 100);
+  stamp.date = TwoDigits(utc.month) + "-" + TwoDigits(utc.day) + "-" + TwoDigits(utc.year % 100);
+  stamp.time = TwoDigits(utc.hour) + ":" + TwoDigits(utc.minute);
   return stamp;
 }
 
-bool AcceptDate(std::string_view text) {
-  int month = 0, day = 0, year = 0;
-  if (text.size() == 8 && (text[2] == '-' || text[2] == '/') &&
-      (text[5] == '-' || text[5] == '/') && AllDigits(text.substr(0, 2)) &&
-      AllDigits(text.substr(3, 2)) && AllDigits(text.substr(6, 2))) {
-    logdata::MonthDayYear mdy = logdata::ParseDate(text);
-    month = mdy.month;
-    day = mdy.day;
-    year = mdy.year;
-  } else if (text.size() == 6 && AllDigits(text)) {
-    month = std::stoi(std::string(text.substr(0, 2)));
-    day = std::stoi(std::string(text.substr(2, 2)));
-    year = std::stoi(std::string(text.substr(4, 2)));
-    year += year >= 80 ? 1900 : 2000;
+bool AcceptDate(std::string_view text) { return logdata::ParseTypedDate(text).has_value(); }
+
+bool AcceptTime(std::string_view text) {
+  std::string t = logdata::TrimBoth(text);
+  std::string digits;
+  if (t.size() == 5 && t[2] == ':') {
+    digits = t.substr(0, 2) + t.substr(3, 2);
+  } else if (t.size() == 4) {
+    digits = t;
   } else {
     return false;
   }
-  return logdata::ValidDate(month, day, year) == 0;
+  if (!AllDigits(digits)) return false;
+  int hours = std::stoi(digits.substr(0, 2));
+  int minutes = std::stoi(digits.substr(2, 2));
+  return (hours <= 23 && minutes <= 59) || (hours == 24 && minutes == 0);
 }
 
-bool AcceptTime(std::string_view text) {
-  std::string_view first = text.substr(0, std::min<std::size_t>(2, text.size()));
-  std::string_view last = text.size() >= 2 ? text.substr(text.size() - 2) : text;
-  return first <= "24" && last <= "60";
+std::string FrequencyEntry(std::string_view typed) {
+  std::string text = logdata::TrimBoth(typed);
+  std::size_t point = text.find('.');
+  bool number = !text.empty() && text != "." &&
+                AllDigits(point == std::string::npos
+                              ? std::string_view(text)
+                              : std::string_view(text).substr(0, point)) &&
+                (point == std::string::npos ||
+                 AllDigits(std::string_view(text).substr(point + 1)));
+  if (!number) return text;
+  double value = std::strtod(text.c_str(), nullptr);
+  if (logdata::AmateurBandOfKhz(value) == 0 && logdata::AmateurBandOfKhz(value * 1000) != 0) {
+    // The widest form that fits the field: two decimals, one, none.
+    for (int decimals = 2; decimals >= 0; --decimals) {
+      char khz[32];
+      std::snprintf(khz, sizeof khz, "%.*f", decimals, value * 1000);
+      if (std::strlen(khz) <= kFreqWidth) return khz;
+    }
+  }
+  if (point == std::string::npos && text.size() + 3 <= kFreqWidth) return text + ".00";
+  return text;
+}
+
+bool IsModeListEntry(std::string_view text) {
+  std::string entry = logdata::TrimBoth(text);
+  for (char& c : entry) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (entry.empty() || entry == "OR") return false;
+  // The list's entries are its words, but for the one of two words.
+  if (entry == "HF PKT") return true;
+  if (entry.find(' ') != std::string::npos) return false;
+  std::string_view list = kModeHelp;
+  for (std::size_t start = 0; start < list.size();) {
+    std::size_t end = list.find(' ', start);
+    if (end == std::string_view::npos) end = list.size();
+    if (list.substr(start, end - start) == entry && entry != "HF" && entry != "PKT") return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 std::string QslText(std::uint8_t bits) {
@@ -89,6 +116,9 @@ std::string QslText(std::uint8_t bits) {
 }
 
 std::string StoredDate(std::string_view box) {
+  if (auto date = logdata::ParseTypedDate(box)) {
+    return TwoDigits(date->month) + TwoDigits(date->day) + TwoDigits(date->year % 100);
+  }
   if (box.find_first_of("/-") == std::string_view::npos) return std::string(box);
   std::string out;
   for (std::size_t i : {0, 1, 3, 4, 6, 7})

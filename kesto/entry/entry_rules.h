@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace kesto::entry {
 
 struct UtcStamp {
@@ -16,26 +18,38 @@ struct UtcStamp {
   std::string time;  // "hh:mm"
 };
 
-// The UTC date and time of a contact logged at local `hour`:`minute` on
-// `local_date` ("mm-dd-yyyy", the clock's form), with `time_zone` hours to add
-// for UTC. A result past 23:59 moves the date forward a day; one before 00:00
-// (east of Greenwich) moves it back a day.
-UtcStamp StampUtc(std::string_view local_date, int hour, int minute, int time_zone);
+// The stamp of a contact made at `utc` (the system clock's UTC: right across
+// summer time and in half-hour zones, whatever offset the log stores).
+UtcStamp StampUtc(const platform::LocalTime& utc);
 
-// True for a trimmed date entry of the forms mm-dd-yy, mm/dd/yy or mmddyy that
-// names a calendar date.
+// True for a trimmed date entry of the forms mm-dd-yy, mm/dd/yy, mmddyy or
+// their four-digit-year forms (1980-2079, the years the log's two digits can
+// hold) that names a calendar date.
 bool AcceptDate(std::string_view text);
 
-// True when the first two characters, compared as text, are not above "24"
-// and the last two not above "60".
+// True for a time hh:mm or hhmm of 00:00 to 23:59, or 24:00 (kept on
+// purpose: the end of a day).
 bool AcceptTime(std::string_view text);
+
+// The frequency text to store for a typed frequency (kHz). A number that lies
+// in no amateur band read as kHz but in one read as MHz ("14.074", "144.300")
+// is taken as MHz and given in kHz ("14074.00"); a number without a point gets
+// ".00" ("7030" -> "7030.00"), so that it reads back as typed (a stored text
+// of more than three digits without a point reads as tens of Hz). Anything
+// else stays as typed, trimmed.
+std::string FrequencyEntry(std::string_view typed);
+
+// True when the trimmed, upper-cased text is a whole entry of the mode list
+// ("USB", "HF PKT", "FT8"), never a part of one ("A", "T").
+bool IsModeListEntry(std::string_view text);
 
 // The set QSL bits as text: "He wants", "Sent QSL", "You want", "Rcvd QSL" in
 // this order, separated by single spaces.
 std::string QslText(std::uint8_t bits);
 
-// Box text to stored form: "mm-dd-yy" or "mm/dd/yy" -> "mmddyy"; "hh:mm" ->
-// "hhmm"; a text without separators stays as it is.
+// Box text to stored form: an accepted date -> "mmddyy" (a four-digit year
+// kept by its last two digits); "hh:mm" -> "hhmm"; other texts keep their
+// digits as they are.
 std::string StoredDate(std::string_view box);
 std::string StoredTime(std::string_view box);
 // Stored form to box text: "mmddyy" -> "mm/dd/yy", "hhmm" -> "hh:mm".
@@ -50,11 +64,13 @@ std::int16_t RstValue(std::string_view box);
 inline constexpr std::string_view kViewHelp =
     "Press <Tab> to view next record\r\nPress <Esc> to exit from view";
 inline constexpr std::string_view kDateHelp =
-    "Acceptable formats are: mm-dd-yy, mm/dd/yy or mmddyy";
+    "Acceptable formats are: mm-dd-yy, mm/dd/yy or mmddyy (or with the year in four digits)";
 inline constexpr std::string_view kTimeHelp = "Acceptable formats: hh:mm or hhmm";
 inline constexpr std::string_view kModeHelp =
     "BAUDOT ASCII CW MCW AMTOR SELFEC NAVTEX HF PKT VHFPKT SIAM PACTOR LSB USB SSB FM "
     "GTOR SSTV AM ATV RTTY FT8 FT4 PSK31 JS8 MFSK OLIVIA JT65 DIGVOICE or DV";
+inline constexpr std::string_view kFreqHelp =
+    "Frequency in kHz, for example 14070.00 (a frequency typed in MHz is converted)";
 inline constexpr std::string_view kSelCalHelp = "SELCAL required in AMTOR mode";
 inline constexpr std::string_view kQslHelp =
     "He wants --- You want --- Rcvd --- Sent\r\n\rSelect by entering first character";

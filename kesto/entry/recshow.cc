@@ -82,7 +82,7 @@ void RecShow::Create() {
   Add<Label>("Label3", Bounds{3, 2, 1, 9}, "Location");
   Qth = &Box("Qth", Bounds{3, 12, 1, 43}, 41);
   Add<Label>("Label4", Bounds{5, 2, 1, 9}, "Date");
-  QSODate = &Box("QSODate", Bounds{5, 12, 1, 10}, 8);
+  QSODate = &Box("QSODate", Bounds{5, 12, 1, 12}, 10);
   Add<Label>("Label5", Bounds{5, 26, 1, 5}, "Time");
   QSOTime = &Box("QSOTime", Bounds{5, 32, 1, 7}, 5);
   Add<Label>("Label6", Bounds{5, 42, 1, 10}, "Frequency");
@@ -124,10 +124,13 @@ void RecShow::Create() {
   QSOMode->on_got_focus = [this] { ShowHelp(kModeHelp); };
   QSOMode->on_lost_focus = [this] { ModeLostFocus(); };
   QSOFreq->on_got_focus = [this] {
+    ShowHelp(kFreqHelp);
     if (mode_ == fs::kAdd) ProposeFromRig();
   };
   QSOFreq->on_lost_focus = [this] {
-    logdata::SetText(Current(), f::Freq, logdata::TrimBoth(QSOFreq->text()));
+    QSOFreq->SetText(StoredFrequency());
+    logdata::SetText(Current(), f::Freq, QSOFreq->text());
+    ShowHelp("");
   };
   Cmnt->on_lost_focus = [this] {
     logdata::SetText(Current(), f::Cmnt, logdata::TrimBoth(Cmnt->text()));
@@ -160,6 +163,7 @@ void RecShow::Load() {
   if (mode_ == fs::kAdd) {
     // Only the frequency carries over from the contact before.
     QSOFreq->SetText(logdata::GetText(current, f::Freq));
+    loaded_freq_ = QSOFreq->text();
     logdata::SetByte(current, f::QSL, 0);
     qsl_bits_ = 0;
     proposed_freq_ = QSOFreq->text();
@@ -177,6 +181,7 @@ void RecShow::FillFromRecord() {
   Qth->SetText(logdata::GetText(r, f::Qth));
   SelCal->SetText(logdata::GetText(r, f::SelCal));
   QSOFreq->SetText(logdata::GetText(r, f::Freq));
+  loaded_freq_ = QSOFreq->text();
   Cmnt->SetText(logdata::GetText(r, f::Cmnt));
   QSOMode->SetText(logdata::ModeName(logdata::GetInt(r, f::Mode)));
   QSODate->SetText(ShownDate(logdata::GetText(r, f::Date)));
@@ -214,8 +219,7 @@ void RecShow::CallsignLostFocus() {
 }
 
 void RecShow::StampTime() {
-  platform::LocalTime now = platform::GetClock().Now();
-  UtcStamp stamp = StampUtc(platform::DateText(), now.hour, now.minute, session_.time_zone);
+  UtcStamp stamp = StampUtc(platform::GetClock().NowUtc());
   QSODate->SetText(stamp.date);
   QSOTime->SetText(stamp.time);
   ShowHelp(" ");
@@ -263,43 +267,58 @@ void RecShow::NameLostFocus(platform::TextBox* box, bool is_name) {
   logdata::SetText(Current(), is_name ? f::Name : f::Qth, text);
 }
 
-void RecShow::DateLostFocus() {
+std::string RecShow::StoredFrequency() const {
+  // A frequency shown as it was read (a stored text the reading rule may have
+  // changed, or the one carried over) is stored as it is; only what the
+  // operator typed is read by the entry rules.
+  if (QSOFreq->text() == loaded_freq_) return logdata::TrimBoth(QSOFreq->text());
+  return FrequencyEntry(QSOFreq->text());
+}
+
+// A refused entry: the alarm, the message, and the box again with its text
+// selected, so typing replaces it.
+void RecShow::Refuse(platform::TextBox* box, const char* message, const char* title) {
+  platform::TwoToneAlarm();
+  platform::MessageBox(message, platform::kMbOk, title);
+  box->SetFocus();
+  box->SetSelection(0, static_cast<int>(box->text().size()));
+}
+
+bool RecShow::DateLostFocus() {
   std::string text = logdata::TrimBoth(QSODate->text());
   if (!AcceptDate(text)) {
-    platform::TwoToneAlarm();
-    platform::MessageBox("Invalid date entered!", platform::kMbOk, "Date field");
-    QSODate->SetFocus();
-    return;
+    Refuse(QSODate, "Invalid date entered!", "Date field");
+    return false;
   }
   // The box text itself stays until the form is copied into the record.
   logdata::SetText(Current(), f::Date, text);
   ShowHelp("");
+  return true;
 }
 
-void RecShow::TimeLostFocus() {
+bool RecShow::TimeLostFocus() {
   if (!AcceptTime(QSOTime->text())) {
-    platform::TwoToneAlarm();
-    platform::MessageBox("Invalid time entered!", platform::kMbOk, "Time field");
-    QSOTime->SetFocus();
-    return;
+    Refuse(QSOTime, "Invalid time entered!", "Time field");
+    return false;
   }
   logdata::SetText(Current(), f::Time, logdata::TrimBoth(QSOTime->text()));
   ShowHelp(" ");
+  return true;
 }
 
-void RecShow::ModeLostFocus() {
+bool RecShow::ModeLostFocus() {
   std::string text = Upper(logdata::TrimBoth(QSOMode->text()));
-  if (text.empty()) text = "xxx";
-  if (Help->text().find(text) == std::string::npos) {
+  if (!IsModeListEntry(text)) {
     platform::TwoToneAlarm();
     platform::MessageBox("Mode of operation required", platform::kMbOk, "Mode");
     QSOMode->SetText("");
     QSOMode->SetFocus();
-    return;
+    return false;
   }
   QSOMode->SetText(text);
   ShowHelp(" ");
   logdata::SetInt(Current(), f::Mode, logdata::ModeCode(text));
+  return true;
 }
 
 void RecShow::QslKey(int& key) {
@@ -321,6 +340,11 @@ void RecShow::QslKey(int& key) {
 }
 
 void RecShow::Finish() {
+  // Done checks every box with a rule, in tab order, as if the operator had
+  // left it: a contact is never saved past a refused entry.
+  if ((mode_ == fs::kAdd || mode_ == fs::kEdit) && !logdata::TrimBoth(Callsign->text()).empty()) {
+    if (!DateLostFocus() || !TimeLostFocus() || !ModeLostFocus()) return;
+  }
   std::int16_t mode = logdata::GetInt(Current(), f::Mode);
   std::string selcal = logdata::TrimBoth(SelCal->text());
   if ((mode == logdata::kModeArq || mode == logdata::kModeAmtor) && selcal.empty()) {
@@ -351,7 +375,7 @@ void RecShow::CopyFormToRecord() {
   logdata::SetText(r, f::Call, Upper(logdata::TrimBoth(Callsign->text())));
   logdata::SetText(r, f::Name, logdata::TrimBoth(UserName->text()));
   logdata::SetText(r, f::Qth, logdata::TrimBoth(Qth->text()));
-  logdata::SetText(r, f::Freq, logdata::TrimBoth(QSOFreq->text()));
+  logdata::SetText(r, f::Freq, StoredFrequency());
   logdata::SetText(r, f::SelCal, logdata::TrimBoth(SelCal->text()));
   logdata::SetText(r, f::Cmnt, logdata::TrimBoth(Cmnt->text()));
   logdata::SetText(r, f::Date, StoredDate(logdata::TrimBoth(QSODate->text())));

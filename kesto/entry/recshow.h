@@ -2,6 +2,7 @@
 #define KESTO_ENTRY_RECSHOW_H_
 
 #include <cstdint>
+#include <string>
 
 #include "kesto/session/session.h"
 #include "platform/button.h"
@@ -45,9 +46,13 @@ class RecShow : public platform::Form {
   void LookUpEarlierContact(const std::string& call);
   void StampTime();
   void NameLostFocus(platform::TextBox* box, bool is_name);
-  void DateLostFocus();
-  void TimeLostFocus();
-  void ModeLostFocus();
+  // Each check of a box as the focus leaves it; false when it refused the
+  // entry and took the focus back.
+  bool DateLostFocus();
+  bool TimeLostFocus();
+  bool ModeLostFocus();
+  void Refuse(platform::TextBox* box, const char* message, const char* title);
+  std::string StoredFrequency() const;
   void QslKey(int& key);
   void Finish();
   void CopyFormToRecord();
@@ -62,6 +67,8 @@ class RecShow : public platform::Form {
   // The rig's last proposal in the frequency and mode boxes; a box whose text
   // differs has been typed over and keeps what the operator typed.
   std::string proposed_freq_;
+  // The frequency box as the form filled it.
+  std::string loaded_freq_;
   std::string proposed_mode_;
 
   platform::TextBox* Callsign = nullptr;

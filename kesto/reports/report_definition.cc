@@ -145,6 +145,75 @@ void WriteDefinitionFile(std::string_view name, const ReportDefinition& definiti
   file.Commit();
 }
 
+std::vector<std::string> CheckDefinitionText(std::string_view text, std::size_t capacity) {
+  static const char* const kOptionKeys[] = {
+      "TITLE=", "HEADINGS=", "BORDER=", "HORIZONTAL=", "VERTICAL=",
+      "PAGE=",  "MARGIN=",   "FF=",     "CPI="};
+  static const char* const kLineKeys[] = {"LINE=", "FIELD=", "LEN=", "SORT=", "OP=", "VALUE="};
+  auto is_one_of = [](const std::string& key, const auto& keys) {
+    for (const char* k : keys) {
+      if (key == k) return true;
+    }
+    return false;
+  };
+  auto whole_16_bit = [](std::string_view v) {
+    std::size_t i = v.size() > 0 && v[0] == '-' ? 1 : 0;
+    if (i == v.size() || v.size() - i > 6) return false;
+    for (; i < v.size(); ++i) {
+      if (v[i] < '0' || v[i] > '9') return false;
+    }
+    const long n = std::stol(std::string(v));
+    return n >= -32768 && n <= 32767;
+  };
+  std::vector<std::string> problems;
+  std::size_t lines = 0;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string at = "line " + std::to_string(number) + ": ";
+    if (line.empty() || line.back() != '\r') {
+      problems.push_back(at + "does not end with CR LF");
+    } else {
+      line.remove_suffix(1);
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      problems.push_back(at + "no \"=\"; skipped");
+      continue;
+    }
+    std::string key(line.substr(0, equals + 1));
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string_view value = line.substr(equals + 1);
+    if (is_one_of(key, kOptionKeys)) {
+      if (key == "MARGIN=" && !whole_16_bit(value)) {
+        problems.push_back(at + "the margin is not a whole 16-bit number");
+      }
+      continue;
+    }
+    if (!is_one_of(key, kLineKeys)) {
+      problems.push_back(at + "unknown key " + key + "; ignored");
+      continue;
+    }
+    if (key == "LINE=") ++lines;
+    if (lines == 0) {
+      problems.push_back(at + key + " before the first LINE=; ignored");
+    } else if (lines > capacity) {
+      if (key == "LINE=") {
+        problems.push_back(at + "definition line " + std::to_string(lines) + " is past the " +
+                           std::to_string(capacity) + " read; left out");
+      }
+    } else if (key == "VALUE=") {
+      if (value.size() > kValueWidth) problems.push_back(at + "value longer than 40; cut");
+    } else if (!whole_16_bit(value)) {
+      problems.push_back(at + key + " is not a whole 16-bit number");
+    }
+  }
+  return problems;
+}
+
 bool DefinitionNameValid(std::string_view name) {
   if (name.empty() || name.size() > 13) return false;
   if (name.find_first_not_of(' ') == std::string_view::npos) return false;

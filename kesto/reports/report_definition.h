@@ -153,6 +153,14 @@ std::string DefinitionText(const ReportDefinition& definition);
 // or the new definition. A failure is a platform error.
 void WriteDefinitionFile(std::string_view name, const ReportDefinition& definition);
 
+// What a definition file holds that the editor would not have written, one
+// message a problem, in file order (none for a file the editor wrote): lines
+// without "=", unknown keys, line keys before the first "LINE=", numbers that
+// are not whole numbers of 16 bits, values longer than 40 characters, more
+// than `capacity` definition lines, a line without CR LF. The readers accept
+// all of these; the check says what they made of it.
+std::vector<std::string> CheckDefinitionText(std::string_view text, std::size_t capacity);
+
 // True when `name` is usable as a definition name: not blank, at most 13
 // characters, and no "/", "\", ".." or control character (the name becomes a
 // file name in the log directory).

@@ -38,6 +38,7 @@ void HeadlessKesto::OpenNewLog(std::string_view call, int time_zone) {
   padded.resize(6, ' ');
   session_.user_call = padded;
   session_.time_zone = time_zone;
+  time_zone_.SetHoursToUtc(time_zone);
   index::IdxCreate("KESTO.IDX", 1, index::kKestoIdxSlot);
   index::IdxCreate("QSL.IDX", 0, index::kQslIdxSlot);
   index::IdxClose(index::kQslIdxSlot);

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/headless_session.h"
 #include "platform/headless_terminal.h"
+#include "tests/support/process_time_zone.h"
 
 namespace kesto::test_support {
 
@@ -35,10 +36,15 @@ class HeadlessKesto {
   // A log as KESTO has it during a run: KESTO.DAT with a control record for
   // `call` and `time_zone`, open as the session's log with the session's
   // call and time zone set as the start-up sets them, KESTO.IDX made and open
-  // in its slot, and an empty QSL.IDX, as setup leaves it.
+  // in its slot, and an empty QSL.IDX, as setup leaves it. The process's
+  // zone becomes the one the offset names, as on the station that set it up.
   void OpenNewLog(std::string_view call = "W1AW", int time_zone = 5);
 
+  // The process's time zone for the rest of the scenario.
+  ProcessTimeZone& time_zone() { return time_zone_; }
+
  private:
+  ProcessTimeZone time_zone_;
   platform::HeadlessSession headless_;
   session::Session session_;
 };

@@ -16,8 +16,9 @@ start_shell "$LOG"
 setup_log_with_vandrell w1aw 5
 # Records 2 and 3 are vandrell's sample contacts W1AW and DL1ABC.
 
-# Local 10:05 on 14 March 2026 is 15:05 UTC at time zone 5.
-type_text "clear; faketime '2026-03-14 10:05:00' kesto; echo \"KESTO_EXIT=\$?\""
+# Local 10:05 on 14 March 2026 in a zone five hours behind UTC is 15:05 UTC:
+# the stamp is the system's UTC.
+type_text "clear; TZ=EST5 faketime '2026-03-14 10:05:00' kesto; echo \"KESTO_EXIT=\$?\""
 send Enter
 wait_for 'Main Menu KESTO - Version 3\.10 {30}W1AW'
 send M-a

@@ -14,6 +14,8 @@
 #include "platform/headless_session.h"
 #include "platform/input_event.h"
 #include "vandrell/forms_setup_ui.h"
+#include "vandrell/time_zone.h"
+#include "tests/support/process_time_zone.h"
 #include "vandrell/setup_flow.h"
 
 namespace kesto::vandrell {
@@ -76,6 +78,41 @@ TEST_F(FirstRunTest, EmptyDirectoryTypedThrough) {
   EXPECT_EQ(logdata::GetByte(control, logdata::control::SetupMark), '1');
   EXPECT_EQ(std::filesystem::file_size("KESTO.DAT"), 600u);
   EXPECT_EQ(CallKeys().size(), 2u);
+}
+
+// The time-zone question proposes the system's own offset, selected: Enter
+// takes it, typing replaces it.
+TEST_F(FirstRunTest, TheTimeZoneQuestionProposesTheSystemsOffset) {
+  struct Case {
+    const char* tz;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"EST5", "", "5  "},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", "", "-1 "},  // 7 March: winter time
+      {"IST-5:30", "", "-6 "},                     // -5.5 does not fit the field
+      {"EST5", "7", "7  "},
+  };
+  test_support::ProcessTimeZone zone;
+  for (const Case& c : cases) {
+    std::filesystem::remove("KESTO.DAT");
+    zone.Set(c.tz);
+    term().Type("w1aw").Key(kTab).Type(c.typed).Key(kEnter).Key('h', kAlt).Key(kEnter);
+    FormsSetupUi ui;
+    ASSERT_EQ(RunSetup(ui), SetupEnd::kStored) << c.tz;
+    EXPECT_EQ(logdata::TimeZoneText(ControlRecord()), c.stored) << c.tz;
+  }
+}
+
+TEST(ProposedTimeZoneTest, TheOffsetAsATextTheQuestionTakes) {
+  EXPECT_EQ(ProposedTimeZone(5), "5");
+  EXPECT_EQ(ProposedTimeZone(-1), "-1");
+  EXPECT_EQ(ProposedTimeZone(0), "0");
+  EXPECT_EQ(ProposedTimeZone(3.5), "3.5");
+  EXPECT_EQ(ProposedTimeZone(-5.5), "-6");
+  EXPECT_EQ(ProposedTimeZone(-12), "-12");
+  for (double hours : {5.0, -1.0, 3.5, -5.5, 12.0, -12.0, -9.5})
+    EXPECT_TRUE(AcceptTimeZone(ProposedTimeZone(hours)).has_value()) << hours;
 }
 
 TEST_F(FirstRunTest, SecondRunOnNoKeepsCallAndTimeZoneAndAsksThePrinter) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "index/check.h"
 #include "logdata/heading_table.h"
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
@@ -286,6 +287,7 @@ TEST_F(ShippedListTest, TableIndexAndChartOfTheShippedList) {
     }
   }
   EXPECT_EQ(IndexEntries("BEAMHEAD.IDX"), keys);
+  EXPECT_TRUE(index::CheckIndexFile("BEAMHEAD.IDX").ok);
 
   std::string chart;
   int page = 0, on_page = 0;

@@ -45,7 +45,7 @@ class HeadingKillTest : public SetupDirTest {
     WriteBytes("BEAMHEAD.IDX", {pair.second.begin(), pair.second.end()});
   }
   // Runs a generation for 40 N in a child process group and kills the group
-  // after `us` microseconds.
+  // after `us` microseconds; a negative `us` lets it run to its end.
   static void RunAndKill(long us) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -53,9 +53,11 @@ class HeadingKillTest : public SetupDirTest {
       _exit(Generate("40").outcome == HeadingOutcome::kBuilt ? 0 : 1);
     }
     setpgid(pid, pid);
-    struct timespec ts = {us / 1000000, (us % 1000000) * 1000};
-    nanosleep(&ts, nullptr);
-    kill(-pid, SIGKILL);
+    if (us >= 0) {
+      struct timespec ts = {us / 1000000, (us % 1000000) * 1000};
+      nanosleep(&ts, nullptr);
+      kill(-pid, SIGKILL);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     // A KLAVEN of the killed group may still be on its way out.
@@ -80,7 +82,9 @@ TEST_F(HeadingKillTest, AKillAtAnyMomentLeavesAMatchingPairOrATableWithoutIndex)
   constexpr int kMoments = 40;
   for (int i = 0; i <= kMoments; ++i) {
     Put(old_pair);
-    RunAndKill(run_us * i / kMoments * 12 / 10);
+    // The last run is not killed, so the new pair is reached however slow
+    // the machine is today.
+    RunAndKill(i == kMoments ? -1 : run_us * i / kMoments * 12 / 10);
     const auto [table, index] = Pair();
     std::string state;
     if (table == old_pair.first) state = index.empty() ? "old table" : "old pair";

@@ -143,7 +143,7 @@ const char kChoiceScreen[] = R"(
 ║ Select country with letter on left.  Or press <Esc> to bypass the log entry. ║
 ║ Format: QSO/QSL  Reading log entry 2 of 2                                    ║
 ║                                                                              ║
-║                    ►  Done  ◄                   Print                        ║
+║                       Done                      Print                        ║
 ║                                                                              ║
 ╚══════════════════════════════════════════════════════════════════════════════╝)";
 

@@ -132,7 +132,7 @@ TEST_F(BrwsDateTest, TheFirstRecordOfADateIsFoundInLongRunsOfIt) {
 
 TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
   MakeLog(DatedLog());
-  const char* refused[] = {"13/01/96", "02/30/96", "02/29/99", "1/15/96", "01/15/1996",
+  const char* refused[] = {"13/01/96", "02/30/96", "02/29/99", "1/15/96", "01/15/2080",
                            "01x15/96", "ab/cd/ef", "0115961",  "15",      "01.15.96"};
   for (const char* typed : refused) {
     platform::ClearToneLog();
@@ -147,6 +147,18 @@ TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
     EXPECT_THAT(screen, HasSubstr("Invalid response - try again")) << typed;
     EXPECT_THAT(screen, HasSubstr("Browse by date")) << typed;
     EXPECT_EQ(Tones(), "0/0") << typed;  // the short beep, no alarm
+    EXPECT_EQ(top, 7) << typed;
+  }
+}
+
+TEST_F(BrwsDateTest, AFourDigitYearFindsTheSameDay) {
+  MakeLog(DatedLog());
+  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996"}) {
+    BrwsDate form(session());
+    std::int32_t top = -1;
+    AnswerDate(typed);
+    term().Then([&](auto&) { top = form.top(); }).Key(key::kEscape).Alt('c');
+    form.ShowModal();
     EXPECT_EQ(top, 7) << typed;
   }
 }

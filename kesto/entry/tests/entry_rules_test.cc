@@ -7,25 +7,12 @@
 namespace kesto::entry {
 namespace {
 
-TEST(StampUtc, AddsTheOffsetAndMovesTheDateAcrossMidnight) {
-  struct Case {
-    const char* local_date;
-    int hour, minute, zone;
-    const char* date;
-    const char* time;
-  } cases[] = {
-      {"12-31-1995", 18, 30, 7, "01-01-96", "01:30"},  // forward into a new year
-      {"06-15-1995", 10, 5, 5, "06-15-95", "15:05"},
-      {"06-15-1995", 23, 59, 0, "06-15-95", "23:59"},
-      {"01-01-1996", 2, 15, -5, "12-31-95", "21:15"},  // east of Greenwich, back a day
-      {"03-01-1996", 0, 0, -1, "02-29-96", "23:00"},   // back into a leap day
-      {"03-01-2000", 5, 0, -5, "03-01-00", "00:00"},
-  };
-  for (const Case& c : cases) {
-    UtcStamp s = StampUtc(c.local_date, c.hour, c.minute, c.zone);
-    EXPECT_EQ(s.date, c.date) << c.local_date << " " << c.hour << ":" << c.minute << " " << c.zone;
-    EXPECT_EQ(s.time, c.time) << c.local_date << " " << c.hour << ":" << c.minute << " " << c.zone;
-  }
+TEST(StampUtc, TheClocksUtcAsTheFormShowsIt) {
+  EXPECT_EQ(StampUtc({1996, 1, 1, 1, 30, 0}).date, "01-01-96");
+  EXPECT_EQ(StampUtc({1996, 1, 1, 1, 30, 0}).time, "01:30");
+  EXPECT_EQ(StampUtc({2026, 12, 24, 23, 5, 59}).date, "12-24-26");
+  EXPECT_EQ(StampUtc({2026, 12, 24, 23, 5, 59}).time, "23:05");
+  EXPECT_EQ(StampUtc({2000, 2, 29, 0, 0, 0}).date, "02-29-00");
 }
 
 TEST(AcceptDate, TheThreeFormsOfTheHelpTextAndCalendarDatesOnly) {
@@ -37,17 +24,22 @@ TEST(AcceptDate, TheThreeFormsOfTheHelpTextAndCalendarDatesOnly) {
       {"1-5-95", false},   {"02/30/95", false}, {"13/01/95", false}, {"022996", true},
       {"022995", false},   {"", false},         {"01.05.95", false}, {"0105955", false},
       {"ab-cd-ef", false}, {"01-05-9x", false},
+      // Four-digit years within the log's century rule.
+      {"12/24/2026", true}, {"12-24-2026", true}, {"12242026", true},  {"02/29/2000", true},
+      {"12/24/1979", false}, {"01/01/2080", false}, {"12/24/202", false}, {"1224202", false},
   };
   for (const Case& c : cases) EXPECT_EQ(AcceptDate(c.text), c.accepted) << "'" << c.text << "'";
 }
 
-TEST(AcceptTime, ComparesTheFirstAndLastTwoCharactersAsText) {
+TEST(AcceptTime, HoursAndMinutesOfADayAnd2400) {
   struct Case {
     const char* text;
     bool accepted;
   } cases[] = {
-      {"2400", true}, {"2500", false}, {"9:30", false}, {"09:30", true},
-      {"1260", true}, {"1261", false}, {"0000", true},  {"12:34", true},
+      {"2400", true},   {"24:00", true},  {"2500", false}, {"9:30", false}, {"09:30", true},
+      {"1260", false},  {"12:60", false}, {"1275", false}, {"1261", false}, {"0000", true},
+      {"12:34", true},  {"2359", true},   {"2430", false}, {"12-34", false}, {"ab:cd", false},
+      {"", false},      {" 1234 ", true}, {"12345", false},
   };
   for (const Case& c : cases) EXPECT_EQ(AcceptTime(c.text), c.accepted) << "'" << c.text << "'";
 }
@@ -59,7 +51,33 @@ TEST(QslText, SetBitsInTheirShownOrder) {
   EXPECT_EQ(QslText(4), "Rcvd QSL");
 }
 
+TEST(FrequencyEntry, StoredSoThatItReadsBackAsTyped) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"7030", "7030.00"},       {"21025", "21025.00"},   {"14070.00", "14070.00"},
+      {"14.074", "14074.00"},    {"3.573", "3573.00"},    {"144.300", "144300.00"},
+      {"7", "7000.00"},          {"350", "350.00"},       {"1296.2", "1296200.00"},
+      {"10368.1", "10368100.0"},    {"  7030  ", "7030.00"}, {"", ""},
+      {"14070.5", "14070.5"},    {"abc", "abc"},          {"7.03.0", "7.03.0"},
+      {"1234567890", "1234567890"}, {"144300", "144300.00"}, {"0.136", "136.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrequencyEntry(c.typed), c.stored) << c.typed;
+}
+
+TEST(IsModeListEntry, WholeEntriesOnly) {
+  for (const char* mode : {"USB", "usb", " cw ", "HF PKT", "VHFPKT", "FT8", "ft4", "RTTY", "DV",
+                           "DIGVOICE", "BAUDOT", "AMTOR", "ATV"})
+    EXPECT_TRUE(IsModeListEntry(mode)) << mode;
+  for (const char* mode : {"A", "T", "", "OR", "HF", "PKT", "SIG-ID", "US", "USB CW", "FT", "xxx"})
+    EXPECT_FALSE(IsModeListEntry(mode)) << mode;
+}
+
 TEST(BoxShapes, DatesAndTimesBetweenBoxAndRecord) {
+  EXPECT_EQ(StoredDate("12/24/2026"), "122426");
+  EXPECT_EQ(StoredDate("12242026"), "122426");
+  EXPECT_EQ(StoredDate("01-05-1995"), "010595");
   EXPECT_EQ(StoredDate("01-05-95"), "010595");
   EXPECT_EQ(StoredDate("01/05/95"), "010595");
   EXPECT_EQ(StoredDate("010595"), "010595");

@@ -100,7 +100,7 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
 
 TEST_F(RecShowTest, TimeZoneSevenAtHalfPastSixOnNewYearsEve) {
   headless_.clock().Set({1995, 12, 31, 18, 30, 0});
-  session().time_zone = 7;
+  headless_.time_zone().SetHoursToUtc(7);
   Fill({"w1xyz"}).Then([](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("01-01-96"));
     EXPECT_TRUE(t.Shows("01:30"));
@@ -112,7 +112,7 @@ TEST_F(RecShowTest, TimeZoneSevenAtHalfPastSixOnNewYearsEve) {
 
 TEST_F(RecShowTest, NegativeOffsetAcrossMidnightMovesTheDateBack) {
   headless_.clock().Set({1996, 1, 1, 2, 15, 0});
-  session().time_zone = -5;
+  headless_.time_zone().SetHoursToUtc(-5);
   Fill({"ja1abc", nullptr, nullptr, nullptr, nullptr, "7010", "ssb", nullptr, nullptr, nullptr,
         nullptr, nullptr})
       .Alt('y');
@@ -191,7 +191,7 @@ TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
     bool accepted;
     std::int16_t code;
   } cases[] = {
-      {"amtor", true, 7}, {"A", true, -15},     {"SIG-ID", false, 0},
+      {"amtor", true, 7}, {"A", false, 0},      {"SIG-ID", false, 0}, {"T", false, 0},
       {"cw", true, 2},    {"hf pkt", true, 10}, {"", false, 0},
       {"ft8", true, 40},  {"FT4", true, 41},    {"rtty", true, 0},
       {"psk31", true, 42}, {"Olivia", true, 45}, {"digvoice", true, 47},
@@ -228,6 +228,122 @@ TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
       EXPECT_EQ(box, "") << c.typed;
       EXPECT_EQ(platform::ToneLog(), kAlarm) << c.typed;
     }
+  }
+}
+
+// Done checks the boxes with a rule as if the operator had left each: a call
+// and Alt-D is refused at the mode, a bad date typed and skipped over with
+// the mouse is refused at Done, and nothing is saved until all pass.
+TEST_F(RecShowTest, DoneChecksEveryBoxWithARuleInTabOrder) {
+  term().Type("w1xyz").Key(key::kTab).Alt('d').Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("Mode of operation required"));
+  });
+  term().Key(key::kEnter).Then([](HeadlessTerminal&) { EXPECT_EQ(FocusedName(), "QSOMode"); });
+  term().Type("ssb").Alt('d').Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("Save this record to log file"));
+  });
+  term().Alt('y');
+  Show(0);
+  EXPECT_EQ(session().log.RecordCount(), 2);
+  EXPECT_EQ(logdata::GetInt(Current(), f::Mode), 32);
+
+  // A wrong time typed, then Done: refused at the time before the mode.
+  term().Type("w1xyz").Key(key::kTab).Key(key::kTab).Key(key::kTab).Key(key::kTab);
+  term().Type("12:60").Alt('d').Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("Invalid time entered!"));
+  });
+  term().Key(key::kEnter).Then([](HeadlessTerminal&) { EXPECT_EQ(FocusedName(), "QSOTime"); });
+  term().Key(key::kEscape);
+  Show(0);
+  EXPECT_EQ(session().log.RecordCount(), 2);
+}
+
+// After a refused date the box's text is selected: what is typed replaces it.
+TEST_F(RecShowTest, ARefusedEntryIsSelectedSoTypingReplacesIt) {
+  term().Type("w1xyz").Key(key::kTab).Key(key::kTab).Key(key::kTab);
+  term().Type("13/45/99").Key(key::kTab).Key(key::kEnter);  // refused, OK
+  term().Type("01/05/95").Key(key::kTab).Then([](HeadlessTerminal&) {
+    EXPECT_EQ(FocusedName(), "QSOTime");
+  });
+  term().Type("1275").Key(key::kTab).Key(key::kEnter);  // refused, OK
+  term().Type("12:34").Key(key::kTab).Then([](HeadlessTerminal&) {
+    EXPECT_EQ(FocusedName(), "QSOFreq");
+  });
+  term().Key(key::kEscape);
+  Show(0);
+}
+
+TEST_F(RecShowTest, FourDigitYearsAreStoredByTheirLastTwo) {
+  for (const char* typed : {"12/24/2026", "12-24-2026", "12242026", "12/24/26"}) {
+    // Call, name, QTH; the stamped date is selected, so the typing replaces it.
+    Fill({"w1xyz", nullptr, nullptr, typed, nullptr, nullptr, "cw"}).Alt('d').Alt('y');
+    Show(0);
+    EXPECT_EQ(logdata::GetText(Current(), f::Date), "122426") << typed;
+  }
+}
+
+TEST_F(RecShowTest, FrequenciesAreStoredSoThatTheyReadBackAsTyped) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"7030", "7030.00"}, {"14.074", "14074.00"}, {"144.300", "144300.00"},
+               {"21025.5", "21025.5"}};
+  for (const Case& c : cases) {
+    session().log.current() = logdata::EmptyContact();  // no frequency carried over
+    Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr}).Then([](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("Frequency in kHz"));
+    });
+    term().Type(c.typed).Key(key::kTab).Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows(c.stored)) << "shown converted before it is stored: " << c.typed;
+    });
+    term().Type("cw").Key(key::kTab).Alt('d').Alt('y');
+    Show(0);
+    std::int32_t n = session().log.RecordCount();
+    EXPECT_EQ(logdata::GetText(Current(), f::Freq), c.stored) << c.typed;
+    session().log.ReadRecord(n);
+    EXPECT_EQ(logdata::GetText(session().log.current(), f::Freq), c.stored)
+        << "reads back as stored: " << c.typed;
+  }
+}
+
+// An edit that changes only the QSL bits leaves the frequency and its band.
+TEST_F(RecShowTest, AnEditOfTheQslBitsKeepsTheFrequency) {
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, "21025", "cw"}).Alt('d').Alt('y');
+  Show(0);
+  session().log.ReadRecord(2);
+  // To the QSL box: call, name, QTH, date, time, frequency, mode, two RSTs, SELCAL.
+  for (int i = 0; i < 10; ++i) term().Key(key::kTab);
+  term().Type("r").Alt('d').Alt('s');
+  Show(1);
+  EXPECT_EQ(session().form_state, 2);
+  EXPECT_EQ(logdata::GetText(Current(), f::Freq), "21025.00");
+}
+
+// The stamp is the system clock's UTC, whatever offset the log stores: a
+// zone of its own, summer time and a half-hour zone.
+TEST_F(RecShowTest, TheStampIsTheSystemsUtc) {
+  struct Case {
+    const char* tz;
+    platform::LocalTime local;
+    const char* date;
+    const char* time;
+  } cases[] = {
+      {"EST5", {2026, 3, 14, 18, 30, 0}, "03-14-26", "23:30"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2026, 7, 1, 12, 0, 0}, "07-01-26", "10:00"},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", {2026, 1, 1, 0, 30, 0}, "12-31-25", "23:30"},
+      {"IST-5:30", {2026, 12, 24, 12, 0, 0}, "12-24-26", "06:30"},
+      {"NST3:30NDT,M3.2.0,M11.1.0", {2026, 12, 24, 21, 0, 0}, "12-25-26", "00:30"},
+  };
+  session().time_zone = 0;  // what the log stores does not count
+  for (const Case& c : cases) {
+    headless_.time_zone().Set(c.tz);
+    headless_.clock().Set(c.local);
+    Fill({"w1xyz"}).Then([&](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows(c.date)) << c.tz;
+      EXPECT_TRUE(t.Shows(c.time)) << c.tz;
+    });
+    term().Key(key::kEscape);
+    Show(0);
   }
 }
 
@@ -281,10 +397,11 @@ TEST_F(RecShowTest, AmtorWithSelcalIsSavedUpperCased) {
 }
 
 TEST_F(RecShowTest, NoDeclinesOneContactAndCancelStopsAdding) {
-  Fill({"w1xyz"}).Alt('d').Alt('n');
+  // Call, name, QTH, date, time, frequency left; the mode typed.
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "cw"}).Alt('d').Alt('n');
   Show(0);
   EXPECT_EQ(session().form_state, 0);
-  Fill({"w1xyz"}).Alt('d').Alt('c');
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "cw"}).Alt('d').Alt('c');
   Show(0);
   EXPECT_EQ(session().form_state, 99);
   EXPECT_EQ(session().log.RecordCount(), 1);

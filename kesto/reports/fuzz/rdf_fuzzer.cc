@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (d.lines.size() > capacity) std::abort();
     const std::string written = DefinitionText(d);
     if (DefinitionText(ParseDefinition(written, capacity)) != written) std::abort();
+    if (!CheckDefinitionText(written, capacity).empty()) std::abort();
+    (void)CheckDefinitionText(text, capacity);
   }
   const ReportDefinition d = ParseDefinition(text, kGeneratorLines);
   const ReportLayout layout = BuildLayout(d, {"W1AW  ", "12:00", "01/01/96"});

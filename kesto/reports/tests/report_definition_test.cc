@@ -184,6 +184,42 @@ TEST(RdfReaderTest, DamagedFilesReadBounded) {
   }
 }
 
+TEST(RdfCheckTest, TheEditorsFilesAndTheBuiltInOnesAreClean) {
+  EXPECT_EQ(CheckDefinitionText(DefinitionText(Sample()), kEditorLines),
+            std::vector<std::string>{});
+  for (const char* f : {"LogBook.rdf", "LogBookX.rdf", "ByCall_N.rdf", "ByCall_X.rdf"}) {
+    std::ifstream in(std::string(KESTO_DATA_SOURCE_DIR) + "/" + f, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty()) << f;
+    EXPECT_EQ(CheckDefinitionText(text, kGeneratorLines), std::vector<std::string>{}) << f;
+  }
+}
+
+TEST(RdfCheckTest, NamesWhatTheReaderSkipsCutsOrLeavesOut) {
+  std::string text =
+      "Title=x\n"
+      "Len=4\r\n"
+      "garbage\r\n"
+      "Colour=7\r\n"
+      "Margin=1.5\r\n"
+      "Line=1\r\nField=abc\r\nLen=70000\r\nValue=" +
+      std::string(41, 'v') +
+      "\r\n"
+      "Line=2\r\nLine=3\r\nField=1\r\n";
+  EXPECT_EQ(CheckDefinitionText(text, 2),
+            (std::vector<std::string>{
+                "line 1: does not end with CR LF",
+                "line 2: LEN= before the first LINE=; ignored",
+                "line 3: no \"=\"; skipped",
+                "line 4: unknown key COLOUR=; ignored",
+                "line 5: the margin is not a whole 16-bit number",
+                "line 7: FIELD= is not a whole 16-bit number",
+                "line 8: LEN= is not a whole 16-bit number",
+                "line 9: value longer than 40; cut",
+                "line 11: definition line 3 is past the 2 read; left out",
+            }));
+}
+
 TEST(RdfFileTest, WrittenWholeAndRenamedOverTheOldFile) {
   platform::HeadlessSession session;
   {

@@ -1,0 +1,122 @@
+// A kill -9 at many moments of an import of many contacts: once what the
+// intent file names is finished (as every program does at its start), the
+// four log files are either all the old ones or all the new ones.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+#include "adif/tests/adif_fixture.h"
+#include "index/check.h"
+#include "logdata/log_replacement.h"
+
+namespace kesto::adif::testing {
+namespace {
+
+class ImportKillTest : public AdifTest {
+ protected:
+  // Imports `adi` into log_ in a child process, killed `kill_after_us` after
+  // it started (never when negative) or at replacement step `stop_at_step`.
+  // True when it ran to its end.
+  bool RunInChild(const std::string& adi, long kill_after_us, int stop_at_step = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      static int stop;
+      stop = stop_at_step;
+      if (stop >= 0) {
+        logdata::SetReplacementStepHook([](int step) {
+          if (step == stop) raise(SIGKILL);
+        });
+      }
+      if (::chdir(log_.c_str()) != 0) _exit(2);
+      _exit(ImportLog(adi, {.file_name = "in.adi"}).fault.empty() ? 0 : 1);
+    }
+    if (kill_after_us >= 0) {
+      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
+      nanosleep(&ts, nullptr);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  std::map<std::string, std::string> LogFiles() const {
+    std::map<std::string, std::string> out;
+    for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+      out[name] = ReadFile(log_ / name);
+    return out;
+  }
+
+  std::string Settle(const std::map<std::string, std::string>& old_set,
+                     const std::map<std::string, std::string>& new_set) {
+    In(log_, [] {
+      std::string error;
+      EXPECT_NE(logdata::FinishLogReplacement(&error), logdata::FinishResult::kDamaged) << error;
+      EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok);
+      EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok);
+      return 0;
+    });
+    const auto now = LogFiles();
+    if (now == old_set) return "old";
+    if (now == new_set) return "new";
+    return "mixed";
+  }
+};
+
+TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
+  std::vector<logdata::LogRecord> existing;
+  for (int i = 0; i < 300; ++i)
+    existing.push_back(Contact({.call = "SM" + std::to_string(i % 97) + "X",
+                                .name = "Anna",
+                                .qth = "Uppsala",
+                                .qsl = static_cast<std::uint8_t>(i % 16)}));
+  MakeLog(log_, existing);
+  std::string adi;
+  for (int i = 0; i < 3000; ++i)
+    adi += "<CALL:6>G" + std::to_string(1000 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
+           "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
+  const auto old_set = LogFiles();
+
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunInChild(adi, -1));
+  const long run_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  const auto new_set = LogFiles();
+  ASSERT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
+
+  auto restore = [&] {
+    for (const auto& [name, bytes] : old_set) WriteFile(log_ / name, bytes);
+    for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
+    std::filesystem::remove(log_ / logdata::kIntentFileName);
+    std::filesystem::remove(log_ / logdata::kIntentWorkName);
+  };
+  std::map<std::string, int> seen;
+  for (int step = 0; step <= 5; ++step) {
+    restore();
+    RunInChild(adi, -1, step);
+    seen[Settle(old_set, new_set)]++;
+  }
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<long> moment(0, run_us + run_us / 4);
+  for (int i = 0; i < 30; ++i) {
+    restore();
+    RunInChild(adi, moment(rng));
+    const std::string outcome = Settle(old_set, new_set);
+    seen[outcome]++;
+    ASSERT_NE(outcome, "mixed") << "kill " << i;
+  }
+  EXPECT_EQ(seen["mixed"], 0);
+  EXPECT_GT(seen["new"], 0);
+  EXPECT_GT(seen["old"], 0);
+}
+
+}  // namespace
+}  // namespace kesto::adif::testing

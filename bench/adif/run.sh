@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Benchmark of kesto-adif on the demo log against cat moving the same bytes.
+#
+#   bash bench/adif/run.sh [BUILD_DIR] [CONTACTS] [REPEATS]
+#
+# Makes a demo log of CONTACTS contacts (default 1,000,000) with demolog in a
+# temporary directory, then times, REPEATS times each (default 3):
+#   export:     kesto-adif export LOG > FILE    against  cat KESTO.DAT > FILE
+#   export -o:  kesto-adif export -o FILE LOG   against  cat KESTO.DAT > FILE; sync FILE
+#   import:     kesto-adif import FILE FRESH    against  cat FILE > KESTO.DAT; sync
+# (-o and the import flush their files to disk, so their cat peers sync too;
+# FRESH is a log with no contacts, made anew before each run) and prints the
+# medians in seconds and the ratios.
+# Goals: export under 1 s, import under 10 s.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$repo/build}"
+contacts="${2:-1000000}"
+repeats="${3:-3}"
+bin="$build/bin"
+if [[ ! -x "$bin/kesto-adif" || ! -x "$bin/demolog" ]]; then
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target kesto-adif demolog >/dev/null
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/log"
+"$bin/demolog" --call W1AW --contacts "$contacts" --dir "$work/log" >/dev/null
+
+# Milliseconds taken by the command.
+time_once() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$@"
+  t1=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000000 ))
+}
+# Median over the samples given, in seconds with three decimals.
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f", m / 1e3 }'
+}
+
+export_adif() { "$bin/kesto-adif" export "$work/log" > "$work/log.adi" 2>/dev/null; }
+cat_log() { cat "$work/log/KESTO.DAT" > "$work/cat.out"; }
+export_file() { "$bin/kesto-adif" export -o "$work/log.adi" "$work/log" 2>/dev/null; }
+cat_log_sync() { cat "$work/log/KESTO.DAT" > "$work/cat.out" && sync "$work/cat.out"; }
+fresh() {
+  rm -rf "$work/fresh"
+  mkdir -p "$work/fresh"
+  "$bin/demolog" --call W1AW --contacts 0 --dir "$work/fresh" >/dev/null
+}
+import_adif() { "$bin/kesto-adif" import "$work/log.adi" "$work/fresh" 2>/dev/null; }
+cat_adi() { cat "$work/log.adi" > "$work/fresh/KESTO.DAT" && sync "$work/fresh/KESTO.DAT"; }
+
+e=() ec=() o=() oc=() i=() ic=()
+for ((r = 0; r < repeats; ++r)); do
+  e+=("$(time_once export_adif)")
+  ec+=("$(time_once cat_log)")
+  o+=("$(time_once export_file)")
+  oc+=("$(time_once cat_log_sync)")
+  fresh
+  i+=("$(time_once import_adif)")
+  fresh
+  ic+=("$(time_once cat_adi)")
+done
+"$bin/kesto-adif" import --dry-run "$work/log.adi" "$work/log" 2>&1 | sed -n 2,3p
+E=$(median "${e[@]}") EC=$(median "${ec[@]}") O=$(median "${o[@]}") OC=$(median "${oc[@]}")
+I=$(median "${i[@]}") IC=$(median "${ic[@]}")
+adi_mb=$(( $(stat -c %s "$work/log.adi") / 1000000 ))
+dat_mb=$(( $(stat -c %s "$work/log/KESTO.DAT") / 1000000 ))
+echo "kesto-adif on $contacts demo contacts (KESTO.DAT $dat_mb MB, ADI $adi_mb MB), medians of $repeats:"
+awk -v e="$E" -v ec="$EC" -v o="$O" -v oc="$OC" -v i="$I" -v ic="$IC" 'BEGIN {
+  printf "  export    %6.3f s   cat        %6.3f s   ratio %5.1f   (goal: under 1 s)\n", e, ec, e / ec
+  printf "  export -o %6.3f s   cat, sync  %6.3f s   ratio %5.1f\n", o, oc, o / oc
+  printf "  import    %6.3f s   cat, sync  %6.3f s   ratio %5.1f   (goal: under 10 s)\n", i, ic, i / ic }'
