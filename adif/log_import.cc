@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/fatal.h"
 #include "platform/file_names.h"
 #include "platform/log_lock.h"
 
