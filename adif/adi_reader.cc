@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace kesto::adif {
@@ -115,8 +116,8 @@ AdiReader::Tag AdiReader::ReadTag(AdiField& field, std::size_t& tag_offset, bool
       }
       return Fail("the field <" + Shown(name) + "> is not closed by \">\"", lt), Tag::kBad;
     }
-    bool numeric = !length_text.empty() && length_text.size() <= 18 &&
-                   std::all_of(length_text.begin(), length_text.end(), Digit);
+    const bool numeric =
+        !length_text.empty() && std::all_of(length_text.begin(), length_text.end(), Digit);
     if (!numeric) {
       if (lenient) {
         text();
@@ -142,8 +143,10 @@ AdiReader::Tag AdiReader::ReadTag(AdiField& field, std::size_t& tag_offset, bool
       type_end = k;
       j = k;
     }
-    std::uint64_t length = 0;
-    std::from_chars(length_text.data(), length_text.data() + length_text.size(), length);
+    // A length of more digits than any file has bytes runs past the end too.
+    std::uint64_t length = UINT64_MAX;
+    if (length_text.size() <= 18)
+      std::from_chars(length_text.data(), length_text.data() + length_text.size(), length);
     const std::size_t value_start = j + 1;
     if (length > size - value_start) {
       // A well-formed specifier whose value runs past the end is a fault even

@@ -1,17 +1,11 @@
 #ifndef KESTO_ADIF_ADIF_BANDS_H_
 #define KESTO_ADIF_ADIF_BANDS_H_
 
-// The ADIF band table: each band's name and its edges in MHz, both inclusive.
+// ADIF's band enumeration, read in MHz and by name.
 
 #include <string_view>
 
 namespace kesto::adif {
-
-struct AdifBand {
-  std::string_view name;  // as ADIF writes it ("20m", "70cm")
-  double lower_mhz;
-  double upper_mhz;
-};
 
 // The band number (from 1, in the table's order) of a frequency in MHz, or 0
 // when it lies in no band.

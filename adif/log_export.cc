@@ -61,7 +61,7 @@ ExportCounts ExportLog(int fd, std::string& error) {
   ExportCounts counts;
   platform::LogLock lock;  // taken only to finish an interrupted replacement
   if (!FinishInterruptedReplacement(lock, error)) return counts;
-  MappedLog log;
+  StoredLog log;
   if (!log.Open(error)) return counts;
 
   const logdata::LogRecord control = log.Record(1);

@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -26,7 +25,6 @@
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/fatal.h"
 #include "platform/file_names.h"
 #include "platform/log_lock.h"
 
@@ -198,7 +196,7 @@ bool CopyFile(std::string_view from, WorkFile& to) {
 
 // The four files of the log with `taken` added, made beside the old ones as
 // the maintenance run's work files and put in their place together.
-bool ReplaceWithAdded(const MappedLog& log, const std::vector<logdata::LogRecord>& taken,
+bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord>& taken,
                       std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
   auto fail = [&] {
@@ -277,11 +275,11 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
         summary.fault = lock.InUseMessage();
         return summary;
       case platform::LogLock::Status::kNoLog:
-        break;  // MappedLog says so below
+        break;  // StoredLog says so below
     }
   }
   if (!FinishInterruptedReplacement(lock, summary.fault)) return summary;
-  MappedLog log;
+  StoredLog log;
   if (!log.Open(summary.fault)) return summary;
   if (summary.fault = MissingFile(options.dry_run); !summary.fault.empty()) return summary;
   const logdata::LogRecord control = log.Record(1);

@@ -52,6 +52,7 @@ struct Slot {
   int64_t file_size = 0;         // for position checks and appending new blocks
   NodeDirectory root_directory;  // of the root as last written or read
   bool root_directory_valid = false;
+  std::string name;  // as opened, for the fatal report
 };
 
 Slot g_slots[kSlots];
@@ -72,6 +73,7 @@ MappedFiles& Files() { return g_files; }
 
 Slot* OpenSlot(int slot) {
   if (slot < 0 || slot >= kSlots || g_slots[slot].fd < 0) return nullptr;
+  SetIdxFatalFile(&g_slots[slot].name);
   return &g_slots[slot];
 }
 
@@ -844,6 +846,8 @@ void StartSlot(Slot& s, int fd, int duplicates) {
 int IdxCreate(const char* file_name, int duplicates, int slot) {
   if (slot < 0 || slot >= kSlots || file_name == nullptr) return -1;
   if (g_slots[slot].fd >= 0) IdxClose(slot);
+  g_slots[slot].name = file_name;
+  SetIdxFatalFile(&g_slots[slot].name);
   std::string path = platform::NameForWrite(file_name);
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) OpenFailed();
@@ -863,6 +867,8 @@ int IdxCreate(const char* file_name, int duplicates, int slot) {
 int IdxOpen(const char* file_name, int duplicates, int slot) {
   if (slot < 0 || slot >= kSlots || file_name == nullptr) return -1;
   if (g_slots[slot].fd >= 0) IdxClose(slot);
+  g_slots[slot].name = file_name;
+  SetIdxFatalFile(&g_slots[slot].name);
   std::optional<std::string> path = platform::FindFile(file_name);
   if (!path) OpenFailed();
   int fd = open(path->c_str(), O_RDWR | O_CLOEXEC);

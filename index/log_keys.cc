@@ -2,18 +2,15 @@
 
 #include <string_view>
 
+#include "logdata/text_helpers.h"
+
 namespace kesto::index {
 namespace {
 
 namespace field = logdata::field;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+// Keys are upper case, code page 437 letters too ("!MÜLLER").
+std::string Upper(std::string_view text) { return logdata::UpperCase(text); }
 
 std::string_view WithoutTrailingSpaces(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

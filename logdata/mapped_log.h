@@ -29,6 +29,15 @@ class MappedLog {
   std::int32_t count() const { return count_; }
   // REQUIRES: 1 <= n <= count().
   LogRecord Record(std::int32_t n) const;
+  // Record n in place, valid while the file stays mapped (no copy, for
+  // readers of every record). REQUIRES: 1 <= n <= count().
+  const LogRecord& At(std::int32_t n) const {
+    // LogRecord is a byte array: the mapping holds records in its shape.
+    return *reinterpret_cast<const LogRecord*>(base_ + static_cast<std::size_t>(n - 1) *
+                                                           kRecordLength);
+  }
+  // The mapped records, count() x 200 bytes.
+  const std::uint8_t* bytes() const { return base_; }
 
  private:
   const std::uint8_t* base_ = nullptr;

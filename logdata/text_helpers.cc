@@ -1,14 +1,21 @@
 #include "logdata/text_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "platform/cp437_letters.h"
 
 namespace kesto::logdata {
 namespace {
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-char ToUpper(char c) { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+// Code page 437 letters count as letters, so "jürgen" becomes "Jürgen".
+bool IsLetter(char c) { return platform::Cp437IsLetter(static_cast<std::uint8_t>(c)); }
+char ToUpper(char c) {
+  return static_cast<char>(platform::Cp437ToUpper(static_cast<std::uint8_t>(c)));
+}
+char ToLower(char c) {
+  return static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
+}
 
 }  // namespace
 
@@ -23,7 +30,7 @@ std::string NAMECAS2(std::string_view text) {
   std::string out(text);
   bool in_word = false;
   for (char& c : out) {
-    if (IsUpper(c) || IsLower(c)) {
+    if (IsLetter(c)) {
       c = in_word ? ToLower(c) : ToUpper(c);
       in_word = true;
     } else if (c >= '0' && c <= '9') {

@@ -14,13 +14,14 @@ namespace kesto::logdata {
 std::string TrimBoth(std::string_view text);
 
 // Capitalises a name or a place: the first letter of each word (a run of
-// letters and digits) upper case, the rest lower case ("o'brien" -> "O'Brien",
+// letters, code page 437's accented ones too, and digits) upper case, the rest lower case ("o'brien" -> "O'Brien",
 // "3RD AVE" -> "3rd Ave"); a final " Ii", " Iii" or " Iv" after at least two
 // spaces is upper-cased ("john smith iii" -> "John Smith III").
 std::string NAMECAS2(std::string_view text);
 
 // Upper-cases a call sign, a SELCAL or a key as the add form does: a to z
-// become A to Z, every other byte stays.
+// become A to Z, a code page 437 letter its capital where the code page has
+// one ("ü" -> "Ü"), every other byte stays.
 std::string UpperCase(std::string_view text);
 
 }  // namespace kesto::logdata

@@ -9,17 +9,20 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/fatal.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_hooks.h"
+#include "platform/text_layout.h"
 
 namespace kesto::platform {
 namespace {
@@ -153,8 +156,13 @@ bool CursesTerminal::Fits() const { return LINES >= kScreenRows && COLS >= kScre
 
 void CursesTerminal::DrawTooSmall() {
   erase();
-  mvaddstr(0, 0, "The terminal is too small: KESTO needs 80 columns and 25 lines.");
-  mvaddstr(1, 0, "Please make the window larger.");
+  // Wrapped to the width there is, so that no part of it is cut off.
+  const std::vector<std::string> lines = WrapText(
+      "The terminal is too small: KESTO needs 80 columns and 25 lines.\nPlease make the window "
+      "larger.",
+      std::max(COLS, 1));
+  for (int row = 0; row < static_cast<int>(lines.size()) && row < LINES; ++row)
+    mvaddnstr(row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
   refresh();
 }
 
@@ -285,6 +293,9 @@ InputEvent CursesTerminal::Wait(int timeout_ms) {
     decoded = DecodeInput(pending_, true);
   }
   pending_.erase(0, decoded.length);
+  // Behind the "too small" notice the operator sees no form: a key or a
+  // click there would act unseen (open a form, answer a question).
+  if (!Fits() && decoded.event.kind != InputEvent::Kind::kResize) return InputEvent{};
   if (decoded.refused) beep();  // e.g. no code page 437 form: it could not be stored
   return Deliver(decoded.event);
 }

@@ -89,6 +89,12 @@ class MessageBoxForm : public Form {
     default_ = (style_ & kMbDefaultSecond) && made.size() > 1 ? made[1] : made[0];
   }
   void Load() override { SetFocus(default_); }
+  bool KeyPreview(int /*code*/, int /*modifiers*/) override {
+    if (!(style_ & kMbAnyKey) || (style_ & 15) != kMbOk) return false;
+    answer_ = kAnswerOk;
+    Unload();
+    return true;
+  }
 
  private:
   std::string text_;

@@ -11,6 +11,7 @@ inline constexpr int kMbOk = 0;
 inline constexpr int kMbYesNoCancel = 3;
 inline constexpr int kMbYesNo = 4;
 inline constexpr int kMbDefaultSecond = 256;  // the second button is the default
+inline constexpr int kMbAnyKey = 512;  // with kMbOk: any key answers OK ("press any key")
 
 // Message box answers.
 inline constexpr int kAnswerOk = 1;

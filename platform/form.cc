@@ -198,6 +198,9 @@ void Form::HandleEvent(const InputEvent& event) {
     case InputEvent::Kind::kMouseUp:
       HandleMouse(event);
       break;
+    case InputEvent::Kind::kWheel:
+      HandleWheel(event.code);
+      break;
     default:
       break;
   }
@@ -219,6 +222,7 @@ bool Form::Accelerate(char letter) {
 }
 
 void Form::HandleKey(int code, int modifiers) {
+  if (KeyPreview(code, modifiers)) return;
   if ((modifiers & kAlt) && code < 256 && std::isalnum(code)) {
     if (Accelerate(static_cast<char>(code))) return;
     // No button answers the letter: the focused control's KeyDown may (Alt+D
@@ -256,6 +260,19 @@ void Form::HandleKey(int code, int modifiers) {
     return;
   }
   target->DefaultKey(k, modifiers);
+}
+
+void Form::HandleWheel(int notches) {
+  // The wheel scrolls the list that has the focus (the browses' rows are
+  // one), as that many arrow keys; elsewhere it would walk through the boxes.
+  constexpr int kRowsPerNotch = 3;
+  Control* target = focus_;
+  if (!target || notches == 0) return;
+  if (target->kind() != Control::Kind::kListBox && target->kind() != Control::Kind::kFileListBox)
+    return;
+  const int code = notches < 0 ? key::kUp : key::kDown;
+  const int rows = kRowsPerNotch * (notches < 0 ? -notches : notches);
+  for (int i = 0; i < rows && visible_ && focus_ == target; ++i) HandleKey(code, 0);
 }
 
 Control* Form::ControlAt(int screen_row, int screen_column) const {

@@ -102,6 +102,9 @@ class Form {
   virtual void Load() {}
   // Called when the form is hidden or unloaded by any path.
   virtual void Closed() {}
+  // Sees every key before the focus does (Tab, Esc and Alt letters too);
+  // true when the form took it.
+  virtual bool KeyPreview(int /*code*/, int /*modifiers*/) { return false; }
 
  private:
   void AddControl(std::unique_ptr<Control> control);
@@ -112,6 +115,8 @@ class Form {
   Control* ControlAt(int screen_row, int screen_column) const;
   void HandleKey(int code, int modifiers);
   void HandleMouse(const InputEvent& event);
+  // A turn of the mouse wheel by `notches` (negative: up).
+  void HandleWheel(int notches);
   bool Accelerate(char letter);
 
   std::string name_;

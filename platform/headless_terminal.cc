@@ -36,6 +36,18 @@ HeadlessTerminal& HeadlessTerminal::Click(int row, int column) {
   return Push(std::move(s));
 }
 
+HeadlessTerminal& HeadlessTerminal::Wheel(int row, int column, int notches) {
+  for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+    Step s;
+    s.event.kind = InputEvent::Kind::kWheel;
+    s.event.code = notches < 0 ? -1 : 1;
+    s.event.row = row;
+    s.event.column = column;
+    Push(std::move(s));
+  }
+  return *this;
+}
+
 HeadlessTerminal& HeadlessTerminal::DoubleClick(int row, int column) {
   Step s;
   s.event.kind = InputEvent::Kind::kDoubleClick;

@@ -30,6 +30,8 @@ class HeadlessTerminal : public Terminal {
   HeadlessTerminal& Alt(char letter);
   HeadlessTerminal& Click(int row, int column);
   HeadlessTerminal& DoubleClick(int row, int column);
+  // Turns the mouse wheel over a cell by `notches` (negative: up), one event each.
+  HeadlessTerminal& Wheel(int row, int column, int notches);
   // Presses button 1 at one cell, moves to another and releases it there.
   HeadlessTerminal& Drag(int from_row, int from_column, int to_row, int to_column);
   HeadlessTerminal& Advance(int ms);

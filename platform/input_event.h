@@ -45,6 +45,7 @@ struct InputEvent {
     kMouseDrag,    // moved with button 1 held
     kClick,        // a whole click at row/column
     kDoubleClick,  // a double click at row/column
+    kWheel,        // a notch of the mouse wheel at row/column: code -1 up, +1 down
     kResize,       // the terminal changed size; redraw
     kScriptEnd,    // headless only: the input script is used up
   };

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/cp437_letters.h"
 
 namespace kesto::platform {
 namespace {
@@ -32,7 +32,22 @@ constexpr CsiKey kCsiKeys[] = {
     {'~', 14, key::kF1 + 3, 0},  {'~', 15, key::kF1 + 4, 0}, {'~', 17, key::kF1 + 5, 0},
     {'~', 18, key::kF1 + 6, 0},  {'~', 19, key::kF1 + 7, 0}, {'~', 20, key::kF1 + 8, 0},
     {'~', 21, key::kF1 + 9, 0},  {'~', 23, key::kF1 + 10, 0}, {'~', 24, key::kF1 + 11, 0},
+    // rxvt: Shift+F3 to Shift+F10 as the numbers after F12's.
+    {'~', 25, key::kF1 + 2, kShift}, {'~', 26, key::kF1 + 3, kShift},
+    {'~', 28, key::kF1 + 4, kShift}, {'~', 29, key::kF1 + 5, kShift},
+    {'~', 31, key::kF1 + 6, kShift}, {'~', 32, key::kF1 + 7, kShift},
+    {'~', 33, key::kF1 + 8, kShift}, {'~', 34, key::kF1 + 9, kShift},
+    // rxvt: the shifted cursor keys as lower-case finals.
+    {'a', -1, key::kUp, kShift},  {'b', -1, key::kDown, kShift},
+    {'c', -1, key::kRight, kShift}, {'d', -1, key::kLeft, kShift},
 };
+// rxvt's modifiers of the "ESC [ number ~" keys: the final byte instead of
+// "~" says which.
+struct RxvtModifier {
+  char final;
+  int modifiers;
+};
+constexpr RxvtModifier kRxvtModifiers[] = {{'$', kShift}, {'^', kCtrl}, {'@', kCtrl | kShift}};
 struct Ss3Key {
   char final;
   int code;
@@ -41,7 +56,18 @@ constexpr Ss3Key kSs3Keys[] = {
     {'A', key::kUp},   {'B', key::kDown},   {'C', key::kRight},  {'D', key::kLeft},
     {'H', key::kHome}, {'F', key::kEnd},    {'P', key::kF1},     {'Q', key::kF1 + 1},
     {'R', key::kF1 + 2}, {'S', key::kF1 + 3}, {'M', key::kEnter},
+    // The keypad in application mode.
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'},
+    {'w', '7'}, {'x', '8'}, {'y', '9'}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'}, {'o', '/'}, {'X', '='},
 };
+// rxvt: the cursor keys with Ctrl as ESC O and a lower-case final.
+constexpr Ss3Key kSs3CtrlKeys[] = {
+    {'a', key::kUp}, {'b', key::kDown}, {'c', key::kRight}, {'d', key::kLeft},
+};
+// Replies to queries and other strings a terminal may send (OSC, DCS): up to
+// their terminator, BEL or ESC \, and never longer than this.
+constexpr std::size_t kLongestString = 4096;
 // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
 constexpr char kConsoleFunctionFirst = 'A', kConsoleFunctionLast = 'E';
 
@@ -76,10 +102,11 @@ std::optional<InputEvent> CharacterKey(char32_t c) {
     case 9: return Key(key::kTab);
     case 10:
     case 13: return Key(key::kEnter);
+    case 3:  // Ctrl-C: the raw terminal sends no signal; it leaves a form as Esc does
     case 27: return Key(key::kEscape);
     default: break;
   }
-  if (auto byte = UnicodeToCp437(c)) return Key(*byte);
+  if (auto byte = UnicodeToCp437Nearest(c)) return Key(*byte);
   return std::nullopt;
 }
 
@@ -129,7 +156,12 @@ InputEvent Mouse(InputEvent::Kind kind, int x, int y, int modifiers) {
 // The button byte of a mouse report: which event of the left button it is.
 InputEvent MouseReport(int button, bool released, int x, int y) {
   int modifiers = (button & 4 ? kShift : 0) | (button & 8 ? kAlt : 0) | (button & 16 ? kCtrl : 0);
-  if (button & 64) return {};     // the wheel
+  if (button & 64) {  // the wheel: 64 a notch up, 65 down (66, 67 sideways: nobody's)
+    if ((button & 3) > 1 || released) return {};
+    InputEvent wheel = Mouse(InputEvent::Kind::kWheel, x, y, modifiers);
+    wheel.code = (button & 3) == 0 ? -1 : 1;
+    return wheel;
+  }
   if ((button & 3) == 3) released = true;  // X10 reports any release as button 3
   if (!released && (button & 3) != 0) return {};  // middle and right buttons
   if (released) return Mouse(InputEvent::Kind::kMouseUp, x, y, modifiers);
@@ -157,11 +189,16 @@ DecodedInput DecodeCsi(std::string_view bytes, bool more_may_follow) {
   // Parameters (digits and ';', a leading '<' for SGR mouse), then the final
   // byte in 0x40-0x7E.
   bool sgr_mouse = !bytes.empty() && bytes[0] == '<';
+  bool private_marker = !bytes.empty() && (bytes[0] == '?' || bytes[0] == '=' || bytes[0] == '>');
   std::vector<int> numbers;
   bool in_number = false;
-  std::size_t i = sgr_mouse ? 1 : 0;
+  bool separated = false;  // a ';' came
+  std::size_t i = sgr_mouse || private_marker ? 1 : 0;
   for (; i < bytes.size(); ++i) {
     char c = bytes[i];
+    // rxvt's Shift form of "ESC [ number ~" ends in '$', a byte that is an
+    // intermediate elsewhere.
+    if (c == '$' && in_number && !separated && !sgr_mouse && !private_marker) break;
     if (c >= '0' && c <= '9') {
       if (!in_number) numbers.push_back(0);
       in_number = true;
@@ -170,6 +207,7 @@ DecodedInput DecodeCsi(std::string_view bytes, bool more_may_follow) {
     } else if (c == ';') {
       if (!in_number) numbers.push_back(0);
       in_number = false;
+      separated = true;
     } else if (c >= 0x40 && c <= 0x7E) {
       break;
     } else if (c < 0x20 || c > 0x3F) {
@@ -180,6 +218,7 @@ DecodedInput DecodeCsi(std::string_view bytes, bool more_may_follow) {
   const char final = bytes[i];
   const std::size_t length = kPrefix + i + 1;
   auto number = [&](std::size_t n) { return n < numbers.size() ? numbers[n] : 0; };
+  if (private_marker) return Refused(length);  // a reply to a query
   if (sgr_mouse) {
     if ((final != 'M' && final != 'm') || numbers.size() != 3) return Refused(length);
     return Taken(length, MouseReport(number(0), final == 'm', number(1), number(2)));
@@ -193,27 +232,62 @@ DecodedInput DecodeCsi(std::string_view bytes, bool more_may_follow) {
   }
   // "ESC [ A", "ESC [ 1 ; 5 A": no number but the modifier; "ESC [ 5 ~",
   // "ESC [ 5 ; 3 ~": the number, then the modifier.
-  const bool tilde = final == '~';
+  int rxvt_modifiers = 0;
+  for (const RxvtModifier& m : kRxvtModifiers)
+    if (m.final == final && numbers.size() == 1) rxvt_modifiers = m.modifiers;
+  const bool tilde = final == '~' || rxvt_modifiers != 0;
+  const char table_final = tilde ? '~' : final;
   const int key_number = tilde ? number(0) : -1;
   const int modifier = numbers.size() >= 2 ? number(1) : 0;
   if (!tilde && !numbers.empty() && number(0) != 1) return Refused(length);
   for (const CsiKey& k : kCsiKeys) {
-    if (k.final == final && k.number == key_number)
-      return Taken(length, Key(k.code, k.modifiers | ModifiersOf(modifier)));
+    if (k.final == table_final && k.number == key_number)
+      return Taken(length, Key(k.code, k.modifiers | rxvt_modifiers | ModifiersOf(modifier)));
   }
   return Refused(length);
 }
 
-// ESC O final: `bytes` starts after the "O".
+// ESC O [modifier] final: `bytes` starts after the "O". Older xterms and
+// some emulators put the modifier between ("ESC O 5 A", "ESC O 1;2 P").
 DecodedInput DecodeSs3(std::string_view bytes, bool more_may_follow) {
   constexpr std::size_t kPrefix = 2;  // ESC O
   if (bytes.empty()) {
     if (more_may_follow) return Incomplete();
     return Taken(kPrefix, Key('O', kAlt));
   }
+  std::size_t i = 0;
+  int modifier = 0;
+  for (; i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';'); ++i) {
+    if (bytes[i] == ';') modifier = 0;
+    else if (modifier < 100) modifier = modifier * 10 + (bytes[i] - '0');
+  }
+  if (i == bytes.size()) return more_may_follow ? Incomplete() : Refused(kPrefix + i);
+  const char final = bytes[i];
+  const std::size_t length = kPrefix + i + 1;
+  if (final < 0x40 || final > 0x7E) return Refused(kPrefix + i);  // not a sequence
   for (const Ss3Key& k : kSs3Keys)
-    if (k.final == bytes[0]) return Taken(kPrefix + 1, Key(k.code));
-  return Refused(kPrefix + 1);
+    if (k.final == final) return Taken(length, Key(k.code, ModifiersOf(modifier)));
+  for (const Ss3Key& k : kSs3CtrlKeys)
+    if (k.final == final) return Taken(length, Key(k.code, kCtrl | ModifiersOf(modifier)));
+  return Refused(length);
+}
+
+// A string the terminal sends (OSC "ESC ] digits ...", DCS "ESC P digit ..."),
+// up to and with its terminator: taken whole and given to nobody.
+DecodedInput DecodeString(std::string_view bytes, bool more_may_follow) {
+  for (std::size_t i = 2; i < bytes.size() && i < kLongestString; ++i) {
+    if (bytes[i] == '\a') return Refused(i + 1);
+    if (bytes[i] == kEsc && i + 1 < bytes.size()) return Refused(bytes[i + 1] == '\\' ? i + 2 : i);
+  }
+  if (bytes.size() >= kLongestString) return Refused(kLongestString);
+  return more_may_follow ? Incomplete() : Refused(bytes.size());
+}
+
+bool StartsString(std::string_view bytes) {
+  if (bytes.size() < 3) return false;
+  const char third = bytes[2];
+  const bool digit = third >= '0' && third <= '9';
+  return (bytes[1] == ']' && digit) || (bytes[1] == 'P' && (digit || third == '>' || third == '|'));
 }
 
 }  // namespace
@@ -228,6 +302,7 @@ DecodedInput DecodeInput(std::string_view bytes, bool more_may_follow) {
     return DecodeCsi(bytes.substr(2), more_may_follow);
   }
   if (second == 'O') return DecodeSs3(bytes.substr(2), more_may_follow);
+  if (StartsString(bytes)) return DecodeString(bytes, more_may_follow);
   if (second == kEsc) return Taken(1, Key(key::kEscape));
   // ESC + a character: that key with Alt.
   DecodedInput rest = DecodeCharacter(bytes.substr(1), more_may_follow);

@@ -3,9 +3,13 @@
 
 // The terminal's input bytes read as keys and mouse reports, without curses:
 // UTF-8 characters, the control keys, Alt as ESC + key, the cursor, editing
-// and function keys in their xterm, VT220, rxvt and Linux console forms (with
-// xterm's modifier parameter), SGR and X10 mouse reports, and the in-band
-// size reports. A pure function: bytes in, one event out.
+// and function keys in their xterm, VT220, rxvt, VT100 application keypad and
+// Linux console forms (with xterm's modifier parameter, rxvt's modifier
+// finals), SGR and X10 mouse reports, and the in-band size reports. Any other
+// escape sequence, and a string the terminal sends (OSC, DCS), is taken whole
+// and refused, so none of it reaches a box as text. A letter code page 437
+// lacks comes as its nearest letter ("Ł" as "L"); Ctrl-C is Esc. A pure
+// function: bytes in, one event out.
 
 #include <cstddef>
 #include <string_view>
@@ -26,8 +30,8 @@ struct DecodedInput {
 // Escape key, ESC + a character that starts no sequence is that key with Alt,
 // and an unfinished sequence is dropped as refused. Mouse reports come back
 // as the raw button events kMouseDown, kMouseDrag and kMouseUp of the left
-// button at 0-based terminal row and column (other buttons and the wheel take
-// their bytes and give kNone); an in-band size report gives kResize with the
+// button at 0-based terminal row and column, and kWheel for a notch of the
+// wheel (other buttons take their bytes and give kNone); an in-band size report gives kResize with the
 // new size in row (lines) and column (columns).
 DecodedInput DecodeInput(std::string_view bytes, bool more_may_follow);
 

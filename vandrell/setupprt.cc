@@ -20,7 +20,7 @@ constexpr PrinterChoice kChoices[] = {
 };
 
 // A printer button that can carry the preselection mark: a pointer in the
-// cell before the button.
+// cell before the button while the focus is elsewhere.
 class ChoiceButton : public platform::Button {
  public:
   ChoiceButton(std::string name, platform::Bounds bounds, std::string_view caption)
@@ -30,7 +30,9 @@ class ChoiceButton : public platform::Button {
   void Draw(platform::Canvas& canvas, int origin_row, int origin_column,
             bool focused) const override {
     Button::Draw(canvas, origin_row, origin_column, focused);
-    const std::uint8_t mark = marked ? 0x10 : ' ';  // the right-pointing triangle
+    // The right-pointing triangle; the focused button shows the focus's own
+    // pointer, so the chosen one carries one mark, never two.
+    const std::uint8_t mark = marked && !focused ? 0x10 : ' ';
     const int bg = form()->back_colour() >= 0 ? form()->back_colour() : platform::pc::kLightGrey;
     canvas.Put(origin_row + bounds().row, origin_column + bounds().column - 2, mark,
                static_cast<std::uint8_t>(platform::TextColourOn(bg, form()->fore_colour())),

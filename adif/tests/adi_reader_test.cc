@@ -79,6 +79,8 @@ TEST(AdiReaderTest, FaultsNameTheLineAndOffset) {
       {"length past the end", "<EOH>\n<CALL:4>W1AW<EOR>\n<NAME:40>Fred<EOR>\n",
        "runs past the end", 3, 24},
       {"negative length", "<EOH>\n<CALL:-4>W1AW<EOR>\n", "not a number", 2, 6},
+      {"a length of many digits", "<CALL:123456789012345678901234>W1AW<EOR>",
+       "runs past the end", 1, 0},
       {"non-numeric length", "<EOH>\n<CALL:4>W1AW<EOR><NAME:x>Fred<EOR>", "not a number", 2, 23},
       {"truncated field", "<EOH>\n<CALL:4>W1AW<EOR>\n<CALL:4>K1AB<NAM", "cut off", 3, 36},
       {"truncated record", "<EOH>\n<CALL:4>W1AW<EOR>\r\n<CALL:4>K1AB<NAME:4>Fred",

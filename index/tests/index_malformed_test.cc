@@ -160,6 +160,52 @@ TEST_F(IndexFatalDeathTest, TruncatedFileEndsTheProgram) {
       ::testing::ExitedWithCode(1), "  ERROR WHILE READING FILE - Record Number 0");
 }
 
+TEST_F(IndexFatalDeathTest, AMissingLogIndexNamesTheFileAndTheRemedy) {
+  EXPECT_EXIT(
+      {
+        SetIdxFatalHandler(nullptr);
+        IdxOpen("KESTO.IDX", 1, 0);
+      },
+      ::testing::ExitedWithCode(1),
+      "  ERROR - CANNOT OPEN/CLOSE FILE - Record Number 0\n"
+      "  KESTO.IDX cannot be opened: run vandrell in this directory to rebuild it\n");
+}
+
+TEST_F(IndexFatalDeathTest, ADamagedLogIndexNamesTheFileAndTheRemedy) {
+  WriteBytes("KESTO.IDX", std::string(500, '\0'));
+  EXPECT_EXIT(
+      {
+        SetIdxFatalHandler(nullptr);
+        IdxOpen("kesto.idx", 1, 0);
+      },
+      ::testing::ExitedWithCode(1),
+      "  ERROR WHILE READING FILE - Record Number 0\n"
+      "  KESTO.IDX is damaged: move it aside and run vandrell in this directory to rebuild it\n");
+}
+
+TEST(IdxFatalAdvice, NamesTheFileAndWhatToDo) {
+  struct Case {
+    int code;
+    const char* file;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {kOpenCloseError, "KESTO.IDX",
+       "  KESTO.IDX cannot be opened: run vandrell in this directory to rebuild it"},
+      {kOpenCloseError, "/logs/qsl.idx",
+       "  QSL.IDX cannot be opened: run vandrell in this directory to make it anew"},
+      {kReadError, "QSL.IDX",
+       "  QSL.IDX is damaged: move it aside and run vandrell in this directory to make it anew"},
+      {kWriteError, "KESTO.IDX",
+       "  KESTO.IDX cannot be written: check the free space on the disk and that the file may be "
+       "written"},
+      {kOpenCloseError, "BEAMHEAD.IDX", "  BEAMHEAD.IDX cannot be opened"},
+      {kReadError, "SCRATCH.IDX", "  SCRATCH.IDX is damaged"},
+      {kReadError, "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IdxFatalAdvice(c.code, c.file), c.advice) << c.file;
+}
+
 TEST(IdxFatalText, FillsMessageAndNumber) {
   EXPECT_EQ(IdxFatalText(kWriteError, 2054), "  ERROR WHILE WRITING FILE - Record Number 2054");
 }

@@ -48,6 +48,8 @@ TEST(LogKeysTest, AddFormRule) {
       {"W1AW", "", "  Newington", "W1AW|-|-"},
       {"K1JT", "joe", "princeton nj", "K1JT|!JOE|#PRINCETON"},
       {"G3SXW", "1st", "\x8e" "bo", "G3SXW|!1ST|#\x8e" "BO"},  // not A-Z: left as it is
+      // Code page 437 letters become their capitals: m\x81ller -> M\x9ALLER, k\x94ln -> K\x99LN.
+      {"DL2XYZ", "j\x81rgen", "k\x94ln", "DL2XYZ|!J\x9ARGEN|#K\x99LN"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Show(AddFormKeys(InMemory(c.call, c.name, c.qth))), c.keys)

@@ -19,11 +19,7 @@ using logdata::LogRecord;
 
 constexpr std::size_t kTextSearchMax = 8;
 
-std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+std::string Upper(const std::string& text) { return logdata::UpperCase(text); }
 
 }  // namespace
 
@@ -413,7 +409,7 @@ void IndexBrowse::KeyPress(int& k) {
       }
       return;
     }
-    search_ += static_cast<char>(std::toupper(code));
+    search_ += Upper(std::string(1, static_cast<char>(code)));
   }
   Search();
 }

@@ -44,13 +44,15 @@ std::string RowText(const LogRecord& record) {
 }
 
 std::string NameRowText(const LogRecord& record) {
-  return Front(record) + Padded(record, field::Name) + "  " +
-         Padded(record, field::Cmnt).substr(0, 17);
+  return (Front(record) + Padded(record, field::Name) + "  " +
+          Padded(record, field::Cmnt).substr(0, 17))
+      .substr(0, kRowWidth);
 }
 
 std::string QthRowText(const LogRecord& record) {
-  return Front(record) + Padded(record, field::Qth) + "  " +
-         Padded(record, field::Cmnt).substr(0, 17);
+  return (Front(record) + Padded(record, field::Qth) + "  " +
+          Padded(record, field::Cmnt).substr(0, 17))
+      .substr(0, kRowWidth);
 }
 
 }  // namespace kesto::browse

@@ -42,7 +42,7 @@ void Recovery::Create() {
   };
   OkButton->on_got_focus = [this] {
     std::string prefix = logdata::TrimBoth(CallText->text());
-    for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    prefix = logdata::UpperCase(prefix);
     CallText->SetText(prefix);
     if (!first_time_) {
       // Back to the call box for the next search; the search still runs.
@@ -64,7 +64,8 @@ void Recovery::Search(const std::string& prefix) {
   // Record 0 is never a contact: it is what the seek yields past the last key.
   std::int32_t n = index::IdxSeek(prefix.c_str(), 0, index::kKestoIdxSlot);
   if (n < 1) {
-    platform::MessageBox(prefix + " not found, press any key", platform::kMbOk, "");
+    platform::MessageBox(prefix + " not found, press any key", platform::kMbOk | platform::kMbAnyKey,
+                         "");
     Unload();
     return;
   }

@@ -30,7 +30,8 @@ void RecSave::Create() {
   int row = 1;
   for (const Row& r : kRows) {
     auto& button = Add<platform::Button>(r.button, platform::Bounds{row, 2, 1, 12}, r.caption);
-    Add<platform::Label>(std::string(r.button) + "Label", platform::Bounds{row, 16, 1, 18},
+    // The labels end a column short of the border's inner column.
+    Add<platform::Label>(std::string(r.button) + "Label", platform::Bounds{row, 15, 1, 18},
                          r.label);
     std::int16_t answer = r.answer;
     button.on_click = [this, answer] {

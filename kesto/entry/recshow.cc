@@ -29,10 +29,7 @@ using platform::Bounds;
 
 constexpr int kViewTicksToClose = 6;
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+std::string Upper(const std::string& text) { return logdata::UpperCase(text); }
 
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -9,7 +9,7 @@ namespace kesto::shell {
 StartMode ParseCommandLine(std::string_view argument) {
   StartMode mode;
   mode.argument = logdata::TrimBoth(argument);
-  for (char& c : mode.argument) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  mode.argument = logdata::UpperCase(mode.argument);
   if (mode.argument.size() <= 1) return mode;
   mode.call = mode.argument.substr(1);
   switch (mode.argument[0]) {

@@ -38,6 +38,31 @@ TEST(NamecasTest, Table) {
   for (const auto& [in, out] : cases) EXPECT_EQ(NAMECAS2(in), out) << "\"" << in << "\"";
 }
 
+TEST(NamecasTest, CodePage437LettersAreLettersOfTheWord) {
+  // In code page 437 bytes: ü 81, Ü 9A, é 82, É 90, ö 94, Ö 99, ñ A4, ß E1.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"j\x81rgen", "J\x81rgen"},
+      {"J\x9ARGEN M\x9ALLER", "J\x81rgen M\x81ller"},
+      {"\x82mile", "\x90mile"},
+      {"\x99STERSUND", "\x99stersund"},
+      {"espa\xA4" "a", "Espa\xA4" "a"},
+      {"stra\xE1" "e", "Stra\xE1" "e"},
+      {"k\x94ln-s\x81" "d", "K\x94ln-S\x81" "d"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(NAMECAS2(in), out) << "\"" << in << "\"";
+}
+
+TEST(UpperCaseTest, CodePage437LettersBecomeTheirCapitals) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"dl1abc/p", "DL1ABC/P"},
+      {"m\x81ller", "M\x9ALLER"},            // ü -> Ü
+      {"\x82t\x82", "\x90T\x90"},           // é -> É
+      {"stra\xE1" "e \x83", "STRA\xE1" "E \x83"},  // ß and â have no capital
+      {"\xA4\x87\x91", "\xA5\x80\x92"},     // ñ ç æ
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(UpperCase(in), out) << "\"" << in << "\"";
+}
+
 TEST(NumberTextTest, WithAndWithoutTheLeadingBlank) {
   struct Case {
     double value;

@@ -218,6 +218,30 @@ TEST_F(FormsTest, ListBoxSelectsWithKeysAndClicksAndReportsDoubleClicks) {
   EXPECT_EQ(doubles, (std::vector<int>{9}));
 }
 
+TEST_F(FormsTest, TheWheelScrollsTheFocusedListThreeRowsANotchAndLeavesBoxesAlone) {
+  std::vector<int> selected;
+  ListBox* list = nullptr;
+  ScriptedForm form([&](ScriptedForm& f) {
+    list = &f.Add<ListBox>("List", Bounds{0, 2, 5, 30});
+    for (int i = 0; i < 20; ++i) list->AddItem("Item " + std::to_string(i));
+    f.Add<TextBox>("Box", Bounds{6, 2, 1, 20});
+    Button& done = f.Add<Button>("Done", Bounds{8, 2, 1, 12}, "&Done");
+    done.on_click = [&f] { f.Unload(); };
+    f.SetCancelButton(&done);
+  });
+  auto note = [&](HeadlessTerminal&) { selected.push_back(list->list_index()); };
+  term().Key(key::kDown).Then(note);             // item 0
+  term().Wheel(4, 10, 2).Then(note);             // two notches down: item 6
+  term().Wheel(4, 10, -1).Then(note);            // one up: item 3
+  term().Key(key::kTab).Wheel(4, 10, 3).Then([&](HeadlessTerminal&) {
+    // The box has the focus: the wheel neither moves it nor the list.
+    EXPECT_EQ(form.focused()->name(), "Box");
+  });
+  term().Then(note).Key(key::kEscape);
+  form.ShowModal();
+  EXPECT_EQ(selected, (std::vector<int>{0, 6, 3, 3}));
+}
+
 TEST_F(FormsTest, KeyDownSeesNavigationKeysWithModifiers) {
   std::vector<std::pair<int, int>> seen;
   ScriptedForm form([&](ScriptedForm& f) {

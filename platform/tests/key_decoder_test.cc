@@ -41,6 +41,17 @@ TEST(KeyDecoderTest, EachSequenceIsItsEventAndTakesAllItsBytes) {
       {"Tab", "\t", Kind::kKey, key::kTab, 0},
       {"Backspace (DEL)", "\x7F", Kind::kKey, key::kBackspace, 0},
       {"Backspace (BS)", "\b", Kind::kKey, key::kBackspace, 0},
+      {"Ctrl-C is Esc", "\x03", Kind::kKey, key::kEscape, 0},
+      // Letters code page 437 lacks: the nearest letter, never dropped.
+      {"L with stroke", "\xC5\x81", Kind::kKey, 'L', 0},
+      {"l with stroke", "\xC5\x82", Kind::kKey, 'l', 0},
+      {"o with double acute", "\xC5\x91", Kind::kKey, 'o', 0},
+      {"S with caron", "\xC5\xA0", Kind::kKey, 'S', 0},
+      {"A with tilde", "\xC3\x83", Kind::kKey, 'A', 0},
+      {"o with stroke", "\xC3\xB8", Kind::kKey, 'o', 0},
+      {"s with comma below", "\xC8\x99", Kind::kKey, 's', 0},
+      {"the euro sign", "\xE2\x82\xAC", Kind::kKey, 'E', 0},
+      {"a right single quote", "\xE2\x80\x99", Kind::kKey, '\'', 0},
       // Alt letters: ESC + letter.
       {"Alt+a", "\x1b" "a", Kind::kKey, 'a', kAlt},
       {"Alt+Y", "\x1bY", Kind::kKey, 'Y', kAlt},
@@ -74,6 +85,25 @@ TEST(KeyDecoderTest, EachSequenceIsItsEventAndTakesAllItsBytes) {
       {"PgUp", "\x1b[5~", Kind::kKey, key::kPageUp, 0},
       {"PgDn", "\x1b[6~", Kind::kKey, key::kPageDown, 0},
       {"Ctrl+PgDn", "\x1b[6;5~", Kind::kKey, key::kPageDown, kCtrl},
+      {"Ctrl+Home (VT220)", "\x1b[1;5~", Kind::kKey, key::kHome, kCtrl},
+      {"Shift+End (VT220)", "\x1b[4;2~", Kind::kKey, key::kEnd, kShift},
+      {"Ctrl+Home (rxvt)", "\x1b[7^", Kind::kKey, key::kHome, kCtrl},
+      {"Shift+End (rxvt)", "\x1b[8$", Kind::kKey, key::kEnd, kShift},
+      {"Ctrl+Shift+Home (rxvt)", "\x1b[7@", Kind::kKey, key::kHome, kCtrl | kShift},
+      {"Shift+PgUp (rxvt)", "\x1b[5$", Kind::kKey, key::kPageUp, kShift},
+      {"Ctrl+Delete (rxvt)", "\x1b[3^", Kind::kKey, key::kDelete, kCtrl},
+      {"Ctrl+End (xterm)", "\x1b[1;5F", Kind::kKey, key::kEnd, kCtrl},
+      {"Alt+Home (xterm)", "\x1b[1;3H", Kind::kKey, key::kHome, kAlt},
+      {"Ctrl+Home (application mode, older xterm)", "\x1bO5H", Kind::kKey, key::kHome, kCtrl},
+      {"Shift+End (application mode)", "\x1bO1;2F", Kind::kKey, key::kEnd, kShift},
+      {"Ctrl+Up (application mode)", "\x1bO5A", Kind::kKey, key::kUp, kCtrl},
+      {"Shift+Up (rxvt)", "\x1b[a", Kind::kKey, key::kUp, kShift},
+      {"Shift+Left (rxvt)", "\x1b[d", Kind::kKey, key::kLeft, kShift},
+      {"Ctrl+Down (rxvt)", "\x1bOb", Kind::kKey, key::kDown, kCtrl},
+      {"Ctrl+Right (rxvt)", "\x1bOc", Kind::kKey, key::kRight, kCtrl},
+      {"keypad 7, application mode", "\x1bOw", Kind::kKey, '7', 0},
+      {"keypad 0, application mode", "\x1bOp", Kind::kKey, '0', 0},
+      {"keypad minus, application mode", "\x1bOm", Kind::kKey, '-', 0},
       // Function keys.
       {"F1 (xterm)", "\x1bOP", Kind::kKey, key::kF1, 0},
       {"F4 (xterm)", "\x1bOS", Kind::kKey, key::kF1 + 3, 0},
@@ -84,6 +114,12 @@ TEST(KeyDecoderTest, EachSequenceIsItsEventAndTakesAllItsBytes) {
       {"F10", "\x1b[21~", Kind::kKey, key::kF1 + 9, 0},
       {"F12", "\x1b[24~", Kind::kKey, key::kF1 + 11, 0},
       {"Ctrl+F5", "\x1b[15;5~", Kind::kKey, key::kF1 + 4, kCtrl},
+      {"Shift+F3 (application mode, older xterm)", "\x1bO2R", Kind::kKey, key::kF1 + 2, kShift},
+      {"Ctrl+F2 (application mode)", "\x1bO1;5Q", Kind::kKey, key::kF1 + 1, kCtrl},
+      {"Ctrl+F1 (rxvt)", "\x1b[11^", Kind::kKey, key::kF1, kCtrl},
+      {"Shift+F3 (rxvt)", "\x1b[25~", Kind::kKey, key::kF1 + 2, kShift},
+      {"Shift+F10 (rxvt)", "\x1b[34~", Kind::kKey, key::kF1 + 9, kShift},
+      {"Shift+F5 (rxvt)", "\x1b[15$", Kind::kKey, key::kF1 + 4, kShift},
       {"F1 (Linux console)", "\x1b[[A", Kind::kKey, key::kF1, 0},
       {"F5 (Linux console)", "\x1b[[E", Kind::kKey, key::kF1 + 4, 0},
       {"keypad Enter", "\x1bOM", Kind::kKey, key::kEnter, 0},
@@ -94,7 +130,10 @@ TEST(KeyDecoderTest, EachSequenceIsItsEventAndTakesAllItsBytes) {
       {"SGR press with Ctrl", "\x1b[<16;1;1M", Kind::kMouseDown, 0, kCtrl, 0, 0},
       {"SGR press far right", "\x1b[<0;300;200M", Kind::kMouseDown, 0, 0, 199, 299},
       {"SGR right button", "\x1b[<2;10;5M", Kind::kNone, 0, 0},
-      {"SGR wheel", "\x1b[<64;10;5M", Kind::kNone, 0, 0},
+      {"SGR wheel up", "\x1b[<64;10;5M", Kind::kWheel, -1, 0, 4, 9},
+      {"SGR wheel down", "\x1b[<65;10;5M", Kind::kWheel, 1, 0, 4, 9},
+      {"SGR wheel sideways", "\x1b[<66;10;5M", Kind::kNone, 0, 0},
+      {"X10 wheel down", "\x1b[M" "a*%", Kind::kWheel, 1, 0, 4, 9},
       // X10: ESC [ M, then button, x and y each plus 32.
       {"X10 press", "\x1b[M" " *%", Kind::kMouseDown, 0, 0, 4, 9},
       {"X10 release", "\x1b[M#*%", Kind::kMouseUp, 0, 0, 4, 9},
@@ -112,6 +151,9 @@ TEST(KeyDecoderTest, EachSequenceIsItsEventAndTakesAllItsBytes) {
       EXPECT_EQ(d.event.code, c.code) << Describe(d);
       EXPECT_EQ(d.event.modifiers, c.modifiers) << Describe(d);
     } else if (c.kind != Kind::kNone) {
+      if (c.kind == Kind::kWheel) {
+        EXPECT_EQ(d.event.code, c.code) << Describe(d);
+      }
       EXPECT_EQ(d.event.row, c.row) << Describe(d);
       EXPECT_EQ(d.event.column, c.column) << Describe(d);
       EXPECT_EQ(d.event.modifiers, c.modifiers) << Describe(d);
@@ -133,6 +175,21 @@ TEST(KeyDecoderTest, ASequenceTakesOnlyItsOwnBytes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1:256:0", "1:120:0", "1:100:4", "2:0:0", "1:130:0"}));
 }
 
+TEST(KeyDecoderTest, SequencesOfNoKeyLeaveNoTextBehind) {
+  // What a box would be typed: the characters among unknown sequences.
+  const std::string input =
+      "a\x1b[E" "b\x1b[1;5E" "c\x1b[27;5;13~" "d\x1b]11;rgb:0/0/0\a" "e\x1bOE" "f\x1b[200~" "g";
+  std::string typed;
+  std::string rest = input;
+  while (!rest.empty()) {
+    DecodedInput d = DecodeInput(rest, true);
+    ASSERT_GT(d.length, 0u) << rest;
+    if (d.event.kind == Kind::kKey && key::IsCharacter(d.event.code)) typed += static_cast<char>(d.event.code);
+    rest.erase(0, d.length);
+  }
+  EXPECT_EQ(typed, "abcdefg");
+}
+
 TEST(KeyDecoderTest, APrefixWaitsForMoreAndStandsAloneWhenNoMoreComes) {
   struct Prefix {
     const char* what;
@@ -148,6 +205,8 @@ TEST(KeyDecoderTest, APrefixWaitsForMoreAndStandsAloneWhenNoMoreComes) {
       {"half a CSI", "\x1b[1;", Kind::kNone, 0, 0},
       {"half an SGR report", "\x1b[<0;10", Kind::kNone, 0, 0},
       {"half an X10 report", "\x1b[M ", Kind::kNone, 0, 0},
+      {"half an SS3 key with its modifier", "\x1bO5", Kind::kNone, 0, 0},
+      {"half an OSC reply", "\x1b]11;rgb:00", Kind::kNone, 0, 0},
       {"half a UTF-8 character", "\xC3", Kind::kNone, 0, 0},
   };
   for (const Prefix& p : prefixes) {
@@ -179,7 +238,22 @@ TEST(KeyDecoderTest, GarbageIsRefusedAndNeverStallsTheInput) {
       {"a control byte inside a CSI", "\x1b[1\x01", 3},
       {"stray continuation byte", "\x80", 1},
       {"overlong UTF-8", "\xC0\xAF", 1},
-      {"UTF-8 with no code page 437 form", "\xE2\x82\xAC", 3},  // the euro sign
+      {"UTF-8 with no code page 437 form nor a nearest letter", "\xE4\xB8\xAD", 3},
+      // Whole sequences of no key: none of their bytes is typing.
+      {"keypad 5 (xterm)", "\x1b[E", 3},
+      {"Ctrl+keypad 5 (xterm)", "\x1b[1;5E", 6},
+      {"keypad 5 (application mode)", "\x1bOE", 3},
+      {"focus in", "\x1b[I", 3},
+      {"bracketed paste start", "\x1b[200~", 6},
+      {"xterm modifyOtherKeys", "\x1b[27;5;13~", 10},
+      {"CSI u key", "\x1b[13;5u", 7},
+      {"an intermediate byte", "\x1b[2 q", 5},
+      {"a device attributes reply", "\x1b[?64;1;2c", 10},
+      {"a mode report reply with '$'", "\x1b[?1;2$y", 8},
+      {"an unknown Linux console key", "\x1b[[Z", 4},
+      {"an OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\a", 24},
+      {"an OSC reply ended by ESC \\", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\", 25},
+      {"a DCS reply", "\x1bP1$r0m\x1b\\", 9},
       {"a huge number", "\x1b[99999999999999999999~", 23},
   };
   for (const Garbage& g : cases) {

@@ -23,7 +23,8 @@ fail() {
   exit 1
 }
 
-# start_shell DIR: a shell in DIR inside an 80x25 terminal of its own.
+# start_shell DIR: a shell in DIR inside an 80x25 terminal of its own (its
+# TERM is $PANE_TERM when set, as an operator may have it inside tmux).
 start_shell() {
   local dir="$1"
   cat >"$WORK_DIR/tmux.conf" <<CONF
@@ -32,7 +33,7 @@ set -g status off
 set -g escape-time 0
 CONF
   tmx -f "$WORK_DIR/tmux.conf" new-session -d -s main -x 80 -y 25 -c "$dir" \
-    "env -i PATH=$BIN_DIR:/usr/bin:/bin HOME=$WORK_DIR TERM=tmux-256color LANG=C.UTF-8 PS1='READY\$ ' bash --norc --noprofile"
+    "env -i PATH=$BIN_DIR:/usr/bin:/bin HOME=$WORK_DIR TERM=${PANE_TERM:-tmux-256color} LANG=C.UTF-8 PS1='READY\$ ' bash --norc --noprofile"
   wait_for 'READY\$'
 }
 

@@ -82,6 +82,40 @@ TEST_F(VandrellFormsTest, SetupprtPreselectsTheButtonOfTheCurrentType) {
   }
 }
 
+// The screen's pointers (U+25BA) on each row that holds one.
+std::vector<std::string> PointerRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  while (start < screen.size()) {
+    std::size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    std::string row = screen.substr(start, end - start);
+    for (std::size_t at = row.find("\u25BA"); at != std::string::npos; at = row.find("\u25BA", at + 1))
+      rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+TEST_F(VandrellFormsTest, SetupprtShowsOneMarkOnTheChosenPrinter) {
+  Setupprt form(1);
+  std::vector<std::string> at_start, after_tab;
+  term().Then([&](platform::HeadlessTerminal& t) { at_start = PointerRows(t.ScreenText()); });
+  term().Key(platform::key::kTab).Then([&](platform::HeadlessTerminal& t) {
+    after_tab = PointerRows(t.ScreenText());
+  });
+  term().Key(kEnter);
+  form.ShowModal();
+  // The chosen printer has the focus: its one pointer.
+  ASSERT_EQ(at_start.size(), 1u);
+  EXPECT_NE(at_start[0].find("IBM ProPrinter"), std::string::npos);
+  // The focus on the next: the chosen keeps its mark, the focused its pointer.
+  ASSERT_EQ(after_tab.size(), 2u);
+  EXPECT_NE(after_tab[0].find("IBM ProPrinter"), std::string::npos);
+  EXPECT_NE(after_tab[1].find("HP LaserJet III"), std::string::npos);
+  EXPECT_EQ(form.printer_type(), 2);
+}
+
 TEST_F(VandrellFormsTest, SetupprtButtonsSetTheirType) {
   const struct {
     char letter;

@@ -123,6 +123,21 @@ TEST_F(BrwsCallTest, UpAndDownScrollOneRowAtThePageEdges) {
   EXPECT_THAT(selected, ElementsAre(17, 17, 17, 0, 0));
 }
 
+TEST_F(BrwsCallTest, TheMouseWheelScrollsThreeRowsANotch) {
+  MakeLog(NumberedCalls(40));
+  BrwsCall form(session());
+  std::vector<std::string> seen;
+  auto snap = [&](auto&) {
+    seen.push_back(PageStart(form) + " row " + std::to_string(form.list().list_index()));
+  };
+  // Down two notches: six rows; then to the page's foot, where a notch
+  // scrolls the page by three; up a notch: three rows back.
+  term().Wheel(10, 20, 2).Then(snap);
+  term().Wheel(10, 20, 4).Then(snap).Wheel(10, 20, -1).Then(snap).Key(key::kEscape);
+  form.ShowModal();
+  EXPECT_THAT(seen, ElementsAre("K000 x18 row 6", "K001 x18 row 17", "K001 x18 row 14"));
+}
+
 TEST_F(BrwsCallTest, TypedSearchMovesThePageAndShowsTheTextInTheTitle) {
   std::vector<Contact> log = NumberedCalls(30);
   for (const char* c : {"W1AW", "W1ZZ", "W1AA", "W2XY", "VE3ABC", "W1"}) log.push_back({c});

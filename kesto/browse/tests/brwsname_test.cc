@@ -124,10 +124,31 @@ TEST_F(BrwsNameTest, RowTextsCarryTheNameOrThePlace) {
     term().Then([&](auto&) { qth_row = form.list().List(0); }).Key(key::kEscape);
     form.ShowModal();
   }
+  // Both stop at 74 columns, one before the scroll bar, as the call rows do.
   const std::string front = "DL1ABC       12/31/95 23:59    14070.5 CW      ";
-  EXPECT_EQ(name_row, front + "Hans      " + "  " + "first contact eve");
-  EXPECT_EQ(qth_row,
-            front + "Berlin-Charlottenburg" + std::string(20, ' ') + "  " + "first contact eve");
+  EXPECT_EQ(name_row, front + "Hans      " + "  " + "first contact e");
+  EXPECT_EQ(qth_row, front + "Berlin-Charlottenburg" + std::string(6, ' '));
+}
+
+TEST_F(BrwsNameTest, RowsLeaveAColumnBeforeTheScrollBar) {
+  std::vector<Contact> log = {{"DL1ABC", "Hans", "Berlin Charlottenburg Wilmersdorf Spandau",
+                               "123195", "2359", "14070.5", 2, "first contact ever made and more"}};
+  MakeLog(log);
+  // Screen row 3 is the list's first row; the list starts at column 2, the
+  // scroll bar stands at column 77: column 76 stays blank.
+  char name_cell = 0, qth_cell = 0;
+  {
+    BrwsName form(session());
+    term().Then([&](auto& t) { name_cell = t.Row(3)[76]; }).Key(key::kEscape);
+    form.ShowModal();
+  }
+  {
+    BrwsQth form(session());
+    term().Then([&](auto& t) { qth_cell = t.Row(3)[76]; }).Key(key::kEscape);
+    form.ShowModal();
+  }
+  EXPECT_EQ(name_cell, ' ');
+  EXPECT_EQ(qth_cell, ' ');
 }
 
 TEST_F(BrwsNameTest, TypedSearchFindsTheFirstNameWithThePrefixAndRefusesANinthCharacter) {

@@ -61,7 +61,7 @@ TEST_F(RecoveryTest, NoDeletedContactsAndAPrefixPastTheLastKey) {
   term().Type("w1").Key(key::kTab).Then(
       [](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("No (more) deleted records found")); });
   // The form stays for another call: ZZ is after every key.
-  term().Key(key::kEnter).Type("zz").Key(key::kTab).Key(key::kTab).Then([](HeadlessTerminal& t) {
+  term().Key(key::kEnter).Type("zz").Key(key::kTab).Then([](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("ZZ not found, press any key"));
   });
   term().Key(key::kEnter);
@@ -71,6 +71,24 @@ TEST_F(RecoveryTest, NoDeletedContactsAndAPrefixPastTheLastKey) {
   EXPECT_EQ(term().pending_steps(), 0u);
   EXPECT_FALSE(recovery.loaded());
   EXPECT_EQ(platform::Ui::Get().Top(), nullptr);
+}
+
+TEST_F(RecoveryTest, TheNotFoundMessageClosesOnAnyKey) {
+  // Keys that a button would not take: a letter, Tab, a cursor key, Home, F1.
+  const int keys[] = {'q', key::kTab, key::kDown, key::kHome, key::kF1, key::kBackspace};
+  for (int k : keys) {
+    SCOPED_TRACE(k);
+    Seed("W1AAA", "Al");
+    term().Type("zz").Key(key::kTab).Then([](HeadlessTerminal& t) {
+      EXPECT_TRUE(t.Shows("ZZ not found, press any key"));
+    });
+    term().Key(k);
+    Recovery recovery(session());
+    recovery.ShowModal();
+    EXPECT_EQ(term().pending_steps(), 0u);
+    EXPECT_FALSE(recovery.loaded());
+    EXPECT_EQ(platform::Ui::Get().Top(), nullptr);
+  }
 }
 
 TEST_F(RecoveryTest, EmptyCallClosesTheForm) {
