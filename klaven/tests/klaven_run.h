@@ -25,8 +25,8 @@ struct RunSpec {
 // Runs the klaven binary built with the tests (fork and exec, no shell).
 RunResult RunProgram(const RunSpec& spec);
 
-// Starts one klaven per spec, all before waiting for any, and returns their
-// results in the order of the specs.
+// Starts one klaven for each RunSpec, all before waiting for any, and returns
+// their results in the order given.
 std::vector<RunResult> RunTogether(const std::vector<RunSpec>& specs);
 
 // A fresh directory removed with its contents at destruction.
