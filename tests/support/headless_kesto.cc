@@ -8,10 +8,22 @@
 #include "logdata/control_record.h"
 #include "platform/callbook.h"
 #include "platform/colours.h"
+#include "platform/form.h"
 #include "platform/rig.h"
 #include "platform/sound.h"
+#include "platform/ui.h"
 
 namespace kesto::test_support {
+
+std::string TopName() {
+  platform::Form* top = platform::Ui::Get().Top();
+  return top ? top->name() : "";
+}
+
+std::string FocusedName() {
+  platform::Form* top = platform::Ui::Get().Top();
+  return top && top->focused() ? top->focused()->name() : "";
+}
 
 void ResetProcessState() {
   for (int slot = 0; slot < index::kSlots; ++slot) index::IdxClose(slot);

@@ -2,6 +2,7 @@
 #define KESTO_TESTS_SUPPORT_HEADLESS_KESTO_H_
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "kesto/session/session.h"
@@ -16,6 +17,11 @@ namespace kesto::test_support {
 // slots (each open one closed), the screen colour elements, the tone log, the
 // installed clock, call book and rig. The one place that knows them all.
 void ResetProcessState();
+
+// The name of the form on top of the screen; "" when none is shown.
+std::string TopName();
+// The name of the focused control of the form on top; "" when none.
+std::string FocusedName();
 
 // A KESTO session in a headless scenario: a manual clock, the 80 x 25
 // headless terminal attached to the screen, a fresh temporary directory as

@@ -16,6 +16,7 @@
 #include "platform/sound.h"
 #include "platform/tests/env_guard.h"
 #include "platform/ui.h"
+#include "tests/support/headless_kesto.h"
 
 namespace kesto::awards {
 namespace {
@@ -23,10 +24,7 @@ namespace {
 namespace key = platform::key;
 using platform::HeadlessTerminal;
 
-std::string FocusedName() {
-  platform::Form* top = platform::Ui::Get().Top();
-  return top && top->focused() ? top->focused()->name() : "";
-}
+using test_support::FocusedName;
 
 // A raw string's text without the line break after its opening.
 std::string Screen(const char* raw) { return std::string(raw + 1); }

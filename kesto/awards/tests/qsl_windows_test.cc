@@ -17,6 +17,7 @@
 #include "platform/input_event.h"
 #include "platform/list_box.h"
 #include "platform/ui.h"
+#include "tests/support/headless_kesto.h"
 
 namespace kesto::awards {
 namespace {
@@ -24,15 +25,8 @@ namespace {
 namespace key = platform::key;
 using platform::HeadlessTerminal;
 
-std::string TopName() {
-  platform::Form* top = platform::Ui::Get().Top();
-  return top ? top->name() : "";
-}
-
-std::string FocusedName() {
-  platform::Form* top = platform::Ui::Get().Top();
-  return top && top->focused() ? top->focused()->name() : "";
-}
+using test_support::FocusedName;
+using test_support::TopName;
 
 // The whole screens, as an operator sees them.
 const char kMenuScreen[] = R"(

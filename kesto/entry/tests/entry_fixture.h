@@ -25,6 +25,8 @@
 
 namespace kesto::entry {
 
+using test_support::FocusedName;
+
 class EntryFixture : public ::testing::Test {
  protected:
   explicit EntryFixture(platform::LocalTime now = {1995, 6, 15, 10, 5, 0}) : headless_(now) {}
@@ -62,11 +64,6 @@ class EntryFixture : public ::testing::Test {
       out.push_back(std::string(index::IdxCurrentKey(index::kKestoIdxSlot)) + "=" +
                     std::to_string(r));
     return out;
-  }
-
-  static std::string FocusedName() {
-    platform::Form* top = platform::Ui::Get().Top();
-    return top && top->focused() ? top->focused()->name() : "";
   }
 
   static std::uint8_t DelMarkOf(std::int32_t n) {

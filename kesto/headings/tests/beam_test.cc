@@ -23,6 +23,8 @@
 #include "tests/support/screen_file.h"
 
 namespace kesto::headings {
+
+using test_support::TopName;
 namespace {
 
 namespace key = platform::key;
@@ -88,7 +90,6 @@ class BeamTest : public ::testing::Test {
 
   HeadlessTerminal& term() { return headless_.terminal(); }
   session::Session& session() { return headless_.session(); }
-  static std::string TopName() { return platform::Ui::Get().Top()->name(); }
   // The window's table row i (0-20) as shown: screen row 2 + i, without the
   // border column.
   static std::string ShownRow(HeadlessTerminal& t, int i) {

@@ -44,10 +44,7 @@ std::string Printed(const std::string& name, const std::string& address, const s
          "\r\n\r\n\r\n";
 }
 
-std::string TopName() {
-  platform::Form* top = platform::Ui::Get().Top();
-  return top ? top->name() : "";
-}
+using test_support::TopName;
 
 class FakeCallBook : public platform::CallBook {
  public:

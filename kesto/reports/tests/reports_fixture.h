@@ -17,6 +17,11 @@
 #include "platform/ui.h"
 #include "tests/support/headless_kesto.h"
 
+namespace kesto::reports {
+using test_support::FocusedName;
+using test_support::TopName;
+}  // namespace kesto::reports
+
 namespace kesto::reports::testing {
 
 class ReportsFixture : public ::testing::Test {
@@ -50,16 +55,8 @@ class ReportsFixture : public ::testing::Test {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
   }
-  static std::string TopName() {
-    platform::Form* top = platform::Ui::Get().Top();
-    return top ? top->name() : "";
-  }
   static platform::Control* Top(const char* control) {
     return platform::Ui::Get().Top()->Find(control);
-  }
-  static std::string FocusedName() {
-    platform::Form* top = platform::Ui::Get().Top();
-    return top && top->focused() ? top->focused()->name() : "";
   }
 
   test_support::HeadlessKesto headless_;

@@ -19,6 +19,7 @@
 #include "platform/colours.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
+#include "tests/support/headless_kesto.h"
 #include "tests/support/screen_file.h"
 
 namespace kesto::shell {
@@ -27,6 +28,7 @@ namespace {
 namespace key = platform::key;
 namespace f = logdata::field;
 using platform::HeadlessTerminal;
+using test_support::TopName;
 
 class MainmenuTest : public entry::EntryFixture {
  protected:
@@ -34,10 +36,6 @@ class MainmenuTest : public entry::EntryFixture {
     EntryFixture::SetUp();
     platform::ResetElementColours();
     ApplyStoredColours(session());
-  }
-  static std::string TopName() {
-    platform::Form* top = platform::Ui::Get().Top();
-    return top ? top->name() : "";
   }
   static std::string TopText(const char* control) {
     return platform::Ui::Get().Top()->Find(control)->text();
