@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/event_sources.h"
 #include "platform/fatal.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_hooks.h"
@@ -204,17 +205,19 @@ void CursesTerminal::Present(const Canvas& canvas) {
 }
 
 bool CursesTerminal::ReadInput(int timeout_ms) {
-  pollfd fds[2] = {{g_wake_read, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-  // After the end of input only a resize (or the timeout) ends a wait.
-  int count = input_ended_ ? 1 : 2;
-  int ready = poll(fds, count, timeout_ms < 0 ? -1 : timeout_ms);
-  if (ready <= 0) return false;
-  if (fds[0].revents & POLLIN) {
+  // After the end of input only a resize (or the timeout) ends a wait. The
+  // event sources (WSJT-X, the cluster) are served while it waits.
+  std::vector<int> inputs{g_wake_read};
+  if (!input_ended_) inputs.push_back(STDIN_FILENO);
+  int ready = -1;
+  if (!WaitForInputOrSources(inputs, timeout_ms < 0 ? -1 : timeout_ms, ready)) return false;
+  if (ready == g_wake_read) {
     char drain[64];
     while (read(g_wake_read, drain, sizeof drain) > 0) {
     }
+    return false;
   }
-  if (count < 2 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) return false;
+  if (ready != STDIN_FILENO) return false;
   char buffer[512];
   ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
   if (n > 0) {

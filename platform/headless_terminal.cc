@@ -1,6 +1,7 @@
 #include "platform/headless_terminal.h"
 
 #include "platform/cp437.h"
+#include "platform/event_sources.h"
 
 namespace kesto::platform {
 
@@ -90,6 +91,9 @@ void HeadlessTerminal::Present(const Canvas& canvas) {
 
 InputEvent HeadlessTerminal::Wait(int timeout_ms) {
   while (true) {
+    // What the sources have is there before the next step is played; a step
+    // that sent a datagram sees it handled by the step after it.
+    if (PumpEventSources(0) > 0) return {};
     if (timeout_ms == 0) return {};  // a timer is due: let the loop fire it
     if (script_.empty()) {
       InputEvent end;
