@@ -15,6 +15,7 @@ cd "${1:-$(dirname "$0")/..}"
 declare -A rank=(
   [platform]=0
   [logdata]=10
+  [wsjtx]=15  # WSJT-X's UDP messages and the socket they arrive on
   [index]=20
   [kesto/session]=30
   [tests/support]=35
