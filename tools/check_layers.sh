@@ -21,12 +21,13 @@ declare -A rank=(
   [tests/support]=35
   [kesto/awards]=40
   [tools/demolog]=45  # the demo-log maker: a library tests and benchmarks make logs with
+  [adif]=45  # the ADIF codec, which the WSJT-X logging reads records with, and kesto-adif
   [kesto/entry]=50
   [kesto/browse]=60
   [kesto/maint]=70 [kesto/reports]=70 [kesto/headings]=70
   [kesto/labels]=75  # prints through the reports' "Output to?" and their file replacement
   [kesto/shell]=80
-  [kesto]=90 [vandrell]=90 [adif]=90
+  [kesto]=90 [vandrell]=90
 )
 isolated=klaven  # includes nothing of the others, and nothing includes it
 

@@ -169,9 +169,19 @@ void RecShow::Load() {
     proposed_freq_ = QSOFreq->text();
     proposed_mode_ = QSOMode->text();
     ProposeFromRig();
+    // News (a contact logged from WSJT-X) shows on the bottom line.
+    outer_status_row_ = session_.status_row;
+    status_row_taken_ = true;
+    session_.status_row = [this](const std::string& text) { Label14->SetText(text.substr(0, 72)); };
     return;
   }
   FillFromRecord();
+}
+
+void RecShow::Closed() {
+  if (!status_row_taken_) return;
+  session_.status_row = outer_status_row_;
+  status_row_taken_ = false;
 }
 
 void RecShow::FillFromRecord() {
@@ -399,7 +409,15 @@ void RecShow::SaveNewContact() {
 
 void RecShow::ProposeFromRig() {
   platform::Rig& rig = platform::GetRig();
-  if (!rig.Configured()) return;
+  if (!rig.Configured()) {
+    // Without a rig, the radio as WSJT-X last reported it.
+    if (const auto& radio = session_.reported_radio; radio && radio->dial_hz > 0) {
+      std::int16_t code = logdata::ModeCode(radio->mode);
+      Propose(radio->dial_hz, code == logdata::kNoMode ? std::nullopt
+                                                       : std::optional<std::int16_t>(code));
+    }
+    return;
+  }
   std::optional<platform::RigReading> reading = rig.Read();
   if (!reading) {
     if (!session_.rig_silence_noted) {
@@ -409,11 +427,14 @@ void RecShow::ProposeFromRig() {
     }
     return;
   }
+  Propose(reading->frequency_hz, RigModeCode(reading->mode, session_.last_digital_mode));
+}
+
+void RecShow::Propose(std::int64_t hz, std::optional<std::int16_t> code) {
   if (QSOFreq->text() == proposed_freq_) {
-    proposed_freq_ = RigFrequencyText(reading->frequency_hz);
+    proposed_freq_ = RigFrequencyText(hz);
     QSOFreq->SetText(proposed_freq_);
   }
-  std::optional<std::int16_t> code = RigModeCode(reading->mode, session_.last_digital_mode);
   if (code && QSOMode->text() == proposed_mode_) {
     proposed_mode_ = ModeBoxText(*code);
     QSOMode->SetText(proposed_mode_);

@@ -70,6 +70,7 @@ void Mainmenu::Create() {
     awards::Qsl qsl(session_);
     qsl.ShowModal();
   };
+  StatusRow = &Add<platform::Label>("StatusRow", Bounds{20, 2, 1, 72}, "");
   SetCancelButton(ExitButton);
 }
 
@@ -77,7 +78,11 @@ void Mainmenu::Load() {
   BriskaButton->SetEnabled(platform::FindBriska().has_value());
   SetCaption(MainmenuCaption(session_.user_call));
   SetBackColour(session_.form_back_colour());
+  StatusRow->SetText(session_.status_notice.substr(0, 72));
+  session_.status_row = [this](const std::string& text) { StatusRow->SetText(text.substr(0, 72)); };
 }
+
+void Mainmenu::Closed() { session_.status_row = nullptr; }
 
 void Mainmenu::AddLoop() {
   do {

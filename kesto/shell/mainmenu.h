@@ -6,6 +6,7 @@
 #include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/label.h"
 
 namespace kesto::shell {
 
@@ -23,6 +24,7 @@ class Mainmenu : public platform::Form {
  protected:
   void Create() override;
   void Load() override;
+  void Closed() override;
 
  private:
   platform::Button& AddButton_(const char* name, platform::Bounds bounds, const char* caption);
@@ -42,6 +44,8 @@ class Mainmenu : public platform::Form {
   platform::Button* BrowseButton = nullptr;
   platform::Button* BriskaButton = nullptr;
   platform::Button* QSLButton = nullptr;
+  // News of the run (contacts logged from WSJT-X) on the bottom line.
+  platform::Label* StatusRow = nullptr;
 };
 
 }  // namespace kesto::shell

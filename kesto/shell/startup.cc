@@ -11,6 +11,7 @@
 #include "kesto/awards/qsl_stats_file.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
+#include "kesto/wsjtx/wsjtx_link.h"
 #include "logdata/control_record.h"
 #include "logdata/log_replacement.h"
 #include "platform/child_program.h"
@@ -141,10 +142,14 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
       s.form_state = session::form_state::kCommandLineBrowse;
       actions.BrowseByCall(s);
       break;
-    default:
+    default: {
+      // Contacts from WSJT-X are logged while the main menu runs.
+      wsjtx_log::WsjtxLink wsjtx(s);
+      wsjtx.StartFromEnvironment();
       s.form_state = session::form_state::kAdd;
       actions.ShowMainMenu(s);
       break;
+    }
   }
   index::CloseLogIndex(s.index);
   s.log.Close();

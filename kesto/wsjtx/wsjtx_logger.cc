@@ -1,0 +1,86 @@
+#include "kesto/wsjtx/wsjtx_logger.h"
+
+#include <variant>
+
+#include "adif/contact_adif.h"
+#include "kesto/wsjtx/contact_adder.h"
+#include "logdata/text_helpers.h"
+
+namespace kesto::wsjtx_log {
+namespace {
+
+namespace f = logdata::field;
+
+constexpr std::size_t kRecentContacts = 64;
+
+std::string Described(const WsjtxContact& c) {
+  std::string text = logdata::GetText(c.record, f::Call);
+  const std::string freq = logdata::GetText(c.record, f::Freq);
+  if (!freq.empty()) text += " " + freq;
+  if (!c.mode_text.empty()) text += " " + c.mode_text;
+  return text;
+}
+
+}  // namespace
+
+std::string ProgramName(std::string_view id) {
+  std::string name;
+  for (char ch : id) {
+    if (name.size() == 20) break;
+    if (ch >= ' ' && ch <= '~') name += ch;
+  }
+  name = logdata::TrimBoth(name);
+  return name.empty() ? "WSJT-X" : name;
+}
+
+bool WsjtxLogger::JustLogged(const Logged& c) const {
+  for (const Logged& r : recent_) {
+    if (r.call == c.call && r.band == c.band && r.mode == c.mode && r.minute == c.minute)
+      return true;
+  }
+  return false;
+}
+
+void WsjtxLogger::Log(const WsjtxContact& c, std::string_view program) {
+  const std::string name = ProgramName(program);
+  if (!c.fault.empty()) {
+    ++counts_.refused;
+    session_.Notify("Not logged from " + name + ": " + c.fault);
+    return;
+  }
+  const Logged key{logdata::GetText(c.record, f::Call),
+                   adif::BandOfStoredFreq(logdata::GetText(c.record, f::Freq)),
+                   logdata::GetInt(c.record, f::Mode), MinuteOf(c.record)};
+  if (JustLogged(key)) {
+    ++counts_.second_message;
+    return;
+  }
+  if (FindLoggedTwin(session_, c.record, kTwinWindowMinutes) != 0) {
+    ++counts_.already_in_log;
+    session_.Notify("Already in the log, not logged again: " + Described(c));
+    return;
+  }
+  last_record_ = AddContactAside(session_, c.record, c.extra_fields);
+  ++counts_.logged;
+  recent_.push_back(key);
+  if (recent_.size() > kRecentContacts) recent_.pop_front();
+  session_.Notify("Logged from " + name + ": " + Described(c));
+}
+
+void WsjtxLogger::Handle(const wsjtx::Decoded& d) {
+  const std::string station = logdata::TrimBoth(session_.user_call);
+  if (const auto* qso = std::get_if<wsjtx::QsoLogged>(&d.message)) {
+    Log(ContactOfQsoLogged(*qso, station), d.id);
+  } else if (const auto* adif = std::get_if<wsjtx::LoggedAdif>(&d.message)) {
+    Log(ContactOfLoggedAdif(adif->adif, station), d.id);
+  } else if (const auto* status = std::get_if<wsjtx::Status>(&d.message)) {
+    session_.reported_radio = session::ReportedRadio{
+        static_cast<std::int64_t>(status->dial_hz), status->mode, d.id};
+  } else if (std::holds_alternative<wsjtx::Close>(d.message)) {
+    // A program that closes no longer says where the radio is.
+    if (session_.reported_radio && session_.reported_radio->program == d.id)
+      session_.reported_radio.reset();
+  }
+}
+
+}  // namespace kesto::wsjtx_log
