@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Contacts from WSJT-X while kesto runs: kesto started with KESTO_WSJTX on a
+# loopback port gets QSO Logged datagrams (written here in WSJT-X's published
+# layout): one while the main menu is up, one while the add form holds a
+# half-typed contact. Both are logged and named on the bottom line; the
+# operator's contact is saved as typed after them.
+source "$(dirname "$0")/lib.sh"
+
+LOG="$WORK_DIR/log"
+mkdir -p "$LOG"
+PORT=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+
+# send_qso CALL: a QSO Logged message (type 5, schema 3) for CALL on 14075.52 kHz FT8.
+send_qso() {
+  python3 - "$PORT" "$1" <<'PY'
+import socket, struct, sys
+def u32(v): return struct.pack('>I', v)
+def utf8(s): b = s.encode(); return u32(len(b)) + b
+def utc(jd, ms): return struct.pack('>qIB', jd, ms, 1)
+jd = 2461406  # 31 December 2026
+msg = (u32(0xadbccbda) + u32(3) + u32(5) + utf8("WSJT-X") + utc(jd, (23*3600 + 59*60) * 1000)
+       + utf8(sys.argv[2]) + utf8("PM95") + struct.pack('>Q', 14075523) + utf8("FT8")
+       + utf8("-12") + utf8("-07") + utf8("50") + utf8("tnx") + utf8("Taro")
+       + utc(jd, (23*3600 + 58*60 + 15) * 1000) + utf8("") + utf8("W1AW") + utf8("FN31")
+       + utf8("") + utf8("") + utf8(""))
+socket.socket(socket.AF_INET, socket.SOCK_DGRAM).sendto(msg, ("127.0.0.1", int(sys.argv[1])))
+PY
+}
+
+start_shell "$LOG"
+setup_log_with_vandrell w1aw 0
+
+type_text "clear; KESTO_WSJTX=127.0.0.1:$PORT kesto; echo \"KESTO_EXIT=\$?\""
+send Enter
+wait_for 'Main Menu KESTO'
+send_qso JA1XYZ
+wait_for 'Logged from WSJT-X: JA1XYZ 14075\.52 FT8'
+
+send M-a
+wait_for 'Add log record'
+type_text 'dl1abc'
+send Tab
+wait_for 'Hans'
+send_qso VK2ABC
+wait_for 'Logged from WSJT-X: VK2ABC 14075\.52 FT8'
+screen | grep -q 'DL1ABC' || fail "the call typed is gone"
+send Tab Tab Tab Tab Tab
+type_text 'cw'
+send Tab M-d
+wait_for 'Save this record to log file'
+send M-y
+wait_for 'When done, press Alt-D'
+send Escape
+wait_for 'Exit or press <Esc>'
+send Escape
+wait_for '^KESTO_EXIT=0'
+
+# Records 4 to 6 (after the control record and vandrell's two samples).
+call_of() { dd if="$LOG/KESTO.DAT" bs=200 skip="$1" count=1 2>/dev/null | head -c 6; }
+[[ $(call_of 3) == JA1XYZ ]] || fail "record 4 is not JA1XYZ: $(call_of 3)"
+[[ $(call_of 4) == VK2ABC ]] || fail "record 5 is not VK2ABC: $(call_of 4)"
+[[ $(call_of 5) == DL1ABC ]] || fail "record 6 is not DL1ABC: $(call_of 5)"
+(($(stat -c %s "$LOG/KESTO.DAT") == 1200)) || fail "KESTO.DAT holds more than six records"
+echo "kesto_wsjtx: ok"
