@@ -124,7 +124,7 @@ class Sender {
 
 // A port for this process's tests, apart from other suites running at once.
 inline std::uint16_t TestPort(int offset) {
-  return static_cast<std::uint16_t>(30000 + (getpid() % 5000) * 4 + offset);
+  return static_cast<std::uint16_t>(30000 + (getpid() % 2000) * 16 + offset % 16);
 }
 
 }  // namespace kesto::wsjtx::testing

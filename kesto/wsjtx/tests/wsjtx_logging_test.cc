@@ -172,23 +172,29 @@ TEST_F(WsjtxLoggingTest, TheAddFormsHalfTypedContactIsLeftAlone) {
   EXPECT_FALSE(session().status_row);
 }
 
+// Between the calls of the window and beyond its last one.
 TEST_F(WsjtxLoggingTest, AnOpenBrowseShowsTheContactWhenItDrawsAgain) {
   Seed("DL1ABC", "Hans");
   Seed("W2XYZ", "Ann");
+  QsoFixture last;
+  last.call = "ZS6XYZ";
   term().Key(key::kDown);
   term().Then(Sending(wsjtx::testing::QsoLoggedDatagram(QsoFixture{})));
+  term().Then(Sending(wsjtx::testing::QsoLoggedDatagram(last)));
   term().Key(key::kHome).Then([](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("DL1ABC"));
     EXPECT_TRUE(t.Shows("JA1XYZ"));
     EXPECT_TRUE(t.Shows("W2XYZ"));
+    EXPECT_TRUE(t.Shows("ZS6XYZ"));
   });
   term().Key(key::kEscape);
   browse::BrwsCall browse(session());
   browse.ShowModal();
-  ASSERT_EQ(session().log.RecordCount(), 4);
+  ASSERT_EQ(session().log.RecordCount(), 5);
   ExpectJa1xyz(4);
-  EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!ANN=3", "!HANS=2", "!TARO=4",
-                                                         "DL1ABC=2", "JA1XYZ=4", "W2XYZ=3"}));
+  EXPECT_EQ(LogIndexEntries(),
+            (std::vector<std::string>{"!ANN=3", "!HANS=2", "!TARO=5", "!TARO=4", "DL1ABC=2",
+                                      "JA1XYZ=4", "W2XYZ=3", "ZS6XYZ=5"}));
 }
 
 // A view stepping through the index goes on where it stood.
