@@ -2,7 +2,8 @@
 # Contacts from WSJT-X while kesto runs: kesto started with KESTO_WSJTX on a
 # loopback port gets QSO Logged datagrams (written here in WSJT-X's published
 # layout): one while the main menu is up, one while the add form holds a
-# half-typed contact. Both are logged and named on the bottom line; the
+# half-typed contact, one while the browse by call is open. Each is logged
+# (named on the bottom line, shown by the browse as it draws again); the
 # operator's contact is saved as typed after them.
 source "$(dirname "$0")/lib.sh"
 
@@ -52,6 +53,18 @@ send M-y
 wait_for 'When done, press Alt-D'
 send Escape
 wait_for 'Exit or press <Esc>'
+
+send M-b
+wait_for 'Select Browse Mode'
+send M-c
+wait_for 'Browse Log File by Call'
+send_qso ZS6XYZ
+send Home
+wait_for 'ZS6XYZ'
+send Escape
+wait_for 'Select Browse Mode'
+send Escape
+wait_for 'Exit or press <Esc>'
 send Escape
 wait_for '^KESTO_EXIT=0'
 
@@ -60,5 +73,6 @@ call_of() { dd if="$LOG/KESTO.DAT" bs=200 skip="$1" count=1 2>/dev/null | head -
 [[ $(call_of 3) == JA1XYZ ]] || fail "record 4 is not JA1XYZ: $(call_of 3)"
 [[ $(call_of 4) == VK2ABC ]] || fail "record 5 is not VK2ABC: $(call_of 4)"
 [[ $(call_of 5) == DL1ABC ]] || fail "record 6 is not DL1ABC: $(call_of 5)"
-(($(stat -c %s "$LOG/KESTO.DAT") == 1200)) || fail "KESTO.DAT holds more than six records"
+[[ $(call_of 6) == ZS6XYZ ]] || fail "record 7 is not ZS6XYZ: $(call_of 6)"
+(($(stat -c %s "$LOG/KESTO.DAT") == 1400)) || fail "KESTO.DAT holds more than seven records"
 echo "kesto_wsjtx: ok"
