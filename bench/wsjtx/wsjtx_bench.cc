@@ -6,6 +6,9 @@
 //   2. paced: MESSAGES datagrams sent by another thread one a millisecond
 //      while KESTO serves the socket as the forms' event wait does; the time
 //      is from each datagram's sending to its notice.
+//   3. idle: one round of the event wait with nothing to read (what the
+//      forms' key handling pays for the socket), against the same round
+//      without the listener.
 // Every contact must be logged (none lost) and each within 5 ms.
 //
 //   wsjtx_bench LOG_DIR [MESSAGES]
@@ -168,6 +171,20 @@ int main(int argc, char** argv) {
   }
   Report("paced 1/ms, datagram to contact", logged_count, messages,
          latency.empty() ? Figures{} : Summarise(latency));
+
+  // 3. Idle: the wait's round with the socket and without it.
+  auto idle_round_us = [] {
+    constexpr int kRounds = 200000;
+    int ready = -1;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) platform::WaitForInputOrSources({0}, 0, ready);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRounds;
+  };
+  const double with_socket = idle_round_us();
+  link.Stop();
+  const double without = idle_round_us();
+  std::printf("idle event wait round: %.3f us with the socket, %.3f us without\n", with_socket,
+              without);
 
   const std::int32_t added = s.log.RecordCount() - before;
   std::printf("contacts added: %d (expected %d)\n", added, 2 * messages);

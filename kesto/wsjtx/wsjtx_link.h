@@ -22,6 +22,8 @@ class WsjtxLink {
   bool Start(std::string_view address);
   // Start() with KESTO_WSJTX; true when it is unset (nothing to do).
   bool StartFromEnvironment();
+  // Stops listening (the socket closed, no longer served).
+  void Stop() { listener_.Close(); }
 
   const wsjtx::UdpListener& listener() const { return listener_; }
   const WsjtxLogger& logger() const { return logger_; }
