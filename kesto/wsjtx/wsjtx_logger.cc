@@ -12,6 +12,8 @@ namespace {
 namespace f = logdata::field;
 
 constexpr std::size_t kRecentContacts = 64;
+// More than an operator logs during a maintenance run.
+constexpr std::size_t kMostWaiting = 1000;
 
 std::string Described(const WsjtxContact& c) {
   std::string text = logdata::GetText(c.record, f::Call);
@@ -48,6 +50,13 @@ void WsjtxLogger::Log(const WsjtxContact& c, std::string_view program) {
     session_.Notify("Not logged from " + name + ": " + c.fault);
     return;
   }
+  if (!session_.log.is_open()) {
+    if (waiting_.size() < kMostWaiting) {
+      waiting_.emplace_back(c, std::string(program));
+      ++counts_.waited;
+    }
+    return;
+  }
   const Logged key{logdata::GetText(c.record, f::Call),
                    adif::BandOfStoredFreq(logdata::GetText(c.record, f::Freq)),
                    logdata::GetInt(c.record, f::Mode), MinuteOf(c.record)};
@@ -67,7 +76,16 @@ void WsjtxLogger::Log(const WsjtxContact& c, std::string_view program) {
   session_.Notify("Logged from " + name + ": " + Described(c));
 }
 
+void WsjtxLogger::LogWaiting() {
+  while (!waiting_.empty() && session_.log.is_open()) {
+    const auto [contact, program] = std::move(waiting_.front());
+    waiting_.pop_front();
+    Log(contact, program);
+  }
+}
+
 void WsjtxLogger::Handle(const wsjtx::Decoded& d) {
+  LogWaiting();
   const std::string station = logdata::TrimBoth(session_.user_call);
   if (const auto* qso = std::get_if<wsjtx::QsoLogged>(&d.message)) {
     Log(ContactOfQsoLogged(*qso, station), d.id);

@@ -9,12 +9,16 @@
 // (12); the second is the same contact (same call, band and mode, the same
 // minute) and is passed over without a word. A contact already in the log
 // (same call, band and mode, Time On within two minutes) is not added again,
-// and the status row says so.
+// and the status row says so. While the log's files are closed (the
+// maintenance run rebuilds them, and may ask a question meanwhile), contacts
+// wait and are logged with the first message after the log is open again
+// (WSJT-X sends one every 15 seconds).
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kesto/session/session.h"
 #include "kesto/wsjtx/wsjtx_contact.h"
@@ -29,6 +33,7 @@ struct LoggerCounts {
   long second_message = 0;  // the other message of a contact just logged
   long already_in_log = 0;
   long refused = 0;  // no call, no date, not ADIF
+  long waited = 0;   // held while the log was closed
 };
 
 class WsjtxLogger {
@@ -49,12 +54,15 @@ class WsjtxLogger {
     std::int64_t minute;
   };
   void Log(const WsjtxContact& contact, std::string_view program);
+  void LogWaiting();
   bool JustLogged(const Logged& contact) const;
 
   session::Session& session_;
   LoggerCounts counts_;
   std::int32_t last_record_ = 0;
   std::deque<Logged> recent_;  // the contacts logged last in this run
+  // Contacts that came while the log was closed, with their sender's id.
+  std::deque<std::pair<WsjtxContact, std::string>> waiting_;
 };
 
 // The status row's name of a sender: its id ("WSJT-X", "JTDX", ...) in

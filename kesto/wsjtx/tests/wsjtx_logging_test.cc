@@ -207,6 +207,20 @@ TEST_F(WsjtxLoggingTest, TheIndexCursorIsPutBack) {
   EXPECT_EQ(session().log.RecordCount(), 4);
 }
 
+// While maintenance has the log's files closed, a contact waits for them.
+TEST_F(WsjtxLoggingTest, AContactWaitsWhileTheLogIsClosed) {
+  session().log.Close();
+  SendAndServe(wsjtx::testing::QsoLoggedDatagram(QsoFixture{}));
+  EXPECT_EQ(link_->logger().counts().waited, 1);
+  session().log.Open(logdata::kLogFileName);
+  EXPECT_EQ(session().log.RecordCount(), 1);
+  // Any message after that (a heartbeat) logs it.
+  SendAndServe(wsjtx::testing::DatagramBuilder(0).U32(3).Utf8("2.6.1").Utf8("r").bytes());
+  ASSERT_EQ(session().log.RecordCount(), 2);
+  ExpectJa1xyz(2);
+  EXPECT_EQ(session().status_notice, "Logged from WSJT-X: JA1XYZ 14075.52 FT8");
+}
+
 // Without a rig, the add form proposes WSJT-X's dial frequency and mode;
 // what the operator typed stays.
 TEST_F(WsjtxLoggingTest, StatusGivesTheAddFormTheRadio) {
