@@ -130,10 +130,18 @@ bool UdpListener::Open(std::string_view text) {
   const std::string port_text = std::to_string(address->port);
   if (int rc = getaddrinfo(address->host.c_str(), port_text.c_str(), &hints, &found); rc != 0)
     return Fail("WSJT-X address " + address->host + ": " + gai_strerror(rc));
-  std::vector<std::uint8_t> sockaddr_bytes(reinterpret_cast<std::uint8_t*>(found->ai_addr),
-                                           reinterpret_cast<std::uint8_t*>(found->ai_addr) +
-                                               found->ai_addrlen);
-  const int family = found->ai_family;
+  // A name with both (localhost) is taken as IPv4, where WSJT-X sends.
+  const addrinfo* chosen = found;
+  for (const addrinfo* a = found; a; a = a->ai_next) {
+    if (a->ai_family == AF_INET) {
+      chosen = a;
+      break;
+    }
+  }
+  std::vector<std::uint8_t> sockaddr_bytes(reinterpret_cast<std::uint8_t*>(chosen->ai_addr),
+                                           reinterpret_cast<std::uint8_t*>(chosen->ai_addr) +
+                                               chosen->ai_addrlen);
+  const int family = chosen->ai_family;
   freeaddrinfo(found);
   auto* sa = reinterpret_cast<sockaddr*>(sockaddr_bytes.data());
   in_addr group4{};

@@ -23,15 +23,21 @@ std::string Described(const WsjtxContact& c) {
   return text;
 }
 
+// `text` in printable ASCII: what a datagram brought reaches the screen
+// without control bytes.
+std::string Printable(std::string_view text, std::size_t most) {
+  std::string out;
+  for (char ch : text) {
+    if (out.size() == most) break;
+    if (ch >= ' ' && ch <= '~') out += ch;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ProgramName(std::string_view id) {
-  std::string name;
-  for (char ch : id) {
-    if (name.size() == 20) break;
-    if (ch >= ' ' && ch <= '~') name += ch;
-  }
-  name = logdata::TrimBoth(name);
+  const std::string name = logdata::TrimBoth(Printable(id, 20));
   return name.empty() ? "WSJT-X" : name;
 }
 
@@ -47,7 +53,7 @@ void WsjtxLogger::Log(const WsjtxContact& c, std::string_view program) {
   const std::string name = ProgramName(program);
   if (!c.fault.empty()) {
     ++counts_.refused;
-    session_.Notify("Not logged from " + name + ": " + c.fault);
+    session_.Notify("Not logged from " + name + ": " + Printable(c.fault, 72));
     return;
   }
   if (!session_.log.is_open()) {
@@ -66,14 +72,14 @@ void WsjtxLogger::Log(const WsjtxContact& c, std::string_view program) {
   }
   if (FindLoggedTwin(session_, c.record, kTwinWindowMinutes) != 0) {
     ++counts_.already_in_log;
-    session_.Notify("Already in the log, not logged again: " + Described(c));
+    session_.Notify(Printable("Already in the log, not logged again: " + Described(c), 72));
     return;
   }
   last_record_ = AddContactAside(session_, c.record, c.extra_fields);
   ++counts_.logged;
   recent_.push_back(key);
   if (recent_.size() > kRecentContacts) recent_.pop_front();
-  session_.Notify("Logged from " + name + ": " + Described(c));
+  session_.Notify(Printable("Logged from " + name + ": " + Described(c), 72));
 }
 
 void WsjtxLogger::LogWaiting() {
