@@ -4,7 +4,8 @@
 # layout): one while the main menu is up, one while the add form holds a
 # half-typed contact, one while the browse by call is open. Each is logged
 # (named on the bottom line, shown by the browse as it draws again); the
-# operator's contact is saved as typed after them.
+# operator's contact is saved as typed after them. Before that, a port held
+# by another program is said on the main menu's bottom line, and kesto runs.
 source "$(dirname "$0")/lib.sh"
 
 LOG="$WORK_DIR/log"
@@ -30,6 +31,27 @@ PY
 
 start_shell "$LOG"
 setup_log_with_vandrell w1aw 0
+
+python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", int(sys.argv[1])))
+time.sleep(60)' "$PORT" &
+HOLDER_PID=$!
+trap 'kill $HOLDER_PID 2>/dev/null || true; cleanup' EXIT
+# Held once a bind of our own is refused.
+end=$((SECONDS + DEADLINE_SECONDS))
+while python3 -c 'import socket, sys
+socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind(("127.0.0.1", int(sys.argv[1])))' "$PORT" 2>/dev/null; do
+  ((SECONDS < end)) || fail "the port holder did not start"
+  sleep 0.1
+done
+type_text "clear; KESTO_WSJTX=127.0.0.1:$PORT kesto; echo \"KESTO_EXIT=\$?\""
+send Enter
+wait_for "WSJT-X: cannot listen on 127\.0\.0\.1:$PORT: the port is in use"
+send Escape
+wait_for '^KESTO_EXIT=0'
+kill $HOLDER_PID
+wait $HOLDER_PID 2>/dev/null || true
 
 type_text "clear; KESTO_WSJTX=127.0.0.1:$PORT kesto; echo \"KESTO_EXIT=\$?\""
 send Enter
