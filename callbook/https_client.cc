@@ -55,6 +55,7 @@ std::optional<std::string> HttpsClient::Get(const std::string& url,
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                   deadline - std::chrono::steady_clock::now())
                   .count();
+  last_failure_ = "no answer in time";
   if (!curl_ || left <= 0) return std::nullopt;
   CURL* curl = static_cast<CURL*>(curl_);
   curl_easy_reset(curl);
@@ -75,8 +76,22 @@ std::optional<std::string> HttpsClient::Get(const std::string& url,
   CURLcode rc = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  if (rc != CURLE_OK || body.too_large || status != 200) return std::nullopt;
-  return std::move(body.text);
+  if (body.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+    last_failure_ = "the answer was too large";
+  } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+    last_failure_ = "no answer in time";
+  } else if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE ||
+             rc == CURLE_SSL_CONNECT_ERROR) {
+    last_failure_ = "the server's certificate was not accepted";
+  } else if (rc != CURLE_OK) {
+    last_failure_ = "the service could not be reached";
+  } else if (status != 200) {
+    last_failure_ = "the service answered HTTP " + std::to_string(status);
+  } else {
+    last_failure_.clear();
+    return std::move(body.text);
+  }
+  return std::nullopt;
 }
 
 }  // namespace kesto::callbook

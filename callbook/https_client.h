@@ -26,11 +26,16 @@ class HttpsClient {
   std::optional<std::string> Get(const std::string& url,
                                  std::chrono::steady_clock::time_point deadline);
 
+  // Why the last Get gave nothing: "no answer in time", "the server's
+  // certificate was not accepted", "the answer was too large", ...
+  const std::string& last_failure() const { return last_failure_; }
+
   // `text` escaped for a query string.
   std::string Escape(const std::string& text);
 
  private:
   std::string ca_file_;
+  std::string last_failure_;
   void* curl_;  // CURL*
 };
 

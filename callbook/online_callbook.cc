@@ -43,7 +43,7 @@ bool OnlineCallBook::LogIn(std::chrono::steady_clock::time_point deadline) {
   std::optional<std::string> answer = client_.Get(url, deadline);
   std::fill(url.begin(), url.end(), '\0');
   if (!answer) {
-    last_problem_ = "no answer in time";
+    last_problem_ = client_.last_failure();
     return false;
   }
   session_key_ = protocol_->SessionKey(*answer);
@@ -63,7 +63,7 @@ std::optional<BookEntry> OnlineCallBook::Ask(const std::string& call) {
     std::optional<std::string> answer =
         client_.Get(base_url_ + protocol_->LookupQuery(session_key_, call, escape), deadline);
     if (!answer) {
-      last_problem_ = "no answer in time";
+      last_problem_ = client_.last_failure();
       return std::nullopt;
     }
     BookEntry entry;
