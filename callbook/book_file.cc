@@ -158,7 +158,7 @@ std::unique_ptr<BookWriter> BookWriter::Begin(const std::string& path, Start sta
   // A work file nobody reads until it is renamed: no journal, and one fsync
   // at the end instead of one per transaction.
   bool ok = w->Exec("PRAGMA journal_mode=OFF") && w->Exec("PRAGMA synchronous=OFF") &&
-            w->Exec("PRAGMA cache_size=-65536") && w->Exec("PRAGMA temp_store=FILE");
+            w->Exec("PRAGMA cache_size=-32768") && w->Exec("PRAGMA temp_store=FILE");
   if (ok && w->fresh_) {
     ok = w->Exec("PRAGMA page_size=4096") &&
          w->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) &&
