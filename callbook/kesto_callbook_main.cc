@@ -72,10 +72,15 @@ int Import(bool update, const std::string& source_path, std::string book_path) {
     std::fprintf(stderr, "kesto-callbook: %s; the book is unchanged\n", error.c_str());
     return 1;
   }
-  std::printf("%s: %s stations %s", book_path.c_str(), Thousands(report.stations_written).c_str(),
+  auto count = [](long long n, const char* one, const char* many) {
+    return Thousands(n) + " " + (n == 1 ? one : many);
+  };
+  std::printf("%s: %s %s", book_path.c_str(),
+              count(report.stations_written, "station", "stations").c_str(),
               update ? "added or changed" : "written");
   if (update) std::printf(", %s removed", Thousands(report.stations_removed).c_str());
-  std::printf(", %s malformed lines skipped\n", Thousands(report.malformed_lines).c_str());
+  std::printf(", %s skipped\n",
+              count(report.malformed_lines, "malformed line", "malformed lines").c_str());
   return 0;
 }
 
