@@ -112,28 +112,35 @@ bool NeedMembers(UlsSource& source, std::initializer_list<std::string_view> memb
   return true;
 }
 
-}  // namespace
-
-bool ImportUls(UlsSource& source, const std::string& book_path, ImportReport& report,
-               std::string* error) {
+// The licence status of every HD line and the class of every AM line (AM.dat
+// may be missing: clubs' and old sets' classes stay blank).
+bool ReadStatusesAndClasses(UlsSource& source, ImportReport& report, std::string* error,
+                            UsiTable& statuses, UsiTable& classes) {
   if (!NeedMembers(source, {kEntities, kHeaders}, error)) return false;
-  UsiTable active;
   bool ok = ReadMember<HdRecord>(source, kHeaders, ParseHd, report, error,
-                                 [&](const HdRecord& hd) { active.Add(hd.usi, hd.status); });
+                                 [&](const HdRecord& hd) { statuses.Add(hd.usi, hd.status); });
   if (!ok) return false;
-  active.Seal();
-  UsiTable classes;
+  statuses.Seal();
   if (source.Has(kAmateurs)) {
     ok = ReadMember<AmRecord>(source, kAmateurs, ParseAm, report, error, [&](const AmRecord& am) {
       classes.Add(am.usi, am.operator_class);
     });
     if (!ok) return false;
-    classes.Seal();
   }
+  classes.Seal();
+  return true;
+}
+
+}  // namespace
+
+bool ImportUls(UlsSource& source, const std::string& book_path, ImportReport& report,
+               std::string* error) {
+  UsiTable active, classes;
+  if (!ReadStatusesAndClasses(source, report, error, active, classes)) return false;
   std::unique_ptr<BookWriter> book = BookWriter::Begin(book_path, BookWriter::Start::kEmpty, error);
   if (!book) return false;
   bool written = true;
-  ok = ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
+  bool ok = ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
     const char* status = active.Find(en.usi);
     if (!written || !IsLicensee(en) || status == nullptr || *status != 'A') return;
     BookEntry entry = EntryOf(en);
@@ -152,20 +159,8 @@ bool ImportUls(UlsSource& source, const std::string& book_path, ImportReport& re
 
 bool UpdateUls(UlsSource& source, const std::string& book_path, ImportReport& report,
                std::string* error) {
-  if (!NeedMembers(source, {kEntities, kHeaders}, error)) return false;
-  UsiTable statuses;
-  bool ok = ReadMember<HdRecord>(source, kHeaders, ParseHd, report, error,
-                                 [&](const HdRecord& hd) { statuses.Add(hd.usi, hd.status); });
-  if (!ok) return false;
-  statuses.Seal();
-  UsiTable classes;
-  if (source.Has(kAmateurs)) {
-    ok = ReadMember<AmRecord>(source, kAmateurs, ParseAm, report, error, [&](const AmRecord& am) {
-      classes.Add(am.usi, am.operator_class);
-    });
-    if (!ok) return false;
-    classes.Seal();
-  }
+  UsiTable statuses, classes;
+  if (!ReadStatusesAndClasses(source, report, error, statuses, classes)) return false;
   std::unique_ptr<BookWriter> book =
       BookWriter::Begin(book_path, BookWriter::Start::kCopyOfOld, error);
   if (!book) return false;
@@ -176,7 +171,7 @@ bool UpdateUls(UlsSource& source, const std::string& book_path, ImportReport& re
       ++report.stations_removed;
     }
   }
-  ok = ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
+  bool ok = ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
     if (!written || !IsLicensee(en)) return;
     const char* status = statuses.Find(en.usi);
     if (status != nullptr && *status != 'A') return;

@@ -7,6 +7,8 @@
 
 #include <zip.h>
 
+#include "callbook/uls_import.h"
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -98,6 +100,17 @@ inline void WriteSampleZip(const std::string& path) {
   UlsSet s = SampleSet();
   WriteZip(path, {{"EN.dat", s.en}, {"HD.dat", s.hd}, {"AM.dat", s.am},
                   {"counts", "File Creation Date: Sun Dec 27 2026\r\n"}});
+}
+
+// Writes the sample zip as `zip_path` and imports it into a book at
+// `book_path`; "" on success, else the reason.
+inline std::string ImportSampleBook(const std::string& zip_path, const std::string& book_path) {
+  WriteSampleZip(zip_path);
+  std::string error;
+  auto source = UlsSource::Open(zip_path, &error);
+  ImportReport report;
+  if (!source || !ImportUls(*source, book_path, report, &error)) return error;
+  return "";
 }
 
 }  // namespace kesto::callbook::testing

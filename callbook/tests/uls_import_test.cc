@@ -161,11 +161,6 @@ TEST_F(UlsImportTest, DailyFileAddsChangesAndRemoves) {
 
 TEST_F(UlsImportTest, AFailedImportLeavesTheOldBook) {
   ImportSample();
-  struct Case {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> members;
-    std::string error;
-  };
   testing::WriteZip("no_hd.zip", {{"EN.dat", testing::SampleSet().en}});
   std::ofstream("not_a.zip") << "PK\x03\x04 but nothing more";
   for (std::string source_name : {"no_hd.zip", "not_a.zip", "missing.zip"}) {

@@ -7,7 +7,6 @@
 
 #include "callbook/callbook_setting.h"
 #include "callbook/tests/uls_fixture.h"
-#include "callbook/uls_import.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/entry/tests/entry_fixture.h"
 #include "platform/callbook.h"
@@ -25,12 +24,7 @@ class RecShowCallBookTest : public EntryFixture {
  protected:
   void SetUp() override {
     EntryFixture::SetUp();
-    callbook::testing::WriteSampleZip("l_amat.zip");
-    std::string error;
-    auto source = callbook::UlsSource::Open("l_amat.zip", &error);
-    ASSERT_TRUE(source) << error;
-    callbook::ImportReport report;
-    ASSERT_TRUE(callbook::ImportUls(*source, "fcc.book", report, &error)) << error;
+    ASSERT_EQ(callbook::testing::ImportSampleBook("l_amat.zip", "fcc.book"), "");
     setting_.Set("uls:fcc.book");
     callbook::InstallCallBookFromEnvironment("test");
     ASSERT_TRUE(platform::GetCallBook().Present());

@@ -6,7 +6,6 @@
 #include "callbook/book_file.h"
 #include "callbook/tests/uls_fixture.h"
 #include "callbook/uls_callbook.h"
-#include "callbook/uls_import.h"
 #include "kesto/labels/label_proposal.h"
 #include "logdata/log_record.h"
 #include "tests/support/temp_dir.h"
@@ -20,12 +19,8 @@ class LabelCallBookTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    callbook::testing::WriteSampleZip("l_amat.zip");
+    ASSERT_EQ(callbook::testing::ImportSampleBook("l_amat.zip", "fcc.book"), "");
     std::string error;
-    auto source = callbook::UlsSource::Open("l_amat.zip", &error);
-    ASSERT_TRUE(source) << error;
-    callbook::ImportReport report;
-    ASSERT_TRUE(callbook::ImportUls(*source, "fcc.book", report, &error)) << error;
     auto reader = callbook::BookReader::Open("fcc.book", &error);
     ASSERT_TRUE(reader) << error;
     book_.emplace(std::move(reader));
