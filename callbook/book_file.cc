@@ -27,8 +27,7 @@ std::string Column(sqlite3_stmt* statement, int column) {
 }
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_blob(statement, index, text.data(), static_cast<int>(text.size()),
-                    SQLITE_TRANSIENT);
+  sqlite3_bind_blob(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 bool SyncPath(const std::string& path, int flags, std::string* error) {
@@ -163,8 +162,9 @@ std::unique_ptr<BookWriter> BookWriter::Begin(const std::string& path, Start sta
     ok = w->Exec("PRAGMA page_size=4096") &&
          w->Exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str()) &&
          w->Exec(("PRAGMA user_version=" + std::to_string(kFormatVersion)).c_str()) &&
-         w->Exec("CREATE TABLE station(usi INTEGER PRIMARY KEY, call TEXT NOT NULL, class BLOB,"
-                 " surname BLOB, given BLOB, street BLOB, city BLOB, state BLOB, zip BLOB)");
+         w->Exec(
+             "CREATE TABLE station(usi INTEGER PRIMARY KEY, call TEXT NOT NULL, class BLOB,"
+             " surname BLOB, given BLOB, street BLOB, city BLOB, state BLOB, zip BLOB)");
   } else if (ok) {
     sqlite3_stmt* id = nullptr;
     int application_id = 0;
@@ -178,13 +178,15 @@ std::unique_ptr<BookWriter> BookWriter::Begin(const std::string& path, Start sta
     }
   }
   ok = ok && w->Exec("BEGIN") &&
-       w->Prepare("INSERT OR REPLACE INTO station(usi, call, class, surname, given, street, city,"
-                  " state, zip) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
-                  &w->put_) &&
+       w->Prepare(
+           "INSERT OR REPLACE INTO station(usi, call, class, surname, given, street, city,"
+           " state, zip) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+           &w->put_) &&
        w->Prepare("DELETE FROM station WHERE usi = ?1", &w->remove_) &&
-       w->Prepare("UPDATE station SET call = ?2, surname = ?4, given = ?5, street = ?6,"
-                  " city = ?7, state = ?8, zip = ?9 WHERE usi = ?1",
-                  &w->update_address_) &&
+       w->Prepare(
+           "UPDATE station SET call = ?2, surname = ?4, given = ?5, street = ?6,"
+           " city = ?7, state = ?8, zip = ?9 WHERE usi = ?1",
+           &w->update_address_) &&
        w->Prepare("UPDATE station SET class = ?2 WHERE usi = ?1", &w->update_class_) &&
        w->Prepare("SELECT 1 FROM station WHERE usi = ?1", &w->contains_);
   if (!ok) {
@@ -277,8 +279,7 @@ bool BookWriter::Contains(std::uint32_t usi) {
 bool BookWriter::Commit(std::string* error) {
   // The call index is built once at the end of an import: a sort instead of
   // a million and a half inserts into a growing tree.
-  bool ok = Exec("COMMIT") &&
-            (!fresh_ || Exec("CREATE INDEX station_call ON station(call)"));
+  bool ok = Exec("COMMIT") && (!fresh_ || Exec("CREATE INDEX station_call ON station(call)"));
   for (sqlite3_stmt* s : {put_, remove_, update_address_, update_class_, contains_}) {
     sqlite3_finalize(s);
   }

@@ -43,8 +43,8 @@ HttpsClient::~HttpsClient() {
 
 std::string HttpsClient::Escape(const std::string& text) {
   if (!curl_) return "";
-  char* escaped = curl_easy_escape(static_cast<CURL*>(curl_), text.data(),
-                                   static_cast<int>(text.size()));
+  char* escaped =
+      curl_easy_escape(static_cast<CURL*>(curl_), text.data(), static_cast<int>(text.size()));
   std::string out = escaped ? escaped : "";
   curl_free(escaped);
   return out;

@@ -50,8 +50,9 @@ std::string Thousands(long long n) {
 int Import(bool update, const std::string& source_path, std::string book_path) {
   if (book_path.empty()) book_path = BookOfSetting();
   if (book_path.empty()) {
-    std::fprintf(stderr, "kesto-callbook: say where the book goes (a BOOK argument, or "
-                         "KESTO_CALLBOOK=uls:BOOK)\n");
+    std::fprintf(stderr,
+                 "kesto-callbook: say where the book goes (a BOOK argument, or "
+                 "KESTO_CALLBOOK=uls:BOOK)\n");
     return 2;
   }
   std::string error;
@@ -64,9 +65,9 @@ int Import(bool update, const std::string& source_path, std::string book_path) {
     std::fprintf(stderr, "kesto-callbook: %s\n", problem.c_str());
   }
   if (report.malformed_lines > static_cast<long long>(report.problems.size())) {
-    std::fprintf(stderr, "kesto-callbook: ... and %s more\n",
-                 Thousands(report.malformed_lines - static_cast<long long>(report.problems.size()))
-                     .c_str());
+    std::fprintf(
+        stderr, "kesto-callbook: ... and %s more\n",
+        Thousands(report.malformed_lines - static_cast<long long>(report.problems.size())).c_str());
   }
   if (!ok) {
     std::fprintf(stderr, "kesto-callbook: %s; the book is unchanged\n", error.c_str());
@@ -95,9 +96,8 @@ std::string Field(const kesto::platform::CallBook::Reply& reply, std::size_t off
 }
 
 int Lookup(std::string_view call) {
-  kesto::callbook::CallBookChoice choice =
-      kesto::callbook::ChooseCallBook(std::getenv("KESTO_CALLBOOK") ? std::getenv("KESTO_CALLBOOK")
-                                                                    : "");
+  kesto::callbook::CallBookChoice choice = kesto::callbook::ChooseCallBook(
+      std::getenv("KESTO_CALLBOOK") ? std::getenv("KESTO_CALLBOOK") : "");
   for (const std::string& problem : choice.problems) {
     std::fprintf(stderr, "kesto-callbook: %s\n", problem.c_str());
   }

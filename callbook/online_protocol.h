@@ -20,14 +20,16 @@ class OnlineProtocol {
   virtual ~OnlineProtocol() = default;
   // The service's name in settings and in the credentials file.
   virtual std::string_view Name() const = 0;
-  virtual std::string LoginQuery(const std::string& user, const std::string& password,
-                                 const std::function<std::string(const std::string&)>& escape)
-      const = 0;
+  // The query put after the service's address to open a session.
+  virtual std::string LoginQuery(
+      const std::string& user, const std::string& password,
+      const std::function<std::string(const std::string&)>& escape) const = 0;
   // The session key of a log-in answer; "" when the log-in was refused.
   virtual std::string SessionKey(std::string_view answer) const = 0;
-  virtual std::string LookupQuery(const std::string& key, const std::string& call,
-                                  const std::function<std::string(const std::string&)>& escape)
-      const = 0;
+  // The query that asks for `call` within the session `key`.
+  virtual std::string LookupQuery(
+      const std::string& key, const std::string& call,
+      const std::function<std::string(const std::string&)>& escape) const = 0;
   // Reads a look-up answer; fills `entry` (code page 437) when found.
   virtual Outcome ReadLookup(std::string_view answer, BookEntry& entry) const = 0;
 };

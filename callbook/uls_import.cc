@@ -52,8 +52,7 @@ void NoteMalformed(ImportReport& report, std::string_view member, std::int64_t n
                    const std::string& why) {
   ++report.malformed_lines;
   if (report.problems.size() < ImportReport::kMaxProblemsListed) {
-    report.problems.push_back(std::string(member) + " line " + std::to_string(number) + ": " +
-                              why);
+    report.problems.push_back(std::string(member) + " line " + std::to_string(number) + ": " + why);
   }
 }
 
@@ -122,9 +121,8 @@ bool ReadStatusesAndClasses(UlsSource& source, ImportReport& report, std::string
   if (!ok) return false;
   statuses.Seal();
   if (source.Has(kAmateurs)) {
-    ok = ReadMember<AmRecord>(source, kAmateurs, ParseAm, report, error, [&](const AmRecord& am) {
-      classes.Add(am.usi, am.operator_class);
-    });
+    ok = ReadMember<AmRecord>(source, kAmateurs, ParseAm, report, error,
+                              [&](const AmRecord& am) { classes.Add(am.usi, am.operator_class); });
     if (!ok) return false;
   }
   classes.Seal();
@@ -140,15 +138,16 @@ bool ImportUls(UlsSource& source, const std::string& book_path, ImportReport& re
   std::unique_ptr<BookWriter> book = BookWriter::Begin(book_path, BookWriter::Start::kEmpty, error);
   if (!book) return false;
   bool written = true;
-  bool ok = ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
-    const char* status = active.Find(en.usi);
-    if (!written || !IsLicensee(en) || status == nullptr || *status != 'A') return;
-    BookEntry entry = EntryOf(en);
-    const char* c = classes.Find(en.usi);
-    entry.operator_class = ClassText(c ? *c : ' ');
-    written = book->Put(en.usi, en.call, entry);
-    ++report.stations_written;
-  });
+  bool ok =
+      ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
+        const char* status = active.Find(en.usi);
+        if (!written || !IsLicensee(en) || status == nullptr || *status != 'A') return;
+        BookEntry entry = EntryOf(en);
+        const char* c = classes.Find(en.usi);
+        entry.operator_class = ClassText(c ? *c : ' ');
+        written = book->Put(en.usi, en.call, entry);
+        ++report.stations_written;
+      });
   if (!ok) return false;
   if (!written) {
     *error = book->error();
@@ -171,22 +170,23 @@ bool UpdateUls(UlsSource& source, const std::string& book_path, ImportReport& re
       ++report.stations_removed;
     }
   }
-  bool ok = ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
-    if (!written || !IsLicensee(en)) return;
-    const char* status = statuses.Find(en.usi);
-    if (status != nullptr && *status != 'A') return;
-    BookEntry entry = EntryOf(en);
-    if (book->Contains(en.usi)) {
-      written = book->UpdateAddress(en.usi, en.call, entry);
-    } else if (status != nullptr) {
-      const char* c = classes.Find(en.usi);
-      entry.operator_class = ClassText(c ? *c : ' ');
-      written = book->Put(en.usi, en.call, entry);
-    } else {
-      return;  // an entity of a licence the book does not hold
-    }
-    ++report.stations_written;
-  });
+  bool ok =
+      ReadMember<EnRecord>(source, kEntities, ParseEn, report, error, [&](const EnRecord& en) {
+        if (!written || !IsLicensee(en)) return;
+        const char* status = statuses.Find(en.usi);
+        if (status != nullptr && *status != 'A') return;
+        BookEntry entry = EntryOf(en);
+        if (book->Contains(en.usi)) {
+          written = book->UpdateAddress(en.usi, en.call, entry);
+        } else if (status != nullptr) {
+          const char* c = classes.Find(en.usi);
+          entry.operator_class = ClassText(c ? *c : ' ');
+          written = book->Put(en.usi, en.call, entry);
+        } else {
+          return;  // an entity of a licence the book does not hold
+        }
+        ++report.stations_written;
+      });
   if (!ok) return false;
   for (const auto& [usi, c] : classes.rows()) {
     if (written && book->Contains(usi)) written = book->UpdateClass(usi, ClassText(c));

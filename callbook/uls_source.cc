@@ -63,8 +63,7 @@ class ZipSource : public UlsSource {
 
   bool Has(std::string_view member) override { return Locate(member) >= 0; }
 
-  bool ForEachLine(std::string_view member, const LineVisitor& visit,
-                   std::string* error) override {
+  bool ForEachLine(std::string_view member, const LineVisitor& visit, std::string* error) override {
     zip_int64_t index = Locate(member);
     if (index < 0) {
       *error = std::string(member) + ": not in the zip";
@@ -107,8 +106,7 @@ class DirectorySource : public UlsSource {
 
   bool Has(std::string_view member) override { return !Find(member).empty(); }
 
-  bool ForEachLine(std::string_view member, const LineVisitor& visit,
-                   std::string* error) override {
+  bool ForEachLine(std::string_view member, const LineVisitor& visit, std::string* error) override {
     std::string path = Find(member);
     if (path.empty()) {
       *error = std::string(member) + ": not in " + dir_;

@@ -57,16 +57,21 @@ void AppendDecoded(std::string& out, std::string_view text) {
     if (amp == std::string_view::npos) return;
     text.remove_prefix(amp);
     std::size_t semi = text.find(';');
-    std::string_view name = semi == std::string_view::npos || semi > 12
-                                ? std::string_view()
-                                : text.substr(1, semi - 1);
+    std::string_view name =
+        semi == std::string_view::npos || semi > 12 ? std::string_view() : text.substr(1, semi - 1);
     char32_t ch = 0;
-    if (name == "lt") ch = '<';
-    else if (name == "gt") ch = '>';
-    else if (name == "amp") ch = '&';
-    else if (name == "quot") ch = '"';
-    else if (name == "apos") ch = '\'';
-    else ch = CharacterReference(name);
+    if (name == "lt")
+      ch = '<';
+    else if (name == "gt")
+      ch = '>';
+    else if (name == "amp")
+      ch = '&';
+    else if (name == "quot")
+      ch = '"';
+    else if (name == "apos")
+      ch = '\'';
+    else
+      ch = CharacterReference(name);
     if (ch == 0) {
       out += '&';  // not a reference: kept as it stands
       text.remove_prefix(1);

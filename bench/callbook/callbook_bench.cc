@@ -66,16 +66,29 @@ void WriteSet(const fs::path& dir, long entities) {
     std::string call = CallOf(i);
     std::string f = first[random() % 7], l = last[random() % 6];
     int c = random() % 6;
-    std::fputs(Fields(30, {{2, usi}, {5, call}, {6, "L"}, {7, "L0" + usi}, {8, l + ", " + f},
-                           {9, f}, {11, l}, {16, std::to_string(random() % 9999) + " Main St"},
-                           {17, cities[c]}, {18, states[c]},
-                           {19, std::to_string(10000 + random() % 89999) + "1234"},
-                           {23, "000" + usi}},
+    std::fputs(Fields(30,
+                      {{2, usi},
+                       {5, call},
+                       {6, "L"},
+                       {7, "L0" + usi},
+                       {8, l + ", " + f},
+                       {9, f},
+                       {11, l},
+                       {16, std::to_string(random() % 9999) + " Main St"},
+                       {17, cities[c]},
+                       {18, states[c]},
+                       {19, std::to_string(10000 + random() % 89999) + "1234"},
+                       {23, "000" + usi}},
                       "EN")
                    .c_str(),
                en);
-    std::fputs(Fields(59, {{2, usi}, {5, call}, {6, i % 20 == 7 ? "C" : "A"}, {7, "HA"},
-                           {8, "01/15/2020"}, {9, "01/15/2030"}},
+    std::fputs(Fields(59,
+                      {{2, usi},
+                       {5, call},
+                       {6, i % 20 == 7 ? "C" : "A"},
+                       {7, "HA"},
+                       {8, "01/15/2020"},
+                       {9, "01/15/2030"}},
                       "HD")
                    .c_str(),
                hd);
@@ -152,9 +165,10 @@ int main(int argc, char** argv) {
                      calls.size());
   }
   std::sort(rounds.begin(), rounds.end());
-  std::printf("warm look-up: %.2f us median of 5 rounds of %zu random calls (goal 50 us); "
-              "%.0f %% found\n",
-              rounds[2], calls.size(), 100.0 * found / (6.0 * calls.size()));
+  std::printf(
+      "warm look-up: %.2f us median of 5 rounds of %zu random calls (goal 50 us); "
+      "%.0f %% found\n",
+      rounds[2], calls.size(), 100.0 * found / (6.0 * calls.size()));
   fs::remove_all(dir);
   return 0;
 }

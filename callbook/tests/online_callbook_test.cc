@@ -47,8 +47,8 @@ int Run(const std::vector<std::string>& argv) {
 }
 
 // Runs argv with `env` added; its standard output and error together.
-std::string Capture(const std::vector<std::string>& argv,
-                    const std::vector<std::string>& env, int* status) {
+std::string Capture(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                    int* status) {
   int out[2];
   if (pipe(out) != 0) return "";
   posix_spawn_file_actions_t actions;
@@ -94,8 +94,7 @@ class TestCertificates {
                "/CN=KESTO test CA"}) == 0 &&
           req({"-x509", "-keyout", p("other.key"), "-out", p("other.pem"), "-days", "2", "-subj",
                "/CN=Another CA"}) == 0 &&
-          req({"-keyout", p("server.key"), "-out", p("server.csr"), "-subj", "/CN=127.0.0.1"}) ==
-              0;
+          req({"-keyout", p("server.key"), "-out", p("server.csr"), "-subj", "/CN=127.0.0.1"}) == 0;
     std::ofstream(p("ext.cnf")) << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
     ok_ = ok_ && Run({"openssl", "x509", "-req", "-in", p("server.csr"), "-CA", p("ca.pem"),
                       "-CAkey", p("ca.key"), "-CAcreateserial", "-out", p("server.pem"), "-days",
@@ -218,9 +217,8 @@ class OnlineCallBookTest : public ::testing::TestWithParam<int> {
     Credentials account;
     account.user = "tester";
     account.password = password;
-    return std::make_unique<OnlineCallBook>(service().make(), account,
-                                            server_->Base(service().name),
-                                            ca.empty() ? certs_->ca() : ca);
+    return std::make_unique<OnlineCallBook>(
+        service().make(), account, server_->Base(service().name), ca.empty() ? certs_->ca() : ca);
   }
 
   static test_support::TempDir* dir_;
@@ -306,7 +304,8 @@ TEST_P(OnlineCallBookTest, TheProgramPrintsTheFieldsAndNeverThePassword) {
   fs::create_directories(home.path() / ".config/kesto");
   std::string file = (home.path() / ".config/kesto/callbook").string();
   std::string name = service().name;
-  std::vector<std::string> env = {"HOME=" + home.path().string(), "XDG_CONFIG_HOME=",
+  std::vector<std::string> env = {"HOME=" + home.path().string(),
+                                  "XDG_CONFIG_HOME=",
                                   "KESTO_CALLBOOK=" + name,
                                   "KESTO_CALLBOOK_CA=" + certs_->ca(),
                                   "KESTO_CALLBOOK_HAMQTH_URL=" + server_->Base("hamqth"),
@@ -385,8 +384,8 @@ TEST(CallBookSettingTest, UnknownEntriesAndBooksThatDoNotOpenAreLeftOut) {
   platform::testing::EnvGuard url("KESTO_CALLBOOK_QRZ_URL");
   url.Set("http://127.0.0.1:1/");
   choice = ChooseCallBook("qrz");
-  EXPECT_EQ(choice.problems,
-            std::vector<std::string>{"KESTO_CALLBOOK_QRZ_URL must be an https:// address; qrz is off"});
+  EXPECT_EQ(choice.problems, std::vector<std::string>{
+                                 "KESTO_CALLBOOK_QRZ_URL must be an https:// address; qrz is off"});
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 #include <zip.h>
 
-#include "callbook/uls_import.h"
-
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "callbook/uls_import.h"
 
 namespace kesto::callbook::testing {
 
@@ -29,19 +29,36 @@ inline std::string UlsLine(const std::string& type, int count,
 }
 
 inline std::string En(const std::string& usi, const std::string& call, const std::string& name,
-                      const std::string& first, const std::string& last,
-                      const std::string& street, const std::string& city,
-                      const std::string& state, const std::string& zip) {
+                      const std::string& first, const std::string& last, const std::string& street,
+                      const std::string& city, const std::string& state, const std::string& zip) {
   return UlsLine("EN", 30,
-                 {{2, usi}, {3, ""}, {5, call}, {6, "L"}, {7, "L00" + usi}, {8, name},
-                  {9, first}, {11, last}, {16, street}, {17, city}, {18, state}, {19, zip},
-                  {23, "00" + usi}, {24, "I"}, {26, ""}, {27, ""}});
+                 {{2, usi},
+                  {3, ""},
+                  {5, call},
+                  {6, "L"},
+                  {7, "L00" + usi},
+                  {8, name},
+                  {9, first},
+                  {11, last},
+                  {16, street},
+                  {17, city},
+                  {18, state},
+                  {19, zip},
+                  {23, "00" + usi},
+                  {24, "I"},
+                  {26, ""},
+                  {27, ""}});
 }
 
 inline std::string Hd(const std::string& usi, const std::string& call, const std::string& status) {
   return UlsLine("HD", 59,
-                 {{2, usi}, {5, call}, {6, status}, {7, "HA"}, {8, "01/15/2020"},
-                  {9, "01/15/2030"}, {10, status == "C" ? "03/01/2024" : ""}});
+                 {{2, usi},
+                  {5, call},
+                  {6, status},
+                  {7, "HA"},
+                  {8, "01/15/2020"},
+                  {9, "01/15/2030"},
+                  {10, status == "C" ? "03/01/2024" : ""}});
 }
 
 inline std::string Am(const std::string& usi, const std::string& call, const std::string& cls) {
@@ -63,8 +80,8 @@ inline UlsSet SampleSet() {
   // Latin-1: José Muñoz of Española.
   s.en += En("1004", "KA9LAT", "Mu\xF1oz, Jos\xE9", "Jos\xE9", "Mu\xF1oz", "7 Calle Real",
              "Espa\xF1ola", "NM", "87532");
-  s.en += En("1005", "AB1CLB", "Newington Amateur Radio League", "", "", "225 Main St",
-             "Newington", "CT", "06111");
+  s.en += En("1005", "AB1CLB", "Newington Amateur Radio League", "", "", "225 Main St", "Newington",
+             "CT", "06111");
   s.en += "EN|1006|||K7CUT|L|L001006|Cut, Short|Short\r\n";  // too few fields
   // UTF-8: Łukasz Wójcik.
   s.en += En("1007", "K7UTF", "W\u00f3jcik, \u0141ukasz", "\u0141ukasz", "W\u00f3jcik",
@@ -78,7 +95,8 @@ inline UlsSet SampleSet() {
 }
 
 // Writes the members into a new zip at `path`.
-inline void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {
+inline void WriteZip(const std::string& path,
+                     const std::vector<std::pair<std::string, std::string>>& members) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) throw std::runtime_error("cannot make " + path);
@@ -98,7 +116,9 @@ inline void WriteZip(const std::string& path, const std::vector<std::pair<std::s
 
 inline void WriteSampleZip(const std::string& path) {
   UlsSet s = SampleSet();
-  WriteZip(path, {{"EN.dat", s.en}, {"HD.dat", s.hd}, {"AM.dat", s.am},
+  WriteZip(path, {{"EN.dat", s.en},
+                  {"HD.dat", s.hd},
+                  {"AM.dat", s.am},
                   {"counts", "File Creation Date: Sun Dec 27 2026\r\n"}});
 }
 

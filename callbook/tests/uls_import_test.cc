@@ -110,7 +110,8 @@ TEST_F(UlsImportTest, AnUnpackedDirectoryReadsLikeTheZip) {
   fs::create_directory("unpacked");
   std::ofstream("unpacked/EN.dat", std::ios::binary) << s.en;
   std::ofstream("unpacked/hd.DAT", std::ios::binary) << s.hd;
-  std::ofstream("unpacked/AM.dat", std::ios::binary) << s.am.substr(0, s.am.size() - 2);  // no last LF
+  std::ofstream("unpacked/AM.dat", std::ios::binary)
+      << s.am.substr(0, s.am.size() - 2);  // no last LF
   std::string error;
   auto source = UlsSource::Open("unpacked", &error);
   ASSERT_TRUE(source) << error;
@@ -126,11 +127,11 @@ TEST_F(UlsImportTest, DailyFileAddsChangesAndRemoves) {
   using testing::Am;
   using testing::En;
   using testing::Hd;
-  std::string en = En("1001", "K1ABC", "Smith, John A", "John", "Smith", "14 Oak St", "Newington",
-                      "CT", "06111") +
-                   En("1008", "W9NEW", "New, Nora", "Nora", "New", "5 Lake Dr", "Madison", "WI",
-                      "53703") +
-                   "EN|garbage\r\n";
+  std::string en =
+      En("1001", "K1ABC", "Smith, John A", "John", "Smith", "14 Oak St", "Newington", "CT",
+         "06111") +
+      En("1008", "W9NEW", "New, Nora", "Nora", "New", "5 Lake Dr", "Madison", "WI", "53703") +
+      "EN|garbage\r\n";
   std::string hd = Hd("1001", "K1ABC", "A") + Hd("1003", "N2NOS", "C") + Hd("1008", "W9NEW", "A");
   std::string am = Am("1008", "W9NEW", "T") + Am("1004", "KA9LAT", "G");
   testing::WriteZip("l_am_mon.zip", {{"EN.dat", en}, {"HD.dat", hd}, {"AM.dat", am}});
@@ -183,8 +184,7 @@ class DyingSource : public UlsSource {
  public:
   explicit DyingSource(std::unique_ptr<UlsSource> inner) : inner_(std::move(inner)) {}
   bool Has(std::string_view member) override { return inner_->Has(member); }
-  bool ForEachLine(std::string_view member, const LineVisitor& visit,
-                   std::string* error) override {
+  bool ForEachLine(std::string_view member, const LineVisitor& visit, std::string* error) override {
     return inner_->ForEachLine(
         member,
         [&](std::string_view line, std::int64_t number) {
@@ -200,9 +200,9 @@ class DyingSource : public UlsSource {
 
 TEST_F(UlsImportTest, AKilledImportLeavesTheOldBook) {
   ImportSample();
-  testing::WriteZip("other.zip", {{"EN.dat", testing::En("9", "W0NEW", "", "A", "B", "", "", "",
-                                                         "")},
-                                  {"HD.dat", testing::Hd("9", "W0NEW", "A")}});
+  testing::WriteZip("other.zip",
+                    {{"EN.dat", testing::En("9", "W0NEW", "", "A", "B", "", "", "", "")},
+                     {"HD.dat", testing::Hd("9", "W0NEW", "A")}});
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -237,7 +237,8 @@ TEST_F(UlsImportTest, OverlongLinesAreCutAndCounted) {
   auto source = UlsSource::Open("long.zip", &error);
   std::size_t longest = 0;
   ASSERT_TRUE(source->ForEachLine(
-      "en.dat", [&](std::string_view line, std::int64_t) { longest = std::max(longest, line.size()); },
+      "en.dat",
+      [&](std::string_view line, std::int64_t) { longest = std::max(longest, line.size()); },
       &error));
   EXPECT_EQ(longest, UlsSource::kMaxLine);
   ImportReport report;

@@ -20,7 +20,9 @@ TEST(XmlSectionTest, ChildrenOfTheFirstMatchingElement) {
   ASSERT_TRUE(f);
   EXPECT_EQ((*f)["callsign"], "ok2cqr");
   EXPECT_EQ((*f)["nick"], "Petr");
-  EXPECT_EQ((*f)["adr_name"], "Petr Hlo\xC5\xBE" "ek & <co> A\"'");
+  EXPECT_EQ((*f)["adr_name"],
+            "Petr Hlo\xC5\xBE"
+            "ek & <co> A\"'");
   EXPECT_EQ((*f)["qth"], "a <b> c");
   EXPECT_EQ((*f)["empty"], "");
   EXPECT_EQ((*f)["deeper"], "outer");
@@ -39,10 +41,10 @@ TEST(XmlSectionTest, NamespacePrefixesAndAttributesWithAngles) {
 TEST(XmlSectionTest, RefusedDocuments) {
   const char* refused[] = {
       "",
-      "<a><b>text</b></a>",                        // no such element
-      "<session><id>1</x></session>",              // mismatched end
-      "<session><id>1",                            // cut short
-      "<session><id a=\"1>",                       // unterminated attribute
+      "<a><b>text</b></a>",            // no such element
+      "<session><id>1</x></session>",  // mismatched end
+      "<session><id>1",                // cut short
+      "<session><id a=\"1>",           // unterminated attribute
       "<session><!-- never ends",
       "<session><![CDATA[ never ends",
       "<session><>x</></session>",

@@ -41,8 +41,9 @@ TEST_F(LabelCallBookTest, TheFourLinesFromTheBook) {
   EXPECT_EQ(lines.address, "12 Elm St");
   EXPECT_EQ(lines.city_state, "Newington, Ct");
   EXPECT_EQ(lines.zip, "06111");
-  EXPECT_EQ(LabelText(lines), "\r\nJohn Smith - K1ABC            \r\n12 Elm St                     \r\n"
-                              "Newington, Ct                 \r\n06111 \r\n\r\n\r\n\r\n");
+  EXPECT_EQ(LabelText(lines),
+            "\r\nJohn Smith - K1ABC            \r\n12 Elm St                     \r\n"
+            "Newington, Ct                 \r\n06111 \r\n\r\n\r\n\r\n");
   lines = For("KA9LAT", "", "");
   EXPECT_EQ(lines.name, "Jos\x82 Mu\xA4oz - KA9LAT");
   EXPECT_EQ(lines.city_state, "Espa\xA4ola, Nm");
