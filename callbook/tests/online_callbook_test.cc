@@ -23,11 +23,12 @@
 
 #include "callbook/callbook_setting.h"
 #include "callbook/credentials.h"
+#include "callbook/tests/program_output.h"
 #include "platform/spawn.h"
 #include "platform/tests/env_guard.h"
 #include "tests/support/temp_dir.h"
 
-extern char** environ;
+extern char** environ;  // for the server's environment
 
 namespace kesto::callbook {
 namespace {
@@ -44,36 +45,6 @@ int Run(const std::vector<std::string>& argv) {
   options.quiet_output = true;
   pid_t pid = platform::SpawnProgram(argv, options);
   return pid < 0 ? -1 : platform::WaitForChild(pid);
-}
-
-// Runs argv with `env` added; its standard output and error together.
-std::string Capture(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                    int* status) {
-  int out[2];
-  if (pipe(out) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> all_env = env;
-  for (char** e = environ; *e; ++e) all_env.emplace_back(*e);
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : all_env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t pid;
-  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while (rc == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(out[0]);
-  if (rc == 0) *status = platform::WaitForChild(pid);
-  return text;
 }
 
 // The test's certificate authority, a server certificate for 127.0.0.1
@@ -312,7 +283,7 @@ TEST_P(OnlineCallBookTest, TheProgramPrintsTheFieldsAndNeverThePassword) {
                                   "KESTO_CALLBOOK_QRZ_URL=" + server_->Base("qrz")};
   std::string program = std::string(KESTO_BIN_DIR) + "/kesto-callbook";
   auto lookup = [&](const std::string& call, int* status) {
-    return Capture({program, "lookup", call}, env, status);
+    return testing::Capture({program, "lookup", call}, env, status);
   };
   struct Case {
     std::string account;  // the file's line
