@@ -8,20 +8,15 @@
 
 namespace kesto::callbook {
 
-// Several call books asked in order until one finds the call.
+// Several call books asked in order until one finds the call. The online
+// ones share one budget per look-up, so that the list together keeps the
+// form waiting no longer than a single online book would.
 class ChainedCallBook : public platform::CallBook {
  public:
   explicit ChainedCallBook(std::vector<std::unique_ptr<platform::CallBook>> books)
       : books_(std::move(books)) {}
   bool Present() const override { return !books_.empty(); }
-  bool Lookup(std::string_view call, Reply& reply) override {
-    for (auto& book : books_) {
-      if (book->Lookup(call, reply)) return true;
-    }
-    reply.fill(0);
-    reply[0] = 1;
-    return false;
-  }
+  bool Lookup(std::string_view call, Reply& reply) override;
   const std::vector<std::unique_ptr<platform::CallBook>>& books() const { return books_; }
 
  private:

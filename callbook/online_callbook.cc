@@ -16,6 +16,11 @@ OnlineCallBook::OnlineCallBook(std::unique_ptr<OnlineProtocol> protocol, Credent
       budget_(budget) {}
 
 bool OnlineCallBook::Lookup(std::string_view call, Reply& reply) {
+  return LookupBefore(call, reply, std::chrono::steady_clock::now() + budget_);
+}
+
+bool OnlineCallBook::LookupBefore(std::string_view call, Reply& reply,
+                                  std::chrono::steady_clock::time_point deadline) {
   FillNotFound(reply);
   last_problem_.clear();
   std::string key = NormalizeCall(call);
@@ -25,7 +30,7 @@ bool OnlineCallBook::Lookup(std::string_view call, Reply& reply) {
   if (cached != answers_.end()) {
     entry = cached->second;
   } else {
-    entry = Ask(key);
+    entry = Ask(key, deadline);
   }
   if (!entry) return false;
   FillReply(*entry, reply);
@@ -55,8 +60,8 @@ bool OnlineCallBook::LogIn(std::chrono::steady_clock::time_point deadline) {
   return true;
 }
 
-std::optional<BookEntry> OnlineCallBook::Ask(const std::string& call) {
-  auto deadline = std::chrono::steady_clock::now() + budget_;
+std::optional<BookEntry> OnlineCallBook::Ask(const std::string& call,
+                                             std::chrono::steady_clock::time_point deadline) {
   auto escape = [this](const std::string& text) { return client_.Escape(text); };
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (session_key_.empty() && !LogIn(deadline)) return std::nullopt;

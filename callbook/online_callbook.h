@@ -33,6 +33,9 @@ class OnlineCallBook : public platform::CallBook {
 
   bool Present() const override { return true; }
   bool Lookup(std::string_view call, Reply& reply) override;
+  // Lookup within a deadline of the caller's (a list of books shares one).
+  bool LookupBefore(std::string_view call, Reply& reply,
+                    std::chrono::steady_clock::time_point deadline);
 
   // Why the last look-up found nothing: "" (not found or found), or a short
   // reason without any secret ("no answer in time", "log-in refused", ...).
@@ -40,7 +43,8 @@ class OnlineCallBook : public platform::CallBook {
   std::string_view name() const { return protocol_->Name(); }
 
  private:
-  std::optional<BookEntry> Ask(const std::string& call);
+  std::optional<BookEntry> Ask(const std::string& call,
+                               std::chrono::steady_clock::time_point deadline);
   bool LogIn(std::chrono::steady_clock::time_point deadline);
 
   std::unique_ptr<OnlineProtocol> protocol_;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "callbook/callbook_setting.h"
+#include "callbook/chained_callbook.h"
 #include "callbook/credentials.h"
 #include "callbook/tests/program_output.h"
 #include "platform/spawn.h"
@@ -266,6 +267,20 @@ TEST_P(OnlineCallBookTest, ACertificateOfAnotherAuthorityIsRefused) {
       service().make(), Credentials{}, server_->Base(service().name), "/nonexistent/ca.pem");
   EXPECT_FALSE(system_store->Lookup("K1ABC", reply));
   EXPECT_NE(system_store->last_problem(), "");
+}
+
+TEST_P(OnlineCallBookTest, AListOfBooksSharesOneBudget) {
+  std::vector<std::unique_ptr<CallBook>> books;
+  books.push_back(Book());
+  books.push_back(Book());
+  ChainedCallBook chain(std::move(books));
+  CallBook::Reply reply;
+  auto start = Clock::now();
+  EXPECT_FALSE(chain.Lookup("SLOW", reply));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2000));
+  EXPECT_EQ(reply[0], 1);
+  EXPECT_TRUE(chain.Lookup("K1ABC", reply));
+  EXPECT_EQ(Text(reply, 49, 21), service().surname);
 }
 
 // kesto-callbook lookup through KESTO_CALLBOOK, with the account in a file of
