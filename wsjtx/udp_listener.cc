@@ -138,9 +138,9 @@ bool UdpListener::Open(std::string_view text) {
       break;
     }
   }
-  std::vector<std::uint8_t> sockaddr_bytes(reinterpret_cast<std::uint8_t*>(chosen->ai_addr),
-                                           reinterpret_cast<std::uint8_t*>(chosen->ai_addr) +
-                                               chosen->ai_addrlen);
+  std::vector<std::uint8_t> sockaddr_bytes(
+      reinterpret_cast<std::uint8_t*>(chosen->ai_addr),
+      reinterpret_cast<std::uint8_t*>(chosen->ai_addr) + chosen->ai_addrlen);
   const int family = chosen->ai_family;
   freeaddrinfo(found);
   auto* sa = reinterpret_cast<sockaddr*>(sockaddr_bytes.data());
@@ -170,9 +170,9 @@ bool UdpListener::Open(std::string_view text) {
     return Fail("WSJT-X: cannot listen on " + std::string(text) + ": " +
                 (e == EADDRINUSE ? "the port is in use by another program" : std::strerror(e)));
   }
-  if (multicast_ && !JoinGroup(*address, family, family == AF_INET
-                                                     ? static_cast<const void*>(&group4)
-                                                     : static_cast<const void*>(&group6)))
+  if (multicast_ && !JoinGroup(*address, family,
+                               family == AF_INET ? static_cast<const void*>(&group4)
+                                                 : static_cast<const void*>(&group6)))
     return false;
   sockaddr_storage bound{};
   socklen_t bound_size = sizeof bound;
@@ -193,8 +193,8 @@ void UdpListener::OnReadable() {
     if (n < 0) return;  // EAGAIN: all read (or an error the next wait shows again)
     ++counts_.datagrams;
     const std::size_t size = static_cast<std::size_t>(n);
-    Decoded d = DecodeDatagram(std::span<const std::uint8_t>(
-        buffer, size > sizeof buffer ? sizeof buffer : size));
+    Decoded d = DecodeDatagram(
+        std::span<const std::uint8_t>(buffer, size > sizeof buffer ? sizeof buffer : size));
     if (size > kMaxDatagramBytes) d.outcome = Outcome::kOversized;
     switch (d.outcome) {
       case Outcome::kMessage:

@@ -35,7 +35,7 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text, std::stri
 // What the listener has received, by outcome.
 struct ListenerCounts {
   long datagrams = 0;
-  long messages = 0;    // decoded and handed on
+  long messages = 0;  // decoded and handed on
   long other_types = 0;
   long foreign = 0;
   long cut = 0;

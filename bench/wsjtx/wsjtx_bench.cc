@@ -66,8 +66,9 @@ Figures Summarise(std::vector<double> ms) {
 }
 
 void Report(const char* what, int logged, int messages, const Figures& f) {
-  std::printf("%-36s logged %4d of %4d   median %6.3f ms   p99 %6.3f ms   max %6.3f ms   over 5 ms: %d\n",
-              what, logged, messages, f.median_ms, f.p99_ms, f.max_ms, f.over_5ms);
+  std::printf(
+      "%-36s logged %4d of %4d   median %6.3f ms   p99 %6.3f ms   max %6.3f ms   over 5 ms: %d\n",
+      what, logged, messages, f.median_ms, f.p99_ms, f.max_ms, f.over_5ms);
 }
 
 std::vector<std::uint8_t> Datagram(int run, int i) {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   }
   const int burst_logged = logged_count;
   Report("burst, time per contact", burst_logged, messages, Summarise(per_contact));
-  std::printf("%-36s %.1f ms for all, %ld datagrams read, %ld dropped\n", "", 
+  std::printf("%-36s %.1f ms for all, %ld datagrams read, %ld dropped\n", "",
               std::chrono::duration<double, std::milli>(previous - serve_start).count(),
               link.listener().counts().datagrams, link.listener().counts().dropped());
 

@@ -413,8 +413,8 @@ void RecShow::ProposeFromRig() {
     // Without a rig, the radio as WSJT-X last reported it.
     if (const auto& radio = session_.reported_radio; radio && radio->dial_hz > 0) {
       std::int16_t code = logdata::ModeCode(radio->mode);
-      Propose(radio->dial_hz, code == logdata::kNoMode ? std::nullopt
-                                                       : std::optional<std::int16_t>(code));
+      Propose(radio->dial_hz,
+              code == logdata::kNoMode ? std::nullopt : std::optional<std::int16_t>(code));
     }
     return;
   }

@@ -23,7 +23,7 @@ using ColourTable = std::array<int, kColourTableEntries>;
 // The radio's state as a digital-mode program (WSJT-X) last reported it.
 struct ReportedRadio {
   std::int64_t dial_hz = 0;
-  std::string mode;  // the program's name for it: "FT8", "FT4", "JS8", ...
+  std::string mode;     // the program's name for it: "FT8", "FT4", "JS8", ...
   std::string program;  // the sender's id, "WSJT-X"
 };
 

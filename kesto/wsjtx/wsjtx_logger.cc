@@ -98,8 +98,8 @@ void WsjtxLogger::Handle(const wsjtx::Decoded& d) {
   } else if (const auto* adif = std::get_if<wsjtx::LoggedAdif>(&d.message)) {
     Log(ContactOfLoggedAdif(adif->adif, station), d.id);
   } else if (const auto* status = std::get_if<wsjtx::Status>(&d.message)) {
-    session_.reported_radio = session::ReportedRadio{
-        static_cast<std::int64_t>(status->dial_hz), status->mode, d.id};
+    session_.reported_radio =
+        session::ReportedRadio{static_cast<std::int64_t>(status->dial_hz), status->mode, d.id};
   } else if (std::holds_alternative<wsjtx::Close>(d.message)) {
     // A program that closes no longer says where the radio is.
     if (session_.reported_radio && session_.reported_radio->program == d.id)

@@ -27,11 +27,13 @@ class DatagramBuilder {
   }
   DatagramBuilder& Bool(bool v) { return U8(v ? 1 : 0); }
   DatagramBuilder& U32(std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
     return *this;
   }
   DatagramBuilder& U64(std::uint64_t v) {
-    for (int shift = 56; shift >= 0; shift -= 8) bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 56; shift >= 0; shift -= 8)
+      bytes_.push_back(static_cast<std::uint8_t>(v >> shift));
     return *this;
   }
   DatagramBuilder& Utf8(std::string_view text) {
@@ -84,7 +86,8 @@ struct QsoFixture {
   std::string propagation;  // WSJT-X 2.6's field after the exchange, when set
 };
 
-inline std::vector<std::uint8_t> QsoLoggedDatagram(const QsoFixture& q, std::string_view id = "WSJT-X") {
+inline std::vector<std::uint8_t> QsoLoggedDatagram(const QsoFixture& q,
+                                                   std::string_view id = "WSJT-X") {
   DatagramBuilder b(5, id);
   b.UtcDateTime(q.year, q.month, q.day, q.hour, q.minute + 1 > 59 ? q.minute : q.minute + 1,
                 q.second)
@@ -110,7 +113,8 @@ inline std::vector<std::uint8_t> QsoLoggedDatagram(const QsoFixture& q, std::str
 // The Logged ADIF message (type 12) WSJT-X sends beside it.
 inline std::string AdifOf(const QsoFixture& q) {
   auto field = [](std::string_view name, std::string_view value) {
-    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value) + " ";
+    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value) +
+           " ";
   };
   char date[16], time[16], mhz[32];
   std::snprintf(date, sizeof date, "%04d%02d%02d", q.year, q.month, q.day);
@@ -127,7 +131,8 @@ inline std::string AdifOf(const QsoFixture& q) {
   return text;
 }
 
-inline std::vector<std::uint8_t> LoggedAdifDatagram(const QsoFixture& q, std::string_view id = "WSJT-X") {
+inline std::vector<std::uint8_t> LoggedAdifDatagram(const QsoFixture& q,
+                                                    std::string_view id = "WSJT-X") {
   return DatagramBuilder(12, id).Utf8(AdifOf(q)).bytes();
 }
 

@@ -29,7 +29,8 @@ class WsjtxMainmenuTest : public wsjtx_log::WsjtxFixture {
 TEST_F(WsjtxMainmenuTest, AContactLoggedWhileTheMenuIsUpShowsOnItsBottomLine) {
   term().Then(Sending(wsjtx::testing::QsoLoggedDatagram(QsoFixture{})));
   term().Then([](HeadlessTerminal& t) {
-    EXPECT_EQ(t.Row(22).substr(5, 40), "Logged from WSJT-X: JA1XYZ 14075.52 FT8 ") << t.ScreenText();
+    EXPECT_EQ(t.Row(22).substr(5, 40), "Logged from WSJT-X: JA1XYZ 14075.52 FT8 ")
+        << t.ScreenText();
   });
   // The line stays when a form opened from the menu closes.
   term().Alt('a').Key(key::kEscape).Then([](HeadlessTerminal& t) {

@@ -98,9 +98,9 @@ TEST(WsjtxContactTest, TimesAreTakenToUtc) {
   // 30 December 2026, 23:30 as sent.
   const Case cases[] = {
       {1, 0, "20261230", "233000"},
-      {2, 3600, "20261230", "223000"},    // an hour east of UTC
-      {2, -7200, "20261231", "013000"},   // two hours west: the next day
-      {0, 0, "20261231", "043000"},       // local time of this machine, UTC-5
+      {2, 3600, "20261230", "223000"},   // an hour east of UTC
+      {2, -7200, "20261231", "013000"},  // two hours west: the next day
+      {0, 0, "20261231", "043000"},      // local time of this machine, UTC-5
   };
   for (const Case& c : cases) {
     wsjtx::StreamDateTime t;
@@ -123,7 +123,7 @@ TEST(WsjtxContactTest, WhatIsNoContact) {
   QsoFixture q;
   q.call = "";
   EXPECT_NE(ContactOfQsoLogged(MessageOf(q), "W1AW").fault, "");
-  EXPECT_NE(ContactOfLoggedAdif("<call:5>K1ABC", "W1AW").fault, "");   // no date, no end
+  EXPECT_NE(ContactOfLoggedAdif("<call:5>K1ABC", "W1AW").fault, "");  // no date, no end
   EXPECT_NE(ContactOfLoggedAdif("<call:99>K1ABC<eor>", "W1AW").fault, "");
   EXPECT_NE(ContactOfLoggedAdif("", "W1AW").fault, "");
 }

@@ -32,9 +32,7 @@ class WsjtxFixture : public entry::EntryFixture {
   std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
   std::uint16_t port() const { return wsjtx::testing::TestPort(10); }
 
-  void Send(const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(sender_.Send(bytes, port()));
-  }
+  void Send(const std::vector<std::uint8_t>& bytes) { ASSERT_TRUE(sender_.Send(bytes, port())); }
   // Sends and serves the socket at once (outside a form's loop).
   void SendAndServe(const std::vector<std::uint8_t>& bytes) {
     Send(bytes);

@@ -77,8 +77,7 @@ TEST_F(WsjtxLoggingTest, AContactAlreadyInTheLogIsNotAddedAgain) {
   ASSERT_TRUE(sender_.Send(wsjtx::testing::QsoLoggedDatagram(later), wsjtx::testing::TestPort(11)));
   platform::PumpEventSources(200);
   EXPECT_EQ(session().log.RecordCount(), 2);
-  EXPECT_EQ(session().status_notice,
-            "Already in the log, not logged again: JA1XYZ 14074.00 FT8");
+  EXPECT_EQ(session().status_notice, "Already in the log, not logged again: JA1XYZ 14074.00 FT8");
   // Three minutes on, another band or another mode: new contacts.
   QsoFixture three = q;
   three.minute = 55;
@@ -166,8 +165,8 @@ TEST_F(WsjtxLoggingTest, TheAddFormsHalfTypedContactIsLeftAlone) {
   EXPECT_EQ(logdata::GetInt(r, f::Mode), 2);
   EXPECT_EQ(logdata::GetText(r, f::Date), "010127");  // 20:00 EST is 01:00 UTC
   EXPECT_EQ(logdata::GetText(r, f::Time), "0100");
-  EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!BOB=3", "!TARO=2", "#BOSTON=3",
-                                                         "JA1XYZ=2", "K1ABC=3"}));
+  EXPECT_EQ(LogIndexEntries(),
+            (std::vector<std::string>{"!BOB=3", "!TARO=2", "#BOSTON=3", "JA1XYZ=2", "K1ABC=3"}));
   // The status row belongs to whatever is under the form again.
   EXPECT_FALSE(session().status_row);
 }
