@@ -16,6 +16,7 @@ declare -A rank=(
   [platform]=0
   [logdata]=10
   [index]=20
+  [logbook]=25
   [kesto/session]=30
   [tests/support]=35
   [kesto/awards]=40

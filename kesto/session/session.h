@@ -8,6 +8,7 @@
 
 #include "index/log_index.h"
 #include "kesto/session/form_state.h"
+#include "logbook/logbook.h"
 #include "logdata/log_file.h"
 
 namespace kesto::session {
@@ -19,8 +20,9 @@ inline constexpr int kFormTextColour = 18;
 inline constexpr int kFormBackColour = 19;
 using ColourTable = std::array<int, kColourTableEntries>;
 
-// What the forms of one KESTO run share: the log with its current record and
-// read buffer, FormState, the station's call and time-zone offset, the colour
+// What the forms of one KESTO run share: the logbook (the log's files, and
+// every write of a contact), the log with its current record and read
+// buffer, FormState, the station's call and time-zone offset, the colour
 // table and the index key buffers. RunKesto owns it for the run (a test owns
 // its own) and passes it to every form; nothing fetches it from a global.
 struct Session {
@@ -35,7 +37,9 @@ struct Session {
   int form_text_colour() const { return colours[kFormTextColour]; }
   int form_back_colour() const { return colours[kFormBackColour]; }
 
-  logdata::LogFile log;
+  // Declared first: `log` refers into it.
+  logbook::Logbook logbook;
+  logdata::LogFile& log = logbook.log();
   std::int16_t form_state = form_state::kAdd;
   std::string user_call;  // 6 characters, unscrambled
   int time_zone = 0;      // hours to add to local time for UTC

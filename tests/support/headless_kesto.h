@@ -41,8 +41,8 @@ class HeadlessKesto {
 
   // A log as KESTO has it during a run: KESTO.DAT with a control record for
   // `call` and `time_zone`, open as the session's log with the session's
-  // call and time zone set as the start-up sets them, KESTO.IDX made and open
-  // in its slot, and an empty QSL.IDX, as setup leaves it. The process's
+  // call and time zone set as the start-up sets them, KESTO.IDX and an empty
+  // QSL.IDX as setup leaves them, all opened by the session's logbook. The process's
   // zone becomes the one the offset names, as on the station that set it up.
   void OpenNewLog(std::string_view call = "W1AW", int time_zone = 5);
 

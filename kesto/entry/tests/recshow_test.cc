@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 #include "kesto/entry/tests/entry_fixture.h"
 #include "logdata/mode_codes.h"
 #include "platform/callbook.h"
@@ -93,7 +93,7 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   EXPECT_EQ(StoredRecord(2), expected);
 
   EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "#BERLIN=2", "DL1ABC=2"}));
-  awards::QslCounters c = awards::ReadQslCounters();
+  logbook::QslCounters c = logbook::ReadQslCounters();
   EXPECT_EQ(c[37], 1);  // DX contact on 20 m
   EXPECT_EQ(c[21], 1);  // a card awaited
 }

@@ -102,6 +102,9 @@ class StartupTest : public ::testing::Test {
     log.Close();
     ASSERT_EQ(index::IdxCreate("KESTO.IDX", 1, 0), 1);
     index::IdxClose(0);
+    // As setup leaves it: an empty QSL.IDX beside it.
+    ASSERT_EQ(index::IdxCreate("QSL.IDX", 0, 1), 1);
+    index::IdxClose(1);
   }
 
   static std::string ReadFile(const std::string& name) {
