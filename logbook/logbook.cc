@@ -250,7 +250,11 @@ std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) 
   try {
     IndexFailuresThrown thrown;
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-      AddDerived(contacts[i], intent.first_record + static_cast<std::int32_t>(i), counters,
+      // Keys and counts come from the record as stored, as they do when the
+      // next open finishes an add a kill interrupted.
+      const logdata::LogRecord stored_form =
+          logdata::UnpackRecord(logdata::PackRecord(contacts[i])).memory;
+      AddDerived(stored_form, intent.first_record + static_cast<std::int32_t>(i), counters,
                  /*only_missing=*/false);
       Step(kStepKeys);
     }
