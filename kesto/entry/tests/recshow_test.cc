@@ -4,12 +4,17 @@
 #include "kesto/entry/recshow.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "logbook/qsl_stats_file.h"
 #include "kesto/entry/tests/entry_fixture.h"
+#include "logbook/logbook.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/mode_codes.h"
 #include "platform/callbook.h"
 #include "platform/input_event.h"
@@ -63,6 +68,39 @@ class RecShowTest : public EntryFixture {
   }
   logdata::LogRecord& Current() { return session().log.current(); }
 };
+
+std::string ReadAll(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A full disk at the Yes path (a file size limit with room for 128 bytes of
+// the record): KESTO ends with the write-failed status, and nothing of the
+// contact stays while the contacts before it do.
+TEST_F(RecShowTest, AFullDiskAtTheYesPathEndsKestoWithTheContactUndone) {
+  Seed("K1ABC", "Ann", "Boston");
+  Seed("K2ABC", "Bob", "Albany");
+  const std::string log_before = ReadAll("KESTO.DAT");
+  const std::string index_before = ReadAll("KESTO.IDX");
+  const std::string counters_before = ReadAll("KESTO.QSL");
+  Fill({"dl1abc", "hans", "berlin", nullptr, nullptr, "14070.00", "cw", "579", "599", nullptr, "y",
+        "first qso"})
+      .Alt('y');
+  auto save_on_a_full_disk = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = log_before.size() + 128;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Show(session::form_state::kAdd);
+    _exit(0);
+  };
+  EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(logbook::kExitWriteFailed),
+              "the contact was not saved");
+  EXPECT_EQ(ReadAll("KESTO.DAT"), log_before);
+  EXPECT_EQ(ReadAll("KESTO.IDX"), index_before);
+  EXPECT_EQ(ReadAll("KESTO.QSL"), counters_before);
+}
 
 TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   // Call, name, QTH, date, time, frequency, mode, rcvd, xmit, selcal, QSL, comment.
