@@ -217,10 +217,14 @@ std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) 
   if (contacts.empty()) return 0;
   // A partial last record (an outside program, a full disk) is made whole
   // first, so the add starts on a record boundary.
-  if (log_.PartialRecordBytes() != 0) log_.CompletePartialRecord();
+  std::int64_t length = log_.LengthBytes();
+  if (length % kRecordBytes != 0) {
+    log_.CompletePartialRecord();
+    length = log_.LengthBytes();
+  }
   AddIntent intent;
   intent.state = AddIntent::State::kAdding;
-  intent.log_length = log_.LengthBytes();
+  intent.log_length = length;
   intent.first_record = static_cast<std::int32_t>(intent.log_length / kRecordBytes) + 1;
   intent.counters = ReadCounters();
   if (!WriteIntent(intent)) return 0;
