@@ -88,19 +88,7 @@ void RecordFile::Read(std::int32_t n, std::span<std::uint8_t> buffer) const {
 
 void RecordFile::Write(std::int32_t n, std::span<const std::uint8_t> buffer) {
   CheckRecord(path_, n, buffer.size(), record_length_);
-  if (fd_ < 0) FatalFileError("write", path_, EBADF);
-  std::size_t done = 0;
-  const off_t offset = Offset(n, record_length_);
-  while (done < buffer.size()) {
-    const ssize_t put =
-        pwrite(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      FatalFileError("write", path_, errno);
-    }
-    if (put == 0) FatalFileError("write", path_, ENOSPC);
-    done += static_cast<std::size_t>(put);
-  }
+  if (const int error = TryWrite(n, buffer)) FatalFileError("write", path_, error);
 }
 
 int RecordFile::TryWrite(std::int32_t first, std::span<const std::uint8_t> bytes) {

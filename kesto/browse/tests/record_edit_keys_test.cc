@@ -3,38 +3,16 @@
 // the old ones, and the index is the one a rebuild would make.
 #include <gmock/gmock.h>
 
-#include <algorithm>
-#include <utility>
-
 #include "index/check.h"
 #include "kesto/browse/brwscall.h"
 #include "kesto/browse/tests/browse_fixture.h"
+#include "logbook/tests/logbook_fixture.h"
 
 namespace kesto::browse::testing {
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::int32_t>>;
-
-Entries IndexEntries() {
-  Entries entries;
-  for (std::int32_t n = index::IdxFirst(index::kKestoIdxSlot); n != -1;
-       n = index::IdxNext(index::kKestoIdxSlot))
-    entries.emplace_back(index::IdxCurrentKey(index::kKestoIdxSlot), n);
-  std::sort(entries.begin(), entries.end());
-  return entries;
-}
-
-Entries RebuildKeys(const logdata::LogFile& log) {
-  Entries keys;
-  for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
-    const index::LogKeys k = index::MaintenanceKeys(log.ReadStored(n));
-    keys.emplace_back(k.call, n);
-    if (k.name) keys.emplace_back(*k.name, n);
-    if (k.qth) keys.emplace_back(*k.qth, n);
-  }
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
+using logbook::testing::IndexEntries;
+using logbook::testing::RebuildKeys;
 
 class RecordEditKeysTest : public BrowseTest {
  protected:
@@ -72,7 +50,7 @@ TEST_F(RecordEditKeysTest, ACorrectedCallNameAndQthAreFoundByTheNewKeysOnly) {
   }
   const index::CheckResult check = index::CheckIndexFile("KESTO.IDX");
   EXPECT_TRUE(check.ok) << check.fault;
-  EXPECT_EQ(IndexEntries(), RebuildKeys(session().log));
+  EXPECT_EQ(IndexEntries("KESTO.IDX", 1), RebuildKeys());
 
   // The call browse finds it under the new call.
   BrwsCall again(session());
