@@ -151,9 +151,8 @@ void Logbook::CloseFiles() {
   if (intent_fd_ >= 0) {
     ::close(intent_fd_);
     intent_fd_ = -1;
-    // Only a done intent is ever left at a close (an undo that failed ends
-    // the program); nothing is due.
-    platform::DeleteFile(kAddIntentFileName);
+    // An intent still due (an undo that failed) is left for the next open.
+    if (!intent_due_) platform::DeleteFile(kAddIntentFileName);
   }
 }
 
@@ -177,6 +176,8 @@ bool Logbook::WriteIntent(const AddIntent& intent) {
       return false;
     }
   }
+  // Until the new state is on the file, the old one may still be due.
+  intent_due_ = true;
   const auto bytes = EncodeAddIntent(intent);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -189,6 +190,7 @@ bool Logbook::WriteIntent(const AddIntent& intent) {
     }
     done += static_cast<std::size_t>(put);
   }
+  intent_due_ = intent.state != AddIntent::State::kDone;
   return true;
 }
 
@@ -215,6 +217,10 @@ std::int32_t Logbook::AddContact(const logdata::LogRecord& contact) {
 std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) {
   last_error_.clear();
   if (contacts.empty()) return 0;
+  if (!open_) {
+    last_error_ = "the log is not open";
+    return 0;
+  }
   // A partial last record (an outside program, a full disk) is made whole
   // first, so the add starts on a record boundary.
   std::int64_t length = log_.LengthBytes();
@@ -240,11 +246,11 @@ std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) 
         log_.TryWriteStored(intent.first_record + static_cast<std::int32_t>(i), stored);
     if (error != 0) {
       last_error_ = CannotWrite(log_.path(), error);
-      // Nothing but records was written: cutting them off undoes the add.
-      if (log_.TryTruncate(intent.log_length) == 0) {
-        intent.state = AddIntent::State::kDone;
-        WriteIntent(intent);
-      }
+      // Nothing but records was written: cutting them off undoes the add
+      // (or, when even that fails, the next open).
+      intent.state = log_.TryTruncate(intent.log_length) == 0 ? AddIntent::State::kDone
+                                                              : AddIntent::State::kUndo;
+      WriteIntent(intent);
       return 0;
     }
   }
@@ -371,6 +377,7 @@ void Logbook::RepairAdd(OpenResult& result) {
     ::close(intent_fd_);
     intent_fd_ = -1;
   }
+  intent_due_ = false;
   platform::DeleteFile(kAddIntentFileName);
 }
 

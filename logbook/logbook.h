@@ -174,6 +174,7 @@ class Logbook {
   index::IndexBuffers keys_;
   platform::RecordFile stats_;
   int intent_fd_ = -1;
+  bool intent_due_ = false;  // KESTO.ADD may hold an add still to finish or undo
   bool open_ = false;
   std::string last_error_;
 };
