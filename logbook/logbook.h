@@ -25,6 +25,18 @@
 // old length and no key or count of it stays; the caller ends the program
 // with kExitWriteFailed.
 //
+// Use: inside KESTO every form reaches the run's Logbook as
+// `session.logbook` (RunKesto opens it; `session.log` is its LogFile). A
+// program of its own opens one for the log of the current directory:
+//
+//   logbook::Logbook book;
+//   if (const logbook::OpenResult r = book.Open(); !r.ok()) refuse(r.message);
+//   for (const std::string& n : r.notices) tell(n);   // what the open mended
+//   if (book.AddContact(contact) == 0) {              // memory form
+//     say(book.last_error());                         // nothing of it stays
+//     exit(logbook::kExitWriteFailed);
+//   }
+//
 // Everything works in the current directory. One Logbook per process: it
 // uses the index slots 0 and 1.
 
@@ -102,7 +114,9 @@ class Logbook {
   index::IndexBuffers& keys() { return keys_; }
 
   // Adds `contact` (memory form, DelMark as it is to be stored) as the next
-  // record with its keys and statistics. Returns its number, or 0 when a
+  // record with its keys (the add form's, index::AddFormKeys) and statistics
+  // (the step-by-step update of qsl_delta.h), both taken from the record as
+  // it is stored. Returns its number, or 0 when a
   // write failed: nothing of it stays, and last_error() says why.
   std::int32_t AddContact(const logdata::LogRecord& contact);
   // Adds `contacts` one after the other as one add: all or (after a failed
