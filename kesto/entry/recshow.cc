@@ -219,7 +219,7 @@ void RecShow::CallsignLostFocus() {
 }
 
 void RecShow::StampTime() {
-  UtcStamp stamp = StampUtc(platform::GetClock().NowUtc());
+  UtcStamp stamp = StampUtc(session_.Clock().NowUtc());
   QSODate->SetText(stamp.date);
   QSOTime->SetText(stamp.time);
   ShowHelp(" ");
@@ -246,7 +246,7 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
   if (!found) {
     name.clear();
     qth.clear();
-    platform::CallBook& book = platform::GetCallBook();
+    platform::CallBook& book = session_.CallBook();
     platform::CallBook::Reply reply;
     reply.fill(' ');
     if (book.Present() && book.Lookup(call.substr(0, 7), reply) && reply[0] == 0) {
@@ -401,7 +401,7 @@ void RecShow::SaveNewContact() {
 }
 
 void RecShow::ProposeFromRig() {
-  platform::Rig& rig = platform::GetRig();
+  platform::Rig& rig = session_.Rig();
   if (!rig.Configured()) return;
   std::optional<platform::RigReading> reading = rig.Read();
   if (!reading) {

@@ -29,8 +29,6 @@ void ResetProcessState() {
   for (int slot = 0; slot < index::kSlots; ++slot) index::IdxClose(slot);
   platform::ResetElementColours();
   platform::ClearToneLog();
-  platform::SetCallBook(nullptr);
-  platform::SetRig(nullptr);
 }
 
 HeadlessKesto::HeadlessKesto(platform::LocalTime start) : headless_(start) { ResetProcessState(); }

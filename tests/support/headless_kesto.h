@@ -14,8 +14,9 @@
 namespace kesto::test_support {
 
 // Puts back every process-wide state a test can leave behind: the index
-// slots (each open one closed), the screen colour elements, the tone log, the
-// installed clock, call book and rig. The one place that knows them all.
+// slots (each open one closed), the screen colour elements and the tone log
+// (the rig, call book and clock come with the session). The one place that
+// knows them all.
 void ResetProcessState();
 
 // The name of the form on top of the screen; "" when none is shown.

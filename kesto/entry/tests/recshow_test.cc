@@ -48,10 +48,6 @@ void Put(platform::CallBook::Reply& reply, std::size_t offset, std::string_view 
 
 class RecShowTest : public EntryFixture {
  protected:
-  void TearDown() override {
-    platform::SetCallBook(nullptr);
-    EntryFixture::TearDown();
-  }
   // Shows the form in `mode` and plays the script typed so far.
   void Show(std::int16_t mode) {
     session().form_state = mode;
@@ -447,7 +443,7 @@ TEST_F(RecShowTest, NoDeclinesOneContactAndCancelStopsAdding) {
 
 TEST_F(RecShowTest, KnownCallFillsNameAndQthWithoutTheCallBook) {
   FakeCallBook book;
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   Seed("K1ABC", "Old", "Elsewhere");
   Seed("K1ABC", "Mary", "Hartford");
   std::string name, qth;
@@ -467,7 +463,7 @@ TEST_F(RecShowTest, NewCallAsksTheCallBook) {
   Put(book.answer, 70, std::string("ROBERT\0", 7));
   Put(book.answer, 120, std::string("NEWINGTON\0", 10));
   Put(book.answer, 141, "CT ");
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   Seed("K1ABCD", "Other", "Somewhere");  // a longer call that is no match
   Fill({"k1abc", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr,
         nullptr, nullptr})
@@ -482,7 +478,7 @@ TEST_F(RecShowTest, CallBookWithoutTheCallLeavesNameAndQthEmpty) {
   FakeCallBook book;
   book.answer[0] = 1;
   Put(book.answer, 70, std::string("ROBERT\0", 7));
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   std::string name = "unset";
   Fill({"k9zzz"}).Then(
       [&](HeadlessTerminal&) { name = platform::Ui::Get().Top()->Find("UserName")->text(); });
