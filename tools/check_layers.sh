@@ -17,6 +17,7 @@ declare -A rank=(
   [logdata]=10
   [wsjtx]=15  # WSJT-X's UDP messages and the socket they arrive on
   [index]=20
+  [logbook]=25
   [callbook]=25  # the call-book services: the FCC book, HamQTH, QRZ.com
   [kesto/session]=30
   [tests/support]=35

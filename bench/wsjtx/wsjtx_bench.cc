@@ -26,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-#include "index/log_index.h"
+#include "logbook/logbook.h"
 #include "kesto/session/session.h"
 #include "kesto/wsjtx/wsjtx_link.h"
 #include "logdata/control_record.h"
@@ -95,10 +95,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   session::Session s;
-  s.log.Open();
+  if (const logbook::OpenResult opened = s.logbook.Open(); !opened.ok()) {
+    std::fprintf(stderr, "wsjtx_bench: %s\n", opened.message.c_str());
+    return 1;
+  }
   s.log.ReadRecord(1);
   s.user_call = logdata::UserCallText(s.log.current());
-  index::OpenLogIndex(s.index);
   const std::int32_t before = s.log.RecordCount();
   std::printf("log: %d contacts\n", before - 1);
 
@@ -189,7 +191,6 @@ int main(int argc, char** argv) {
 
   const std::int32_t added = s.log.RecordCount() - before;
   std::printf("contacts added: %d (expected %d)\n", added, 2 * messages);
-  index::CloseLogIndex(s.index);
-  s.log.Close();
+  s.logbook.Close();
   return burst_logged == messages && logged_count == messages && added == 2 * messages ? 0 : 1;
 }

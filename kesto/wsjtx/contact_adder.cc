@@ -6,8 +6,6 @@
 #include "adif/contact_adif.h"
 #include "index/idx.h"
 #include "index/log_keys.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/entry/contact_keys.h"
 #include "logdata/date_helpers.h"
 #include "logdata/mode_codes.h"
 #include "logdata/text_helpers.h"
@@ -47,14 +45,11 @@ KeptLogState::~KeptLogState() {
 std::int32_t AddContactAside(session::Session& session, const logdata::LogRecord& contact,
                              const std::vector<ExtraField>& /*extra_fields*/) {
   KeptLogState kept(session);
-  logdata::LogFile& log = session.log;
-  log.current() = contact;
-  logdata::SetByte(log.current(), f::DelMark, logdata::kDelMarkNew);
-  const std::int32_t n = log.AppendRecord();
-  entry::AddContactKeys(session, log.current(), n);
-  const std::uint8_t bits = logdata::GetByte(log.current(), f::QSL);
-  awards::QslDelta(log.current(), n, 0, bits, true);
-  const std::int16_t mode = logdata::GetInt(log.current(), f::Mode);
+  logdata::LogRecord record = contact;
+  logdata::SetByte(record, f::DelMark, logdata::kDelMarkNew);
+  const std::int32_t n = session.logbook.AddContact(record);
+  if (n == 0) return 0;
+  const std::int16_t mode = logdata::GetInt(record, f::Mode);
   if (logdata::ModeKindOf(mode) == logdata::ModeKind::kDigital) session.last_digital_mode = mode;
   return n;
 }

@@ -35,11 +35,13 @@ class KeptLogState {
   std::int32_t cursor_record_;
 };
 
-// Adds `contact` (memory form) as the add form's Yes path does: appended to
-// KESTO.DAT, its call, name and QTH keys in KESTO.IDX, the QSL statistics;
-// it becomes the run's last digital mode when it is one. Returns its record
-// number. `extra_fields` are what the record has no place for; they are
-// handed to the log's companion file where the log has one (none yet).
+// Adds `contact` (memory form) through the session's logbook as the add
+// form's Yes path does: the record, its call, name and QTH keys, the QSL
+// statistics; it becomes the run's last digital mode when it is one.
+// Returns its record number, or 0 when a write failed (nothing of it stays;
+// the logbook's last_error() says why). `extra_fields` are what the record
+// has no place for; they are handed to the log's companion file where the
+// log has one (none yet).
 std::int32_t AddContactAside(session::Session& session, const logdata::LogRecord& contact,
                              const std::vector<ExtraField>& extra_fields);
 

@@ -30,7 +30,7 @@ class WsjtxFixture : public entry::EntryFixture {
     EntryFixture::TearDown();
   }
   std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
-  std::uint16_t port() const { return wsjtx::testing::TestPort(10); }
+  std::uint16_t port() const { return port_; }
 
   void Send(const std::vector<std::uint8_t>& bytes) { ASSERT_TRUE(sender_.Send(bytes, port())); }
   // Sends and serves the socket at once (outside a form's loop).
@@ -43,6 +43,8 @@ class WsjtxFixture : public entry::EntryFixture {
     return [this, bytes](platform::HeadlessTerminal&) { Send(bytes); };
   }
 
+  // Fixed when the test starts: a forked child has another process id.
+  const std::uint16_t port_ = wsjtx::testing::TestPort(10);
   std::unique_ptr<WsjtxLink> link_;
   wsjtx::testing::Sender sender_;
 };

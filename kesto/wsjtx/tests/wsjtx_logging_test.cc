@@ -2,6 +2,13 @@
 // form, in an open browse and in the add form with a half-typed contact.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -204,6 +211,33 @@ TEST_F(WsjtxLoggingTest, TheIndexCursorIsPutBack) {
   SendAndServe(wsjtx::testing::QsoLoggedDatagram(QsoFixture{}));
   EXPECT_EQ(index::IdxNext(index::kKestoIdxSlot), 2);
   EXPECT_EQ(session().log.RecordCount(), 4);
+}
+
+// A full disk (a file size limit short of the record): the contact is not
+// logged, the bottom line says why, KESTO goes on and the log is as before.
+TEST_F(WsjtxLoggingTest, AFailedWriteIsSaidAndLeavesTheLogAsItWas) {
+  Seed("K1ABC", "Ann");
+  auto read_all = [](const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string log_before = read_all("KESTO.DAT");
+  const std::string index_before = read_all("KESTO.IDX");
+  auto on_a_full_disk = [&] {
+    const bool sent = sender_.Send(wsjtx::testing::QsoLoggedDatagram(QsoFixture{}), port());
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = log_before.size() + 100;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    platform::PumpEventSources(200);
+    const bool said = session().status_notice.rfind("Not logged from WSJT-X: ", 0) == 0;
+    std::fprintf(stderr, "%s\n", session().status_notice.c_str());
+    _exit(sent && said && link_->logger().counts().logged == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(on_a_full_disk(), ::testing::ExitedWithCode(0), "Not logged from WSJT-X: ");
+  EXPECT_EQ(read_all("KESTO.DAT"), log_before);
+  EXPECT_EQ(read_all("KESTO.IDX"), index_before);
 }
 
 // While maintenance has the log's files closed, a contact waits for them.
