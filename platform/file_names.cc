@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/file_calls.h"
+
 namespace kesto::platform {
 namespace {
 
@@ -87,7 +89,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
     return false;
   }
   const std::string target = NameForWrite(to);
-  return std::rename(source->c_str(), target.c_str()) == 0;
+  return FileRename(source->c_str(), target.c_str()) == 0;
 }
 
 }  // namespace kesto::platform

@@ -15,6 +15,7 @@
 
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 
 namespace kesto::platform {
 namespace {
@@ -162,17 +163,23 @@ bool LogLock::ReplaceLog(std::string_view replacement) {
     errno = ENOLCK;
     return false;
   }
-  const std::optional<std::string> source = FindFile(replacement);
-  if (!source) {
-    errno = ENOENT;
-    return false;
-  }
-  const int fd = OpenForLock(*source);
-  if (fd < 0) return false;
-  if (TryExclusive(fd) != 0 || std::rename(source->c_str(), path_.c_str()) != 0) {
+  // The new file is locked before it takes the old one's place.
+  int fd = -1;
+  auto lock_new = [&fd](const std::string& source) {
+    if (fd >= 0) ::close(fd);
+    fd = OpenForLock(source);
+    if (fd < 0) return false;
+    if (TryExclusive(fd) == 0) return true;
     const int error = errno;
     ::close(fd);
+    fd = -1;
     errno = error;
+    return false;
+  };
+  FileError error;
+  if (!MoveOver(replacement, path_, &error, lock_new)) {
+    if (fd >= 0) ::close(fd);
+    errno = error.error;
     return false;
   }
   ::close(fd_);
@@ -197,7 +204,10 @@ LogLock* LogLock::Active() { return active_lock; }
 bool ReplaceLogFile(std::string_view replacement, std::string_view log_name) {
   LogLock* lock = LogLock::Active();
   if (lock != nullptr && lock->Locks(log_name)) return lock->ReplaceLog(replacement);
-  return RenameFile(replacement, log_name);
+  FileError error;
+  if (MoveOver(replacement, log_name, &error)) return true;
+  errno = error.error;
+  return false;
 }
 
 }  // namespace kesto::platform

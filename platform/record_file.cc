@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 #include "platform/file_names.h"
 
 namespace kesto::platform {
@@ -93,7 +94,7 @@ void RecordFile::Write(std::int32_t n, std::span<const std::uint8_t> buffer) {
   const off_t offset = Offset(n, record_length_);
   while (done < buffer.size()) {
     const ssize_t put =
-        pwrite(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
+        FilePwrite(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       FatalFileError("write", path_, errno);

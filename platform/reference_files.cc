@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 #include "platform/file_names.h"
 
 namespace kesto::platform {
@@ -66,7 +67,7 @@ void CopyNewFile(const std::string& source, const std::string& target) {
     if (got == 0) break;
     ssize_t done = 0;
     while (done < got) {
-      const ssize_t put = write(out.fd, buffer + done, static_cast<std::size_t>(got - done));
+      const ssize_t put = FileWrite(out.fd, buffer + done, static_cast<std::size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         const int error = put < 0 ? errno : ENOSPC;

@@ -1,8 +1,5 @@
 #include "vandrell/log_conversion.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -10,6 +7,7 @@
 #include "logdata/record_codec.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/log_lock.h"
 #include "platform/record_file.h"
 #include "vandrell/setup_files.h"
@@ -21,19 +19,6 @@ namespace {
 std::int32_t RecordCountOf(const platform::RecordFile& file) {
   const std::int64_t count = file.LengthBytes() / static_cast<std::int64_t>(kLogRecordLength);
   return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
-}
-
-// Forces the file's bytes to disk, so that the rename that follows cannot
-// put an incomplete file in place of the old log.
-void SyncToDisk(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) platform::FatalFileError("open", path, errno);
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    platform::FatalFileError("write", path, error);
-  }
-  ::close(fd);
 }
 
 }  // namespace
@@ -75,8 +60,8 @@ void ConvertOldLog(SetupUi& ui) {
       work.Write(count + 2, logdata::CompletePartialRecord(record, kept));
     }
   }
-  SyncToDisk(work_path);
-  // The log stays locked across the rename when this run holds its lock.
+  // Synced and renamed; the log stays locked across the rename when this run
+  // holds its lock.
   if (!platform::ReplaceLogFile(kConversionWork, kLogFile)) {
     platform::FatalFileError("rename", work_path, errno);
   }
@@ -109,11 +94,8 @@ void RebuildCallIndex(SetupUi& ui) {
     }
   });
   CloseIndex(kRebuildSlot);
-  const std::string work_index = platform::NameForWrite(kScratchIndex);
-  SyncToDisk(work_index);
-  if (!platform::RenameFile(kScratchIndex, kLogIndex)) {
-    platform::FatalFileError("rename", work_index, errno);
-  }
+  platform::FileError error;
+  if (!platform::MoveOver(kScratchIndex, kLogIndex, &error)) error.Fatal();
 }
 
 }  // namespace kesto::vandrell

@@ -9,6 +9,7 @@
 #include "index/log_index.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
+#include "kesto/maint/maint_run.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "logdata/control_record.h"
@@ -87,6 +88,7 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
   }
   // A maintenance run killed during its renames is finished under the lock.
   if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
+  maint::RemoveWorkFiles();
 
   // The settings come from the control record; the log is opened again
   // (and kept open) only once the mode is known.
