@@ -1,0 +1,35 @@
+#ifndef KESTO_TESTS_SUPPORT_FAULT_RUNS_H_
+#define KESTO_TESTS_SUPPORT_FAULT_RUNS_H_
+
+// Fault injection: an operation that changes files is run again and again in
+// a child process, each time with another of its file calls failing (the
+// seam of platform/file_calls.h), and the files are checked after each run.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/file_calls.h"
+
+namespace kesto::test_support {
+
+struct FaultedRun {
+  int exit_code = -1;       // the operation's result, or the code it ended with; -1: a signal
+  std::int64_t calls = -1;  // the calls counted, when the operation returned
+};
+
+// Runs `operation` in a child process with `fault` set.
+FaultedRun RunWithFault(const std::function<int()>& operation, const platform::FileFault& fault);
+
+// For each kind of file call (write failing with ENOSPC from the N-th on, as
+// a full disk does, and with EIO once; fsync, rename and ftruncate with EIO
+// once) and each N from 1 to the number of such calls an undisturbed run
+// makes: restore(), run `operation` with the N-th call failing, then
+// check(what failed, how the run ended). Returns the number of faulted runs.
+int ForEveryFailingCall(const std::function<int()>& operation,
+                        const std::function<void()>& restore,
+                        const std::function<void(const std::string&, const FaultedRun&)>& check);
+
+}  // namespace kesto::test_support
+
+#endif  // KESTO_TESTS_SUPPORT_FAULT_RUNS_H_
