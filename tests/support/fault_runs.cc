@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+
+#include "tests/support/bytes.h"
 
 namespace kesto::test_support {
 namespace {
@@ -85,6 +88,29 @@ int ForEveryFailingCall(const std::function<int()>& operation,
     }
   }
   return runs;
+}
+
+void ExpectOldOrNewFile(const std::function<int()>& operation, const std::string& name) {
+  const std::string old = "an older file\r\n";
+  auto restore = [&] { WriteBytes(name, old); };
+  restore();
+  ASSERT_EQ(RunWithFault(operation, {}).exit_code, 0);
+  const std::string fresh = ReadBytes(name);
+  ASSERT_NE(fresh, old);
+  std::map<std::string, int> seen;
+  const int runs = ForEveryFailingCall(
+      operation, restore, [&](const std::string& what, const FaultedRun& ended) {
+        const std::string now = ReadBytes(name);
+        const std::string outcome = now == old ? "old" : now == fresh ? "new" : "damaged";
+        EXPECT_NE(outcome, "damaged") << name << ": " << what;
+        // A failure may come after the rename (the directory's fsync).
+        if (ended.exit_code == 0) {
+          EXPECT_EQ(outcome, "new") << name << ": " << what;
+        }
+        ++seen[outcome];
+      });
+  EXPECT_GT(runs, 2) << name;
+  EXPECT_GT(seen["old"], 0) << name;
 }
 
 }  // namespace kesto::test_support

@@ -30,6 +30,12 @@ int ForEveryFailingCall(const std::function<int()>& operation,
                         const std::function<void()>& restore,
                         const std::function<void(const std::string&, const FaultedRun&)>& check);
 
+// ForEveryFailingCall for an operation that replaces the file `name` (in the
+// current directory): before each run it holds some older bytes, and after
+// it those or the undisturbed run's, never anything else; a run that
+// reports success (exit code 0) left the new bytes.
+void ExpectOldOrNewFile(const std::function<int()>& operation, const std::string& name);
+
 }  // namespace kesto::test_support
 
 #endif  // KESTO_TESTS_SUPPORT_FAULT_RUNS_H_
