@@ -26,15 +26,6 @@ void Step(int step) {
   if (g_step_hook != nullptr) g_step_hook(step);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 std::optional<int64_t> SizeOf(std::string_view name) {
   std::optional<std::string> path = platform::FindFile(name);
   struct stat st;
@@ -135,8 +126,8 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
     std::string_view line = lines[i + 1];
     size_t a = line.find(' ');
     size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-    if (b == std::string_view::npos || !SameName(line.substr(0, a), kReplacementPairs[i].work) ||
-        !SameName(line.substr(a + 1, b - a - 1), kReplacementPairs[i].target)) {
+    if (b == std::string_view::npos || !platform::SameFileName(line.substr(0, a), kReplacementPairs[i].work) ||
+        !platform::SameFileName(line.substr(a + 1, b - a - 1), kReplacementPairs[i].target)) {
       *why = "line " + std::to_string(i + 2) + " does not name " +
              std::string(kReplacementPairs[i].work) + " and " +
              std::string(kReplacementPairs[i].target);

@@ -25,11 +25,7 @@ bool IsDirectory(const std::string& path) {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
-    if (upper(text[i]) != upper(prefix[i])) return false;
-  }
-  return true;
+  return SameFileName(text.substr(0, prefix.size()), prefix);
 }
 
 // Files of data/ that document or build it rather than being data.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adif/tests/adif_fixture.h"
+#include "platform/cp437_letters.h"
 
 namespace kesto::adif::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(AdifTest, ExportAndImportThroughTheProgram) {
   MakeLog(log_, {Contact({.call = "K1ABC", .mode = 40}), Contact({.call = "K2ABC"})});
   for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"}) {
     std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
     std::filesystem::rename(log_ / name, log_ / lower);
   }
   Result r = RunProgram(temp_.path(), "export log");

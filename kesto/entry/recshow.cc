@@ -15,6 +15,7 @@
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
+#include "platform/cp437_letters.h"
 #include "platform/dialogs.h"
 #include "platform/rig.h"
 #include "platform/sound.h"
@@ -322,7 +323,7 @@ bool RecShow::ModeLostFocus() {
 }
 
 void RecShow::QslKey(int& key) {
-  int k = std::toupper(key);
+  const int k = key >= 0 && key < 256 ? platform::Cp437ToUpper(static_cast<std::uint8_t>(key)) : key;
   std::uint8_t bit = k == 'H'   ? logdata::kQslHeWants
                      : k == 'Y' ? logdata::kQslYouWant
                      : k == 'R' ? logdata::kQslReceived

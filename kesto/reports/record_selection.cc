@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "logdata/date_helpers.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::reports {
 namespace {
@@ -16,11 +17,7 @@ std::string_view WithoutTrailingSpaces(std::string_view s) {
   return s;
 }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Upper(std::string_view s) { return logdata::UpperCase(s); }
 
 bool Relation(int compared, int operator_code) {
   switch (operator_code) {
@@ -135,10 +132,7 @@ namespace {
 // reused buffer.
 std::string_view UpperField(const logdata::LogRecord& r, logdata::TextField field,
                             std::string& buffer) {
-  std::string_view raw = logdata::RawText(r, field);
-  raw = raw.substr(0, raw.find('\0'));
-  buffer.assign(raw);
-  for (char& c : buffer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  buffer = logdata::UpperCase(logdata::UpToNul(logdata::RawText(r, field)));
   return buffer;
 }
 

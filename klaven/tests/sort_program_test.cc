@@ -293,8 +293,9 @@ int RefCompare(std::string_view a, std::string_view b, size_t start, size_t len,
   } else {
     size_t n = std::min(x.size(), y.size());
     for (size_t i = 0; i < n && r == 0; ++i) {
-      r = std::toupper(static_cast<unsigned char>(x[i])) -
-          std::toupper(static_cast<unsigned char>(y[i]));
+      // The "i" fold of the sort: a to z as A to Z, nothing else.
+      auto fold_byte = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+      r = fold_byte(static_cast<unsigned char>(x[i])) - fold_byte(static_cast<unsigned char>(y[i]));
     }
     if (r == 0) r = x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
   }

@@ -1,6 +1,7 @@
 // The log lock: one holder at a time, found without regard to case, gone
 // with its process, kept across the replacement of the log.
 #include "platform/log_lock.h"
+#include "platform/file_names.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,7 +26,7 @@ std::string OwnProgram() {
   std::ifstream comm("/proc/self/comm");
   std::string name;
   std::getline(comm, name);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : name) c = FileNameUpper(c);
   return name;
 }
 
