@@ -1,4 +1,5 @@
 #include "logdata/heading_table.h"
+#include "logdata/text_helpers.h"
 
 #include <algorithm>
 
@@ -29,10 +30,6 @@ std::string RightIn(int value, int most, std::size_t width) {
   return std::string(width - digits.size(), ' ') + digits;
 }
 
-std::string TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
 
 // A number field: digits with spaces on either side, at least one digit.
 std::optional<int> NumberField(std::string_view field) {
@@ -70,8 +67,8 @@ std::optional<HeadingLine> DecodeHeadingLine(std::span<const std::uint8_t> bytes
   const auto kilometres = NumberField(text.substr(kKilometresOffset, kDistanceWidth));
   if (!forward || !reverse || !miles || !kilometres) return std::nullopt;
   HeadingLine line;
-  line.prefix = TrimRight(text.substr(0, kHeadingPrefixWidth));
-  line.location = TrimRight(text.substr(kHeadingPrefixWidth, kHeadingLocationWidth));
+  line.prefix = std::string(TrimRight(text.substr(0, kHeadingPrefixWidth)));
+  line.location = std::string(TrimRight(text.substr(kHeadingPrefixWidth, kHeadingLocationWidth)));
   line.forward = *forward;
   line.reverse = *reverse;
   line.miles = *miles;

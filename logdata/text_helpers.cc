@@ -19,15 +19,15 @@ char ToLower(char c) {
 
 }  // namespace
 
-std::string TrimBoth(std::string_view text) { return TrimLeft(TrimRight(text)); }
+std::string TrimBoth(std::string_view text) { return std::string(TrimLeft(TrimRight(text))); }
 
-std::string TrimRight(std::string_view text) {
-  return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
+std::string_view TrimRight(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-std::string TrimLeft(std::string_view text) {
+std::string_view TrimLeft(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }

@@ -15,9 +15,9 @@ namespace kesto::logdata {
 // The text without leading and trailing spaces.
 std::string TrimBoth(std::string_view text);
 // The text without trailing spaces.
-std::string TrimRight(std::string_view text);
+std::string_view TrimRight(std::string_view text);
 // The text without leading spaces.
-std::string TrimLeft(std::string_view text);
+std::string_view TrimLeft(std::string_view text);
 
 // A stored text up to its first NUL byte (all of it when it has none).
 std::string_view UpToNul(std::string_view text);

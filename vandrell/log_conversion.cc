@@ -5,6 +5,7 @@
 
 #include "logdata/control_record.h"
 #include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
 #include "platform/file_replacement.h"
@@ -24,10 +25,7 @@ std::int32_t RecordCountOf(const platform::RecordFile& file) {
 }  // namespace
 
 std::string CallKey(const logdata::LogRecord& stored) {
-  const std::string_view raw = logdata::RawText(stored, logdata::field::Call);
-  std::string_view key = raw.substr(0, raw.find('\0'));
-  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-  return std::string(key);
+  return std::string(logdata::TrimRight(logdata::StoredText(stored, logdata::field::Call)));
 }
 
 void ConvertOldLog(SetupUi& ui) {

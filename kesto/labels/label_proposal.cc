@@ -33,15 +33,7 @@ std::string Field(const platform::CallBook::Reply& reply, ReplyField field,
   return text;
 }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string TrimLeft(std::string text) {
-  std::size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? "" : text.substr(start);
-}
+std::string TrimRight(std::string_view text) { return std::string(logdata::TrimRight(text)); }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -55,9 +47,8 @@ std::string Fit(std::string text, std::size_t width) {
 // A number as the summary shows it: a leading space when not negative.
 std::string Number(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
+std::string Padded(std::string_view text, std::size_t width) {
+  return logdata::PadToWidth(text, width);
 }
 
 }  // namespace
@@ -72,7 +63,7 @@ LabelLines ProposeLabel(const logdata::LogRecord& record, platform::CallBook& bo
   // The surname is trimmed at both ends: a full 21-byte field carries its
   // padding, which would stand between the name and the call.
   std::string name = logdata::NAMECAS2(logdata::TrimBoth(Field(reply, kGivenName)) + " " +
-                                       TrimRight(TrimLeft(Field(reply, kSurname))));
+                                       logdata::TrimBoth(Field(reply, kSurname)));
   if (Blank(name)) name = TrimRight(logdata::GetText(record, f::Name));
   name = logdata::TrimBoth(name) + " - " + call;
 

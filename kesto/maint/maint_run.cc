@@ -44,11 +44,7 @@ constexpr std::string_view kTitle = "Log File Maintenance";
 // record would cost more than the record.
 constexpr std::int32_t kProgressStep = 8192;
 
-// The stored text of a field up to its 0 byte.
-std::string_view StoredText(const LogRecord& r, logdata::TextField f) {
-  std::string_view raw = logdata::RawText(r, f);
-  return raw.substr(0, raw.find('\0'));
-}
+using logdata::StoredText;
 
 bool HasLegacyStamp(const LogRecord& r) {
   return StoredText(r, field::Date).find('/') != std::string_view::npos ||

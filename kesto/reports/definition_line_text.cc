@@ -30,10 +30,7 @@ constexpr std::array<const char*, 7> kOperators = {"  ", "LT", "LE", "EQ", "NE",
 std::string Upper(std::string_view s) { return logdata::UpperCase(s); }
 
 std::string Trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
+  return logdata::TrimBoth(s);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

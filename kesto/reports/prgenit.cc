@@ -1,4 +1,5 @@
 #include "kesto/reports/prgenit.h"
+#include "logdata/text_helpers.h"
 
 #include <memory>
 
@@ -53,10 +54,7 @@ class FormHost : public ReportHost {
   std::function<void(const std::string&)> show_;
 };
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string TrimRight(std::string_view s) { return std::string(logdata::TrimRight(s)); }
 
 }  // namespace
 

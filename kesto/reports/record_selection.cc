@@ -12,10 +12,7 @@ namespace {
 
 namespace f = logdata::field;
 
-std::string_view WithoutTrailingSpaces(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view WithoutTrailingSpaces(std::string_view s) { return logdata::TrimRight(s); }
 
 std::string Upper(std::string_view s) { return logdata::UpperCase(s); }
 
@@ -132,7 +129,7 @@ namespace {
 // reused buffer.
 std::string_view UpperField(const logdata::LogRecord& r, logdata::TextField field,
                             std::string& buffer) {
-  buffer = logdata::UpperCase(logdata::UpToNul(logdata::RawText(r, field)));
+  buffer = logdata::UpperCase(logdata::StoredText(r, field));
   return buffer;
 }
 
