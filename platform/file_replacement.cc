@@ -92,6 +92,20 @@ bool PlaceOver(const std::string& from, std::string_view target, FileError* erro
   return false;
 }
 
+// Opens `path` with `flags` and fsyncs it; a failing fsync is reported as
+// `step`.
+bool SyncOpened(const std::string& path, int flags, std::string_view step, FileError* error) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) {
+    *error = Error("open", path, errno);
+    return false;
+  }
+  const bool synced = FileFsync(fd) == 0;
+  if (!synced) *error = Error(step, path, errno);
+  ::close(fd);
+  return synced;
+}
+
 }  // namespace
 
 std::string FileError::Message() const {
@@ -225,29 +239,12 @@ bool MoveOver(std::string_view work, std::string_view target, FileError* error,
 }
 
 bool SyncFile(std::string_view file, FileError* error) {
-  const std::string path = FindFile(file).value_or(std::string(file));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = Error("open", path, errno);
-    return false;
-  }
-  const bool synced = FileFsync(fd) == 0;
-  if (!synced) *error = Error("write", path, errno);
-  ::close(fd);
-  return synced;
+  return SyncOpened(FindFile(file).value_or(std::string(file)), O_RDONLY, "write", error);
 }
 
 bool SyncDirectoryOf(std::string_view path, FileError* error) {
-  const std::string dir = DirectoryOf(std::string(path));
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = Error("open", dir, errno);
-    return false;
-  }
-  const bool synced = FileFsync(fd) == 0;
-  if (!synced) *error = Error("sync the directory", dir, errno);
-  ::close(fd);
-  return synced;
+  return SyncOpened(DirectoryOf(std::string(path)), O_RDONLY | O_DIRECTORY, "sync the directory",
+                    error);
 }
 
 bool RemoveStaleWorkFile(std::string_view name) {

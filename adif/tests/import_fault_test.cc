@@ -14,22 +14,8 @@
 namespace kesto::adif::testing {
 namespace {
 
-constexpr const char* kLogFiles[] = {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"};
-
 class ImportFaultTest : public AdifTest {
  protected:
-  std::map<std::string, std::string> LogFiles() const {
-    std::map<std::string, std::string> out;
-    for (const char* name : kLogFiles) out[name] = ReadFile(log_ / name);
-    return out;
-  }
-  static std::string Adi(int count) {
-    std::string adi;
-    for (int i = 0; i < count; ++i)
-      adi += "<CALL:6>G" + std::to_string(1000 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
-             "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
-    return adi;
-  }
 
   // Imports `count` contacts into a log of `existing` ones with each file
   // call failing in turn; returns how often the old and the new log were
@@ -41,14 +27,14 @@ class ImportFaultTest : public AdifTest {
                                   .name = "Anna",
                                   .qsl = static_cast<std::uint8_t>(i % 16)}));
     MakeLog(log_, contacts);
-    const auto old_set = LogFiles();
-    const std::string adi = Adi(count);
+    const auto old_set = LogFileBytes(log_);
+    const std::string adi = NumberedAdi(count);
     auto run = [&] {
       if (::chdir(log_.c_str()) != 0) return 99;
       return ImportLog(adi, {.file_name = "in.adi"}).fault.empty() ? 0 : 1;
     };
     EXPECT_EQ(test_support::RunWithFault(run, {}).exit_code, 0);
-    const auto new_set = LogFiles();
+    const auto new_set = LogFileBytes(log_);
     EXPECT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
     auto restore = [&] {
       for (const auto& [name, bytes] : old_set) WriteFile(log_ / name, bytes);
@@ -66,7 +52,7 @@ class ImportFaultTest : public AdifTest {
             EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok) << what;
             return 0;
           });
-          const auto now = LogFiles();
+          const auto now = LogFileBytes(log_);
           const std::string outcome = now == old_set ? "old" : now == new_set ? "new" : "mixed";
           if (ended.exit_code == 0) {
             EXPECT_EQ(outcome, "new") << what;

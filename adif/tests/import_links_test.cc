@@ -15,21 +15,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLogFiles[] = {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"};
 
-class ImportLinksTest : public AdifTest {
- protected:
-  static std::string Adi(int count) {
-    std::string adi;
-    for (int i = 0; i < count; ++i)
-      adi += "<CALL:6>G" + std::to_string(1000 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
-             "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
-    return adi;
-  }
-  static std::map<std::string, std::string> LogFiles(const fs::path& dir) {
-    std::map<std::string, std::string> out;
-    for (const char* name : kLogFiles) out[name] = ReadFile(dir / name);
-    return out;
-  }
-};
+using ImportLinksTest = AdifTest;
 
 TEST_F(ImportLinksTest, ALargeAndASmallImportKeepTheLinks) {
   std::vector<logdata::LogRecord> existing;
@@ -47,16 +33,16 @@ TEST_F(ImportLinksTest, ALargeAndASmallImportKeepTheLinks) {
     fs::remove_all(store);
     // The same import into a log without links gives the expected files.
     MakeLog(plain, existing);
-    ASSERT_EQ(In(plain, [&] { return ImportLog(Adi(c.contacts), {.file_name = "in.adi"}).fault; }),
+    ASSERT_EQ(In(plain, [&] { return ImportLog(NumberedAdi(c.contacts), {.file_name = "in.adi"}).fault; }),
               "");
     MakeLog(store, existing);
     fs::create_directories(log_);
     for (const char* name : kLogFiles) fs::create_symlink(store / name, log_ / name);
     const ImportSummary summary =
-        In(log_, [&] { return ImportLog(Adi(c.contacts), {.file_name = "in.adi"}); });
+        In(log_, [&] { return ImportLog(NumberedAdi(c.contacts), {.file_name = "in.adi"}); });
     ASSERT_EQ(summary.fault, "") << c.path;
     for (const char* name : kLogFiles) EXPECT_TRUE(fs::is_symlink(log_ / name)) << c.path << name;
-    EXPECT_EQ(LogFiles(store), LogFiles(plain)) << c.path;
+    EXPECT_EQ(LogFileBytes(store), LogFileBytes(plain)) << c.path;
     EXPECT_TRUE(index::CheckIndexFile((store / "KESTO.IDX").string()).ok) << c.path;
     EXPECT_TRUE(index::CheckIndexFile((store / "QSL.IDX").string()).ok) << c.path;
     EXPECT_EQ(Files(store).size(), 4u) << c.path;

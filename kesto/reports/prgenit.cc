@@ -30,16 +30,6 @@ class PrinterSink : public ReportSink {
   std::unique_ptr<platform::Printer> printer_;
 };
 
-class FileSink : public ReportSink {
- public:
-  explicit FileSink(const std::string& name) : file_(name) {}
-  void Write(std::string_view bytes) override { file_.Write(bytes); }
-  void Commit() { file_.Commit(); }
-
- private:
-  ReplacingFile file_;
-};
-
 class FormHost : public ReportHost {
  public:
   explicit FormHost(std::function<void(const std::string&)> show) : show_(std::move(show)) {}
@@ -137,7 +127,7 @@ void Prgenit::Run() {
 
 void Prgenit::Generate(const std::string& destination, bool to_printer) {
   std::unique_ptr<PrinterSink> printer;
-  std::unique_ptr<FileSink> file;
+  std::unique_ptr<ReplacingFile> file;
   ReportSink* sink = nullptr;
   if (to_printer) {
     std::unique_ptr<platform::Printer> lpt = platform::Printer::Open();
@@ -148,7 +138,7 @@ void Prgenit::Generate(const std::string& destination, bool to_printer) {
     printer = std::make_unique<PrinterSink>(std::move(lpt));
     sink = printer.get();
   } else {
-    file = std::make_unique<FileSink>(destination);
+    file = std::make_unique<ReplacingFile>(destination);
     sink = file.get();
   }
   OutputBox->SetText("Output: " + destination);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kesto/reports/report_sink.h"
 #include "platform/file_replacement.h"
 
 namespace kesto::reports {
@@ -13,13 +14,13 @@ namespace kesto::reports {
 // it in place. Until then the old file stays as it was; one dropped without
 // Commit removes its work file. A failure ends the program as a platform
 // error: these files are written from forms that have no way to go on.
-class ReplacingFile {
+class ReplacingFile : public ReportSink {
  public:
   // `name` is matched without regard to case; a new file gets the upper-case
   // name.
   explicit ReplacingFile(std::string_view name);
 
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
   void Commit();
   const std::string& target() const { return target_; }
 

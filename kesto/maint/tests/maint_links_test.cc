@@ -16,19 +16,7 @@ namespace fs = std::filesystem;
 
 class MaintLinksTest : public testing::MaintFixture {
  protected:
-  void WriteSomeContacts() {
-    std::vector<testing::Contact> contacts;
-    for (int i = 0; i < 200; ++i) {
-      contacts.push_back({.call = "SM" + std::to_string((i * 37) % 101),
-                          .date = i % 3 ? "061599" : "010101",
-                          .time = std::to_string(1000 + (i * 7) % 900),
-                          .name = "Anna",
-                          .qth = "Uppsala",
-                          .qsl = static_cast<std::uint8_t>(i % 16),
-                          .del_mark = static_cast<std::uint8_t>(i % 10 == 0 ? 255 : 0)});
-    }
-    WriteLog(contacts);
-  }
+  void WriteSomeContacts() { WriteLog(MixedContacts(200)); }
   // Moves each of the log's files into `dir` (under the same name) and
   // leaves a relative link in its place.
   static void LinkInto(const std::string& name, const std::string& dir) {
