@@ -1,5 +1,6 @@
 #include "platform/file_calls.h"
 
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ bool Fails(FileCall call) {
   ++g_counted;
   if (g_fault.fail_at <= 0) return false;
   if (g_counted == g_fault.fail_at || (g_fault.persistent && g_counted > g_fault.fail_at)) {
+    if (g_fault.kill) ::raise(SIGKILL);
     errno = g_fault.error;
     return true;
   }

@@ -35,12 +35,14 @@ enum FileCall : unsigned {
 // For tests: from now on the calls of the kinds in `calls` are counted, and
 // the `fail_at`-th of them (1 = the next) fails with `error` without doing
 // anything; with `persistent` every later one fails too (a disk that stays
-// full). fail_at 0 only counts.
+// full); with `kill` the process is killed (SIGKILL) instead, before the
+// call. fail_at 0 only counts.
 struct FileFault {
   unsigned calls = kAllFileCalls;
   std::int64_t fail_at = 0;
   int error = 0;
   bool persistent = false;
+  bool kill = false;
 };
 void SetFileFault(const FileFault& fault);
 // Stops counting and failing.

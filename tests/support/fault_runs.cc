@@ -61,14 +61,16 @@ int ForEveryFailingCall(const std::function<int()>& operation,
     unsigned calls;
     int error;
     bool persistent;
+    bool kill;
     const char* name;
   };
   const Kind kinds[] = {
-      {platform::kFileWrite, ENOSPC, true, "write (disk full)"},
-      {platform::kFileWrite, EIO, false, "write"},
-      {platform::kFileFsync, EIO, false, "fsync"},
-      {platform::kFileRename, EIO, false, "rename"},
-      {platform::kFileFtruncate, EIO, false, "ftruncate"},
+      {platform::kFileWrite, ENOSPC, true, false, "write (disk full)"},
+      {platform::kFileWrite, EIO, false, false, "write"},
+      {platform::kFileFsync, EIO, false, false, "fsync"},
+      {platform::kFileRename, EIO, false, false, "rename"},
+      {platform::kFileFtruncate, EIO, false, false, "ftruncate"},
+      {platform::kAllFileCalls, 0, false, true, "kill before call"},
   };
   int runs = 0;
   for (const Kind& kind : kinds) {
@@ -80,7 +82,11 @@ int ForEveryFailingCall(const std::function<int()>& operation,
       restore();
       const FaultedRun run = RunWithFault(
           operation,
-          {.calls = kind.calls, .fail_at = n, .error = kind.error, .persistent = kind.persistent});
+          {.calls = kind.calls,
+           .fail_at = n,
+           .error = kind.error,
+           .persistent = kind.persistent,
+           .kill = kind.kill});
       check(std::string(kind.name) + " " + std::to_string(n) + " of " +
                 std::to_string(clean.calls),
             run);

@@ -23,9 +23,10 @@ FaultedRun RunWithFault(const std::function<int()>& operation, const platform::F
 
 // For each kind of file call (write failing with ENOSPC from the N-th on, as
 // a full disk does, and with EIO once; fsync, rename and ftruncate with EIO
-// once) and each N from 1 to the number of such calls an undisturbed run
-// makes: restore(), run `operation` with the N-th call failing, then
-// check(what failed, how the run ended). Returns the number of faulted runs.
+// once; and a kill before the N-th call of any kind) and each N from 1 to the
+// number of such calls an undisturbed run makes: restore(), run `operation`
+// with the N-th call failing, then check(what failed, how the run ended).
+// Returns the number of faulted runs.
 int ForEveryFailingCall(const std::function<int()>& operation,
                         const std::function<void()>& restore,
                         const std::function<void(const std::string&, const FaultedRun&)>& check);
