@@ -1,7 +1,8 @@
 #include "logdata/heading_table.h"
-#include "logdata/text_helpers.h"
 
 #include <algorithm>
+
+#include "logdata/text_helpers.h"
 
 namespace kesto::logdata {
 namespace {
@@ -29,7 +30,6 @@ std::string RightIn(int value, int most, std::size_t width) {
   const std::string digits = Digits(value, most);
   return std::string(width - digits.size(), ' ') + digits;
 }
-
 
 // A number field: digits with spaces on either side, at least one digit.
 std::optional<int> NumberField(std::string_view field) {

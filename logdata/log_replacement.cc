@@ -126,7 +126,8 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
     std::string_view line = lines[i + 1];
     size_t a = line.find(' ');
     size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-    if (b == std::string_view::npos || !platform::SameFileName(line.substr(0, a), kReplacementPairs[i].work) ||
+    if (b == std::string_view::npos ||
+        !platform::SameFileName(line.substr(0, a), kReplacementPairs[i].work) ||
         !platform::SameFileName(line.substr(a + 1, b - a - 1), kReplacementPairs[i].target)) {
       *why = "line " + std::to_string(i + 2) + " does not name " +
              std::string(kReplacementPairs[i].work) + " and " +

@@ -1,4 +1,5 @@
 #include "logdata/mode_codes.h"
+
 #include "logdata/text_helpers.h"
 
 namespace kesto::logdata {

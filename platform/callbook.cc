@@ -27,7 +27,7 @@ std::string Field(const CallBook::Reply& reply, std::size_t offset, std::size_t 
 }  // namespace
 
 CallBookEntry DecodeReply(const CallBook::Reply& reply) {
-  return CallBookEntry{Field(reply, 49, 21),  Field(reply, 70, 12),  Field(reply, 84, 36),
+  return CallBookEntry{Field(reply, 49, 21),  Field(reply, 70, 12), Field(reply, 84, 36),
                        Field(reply, 120, 21), Field(reply, 141, 3), Field(reply, 144, 6)};
 }
 

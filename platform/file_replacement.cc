@@ -123,9 +123,8 @@ std::string ReplacementTarget(std::string_view name) {
     const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
     if (n <= 0) break;
     link.resize(static_cast<std::size_t>(n));
-    path = (link[0] == '/' || path.find('/') == std::string::npos)
-               ? link
-               : DirectoryOf(path) + "/" + link;
+    path = (link[0] == '/' || path.find('/') == std::string::npos) ? link
+                                                                   : DirectoryOf(path) + "/" + link;
   }
   return path;
 }
@@ -174,8 +173,7 @@ WorkFile::WorkFile(WorkFile&& other) noexcept
       finished_(other.finished_),
       device_(other.device_),
       error_(std::move(other.error_)),
-      buffer_(std::move(other.buffer_)) {
-}
+      buffer_(std::move(other.buffer_)) {}
 
 WorkFile::~WorkFile() {
   // Removed before the lock goes, so nobody can take it for a stale one.

@@ -114,8 +114,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return false;
   }
   if (name.empty()) return false;
-  bool same = pattern[0] == '?' ||
-              FileNameUpper(pattern[0]) == FileNameUpper(name[0]);
+  bool same = pattern[0] == '?' || FileNameUpper(pattern[0]) == FileNameUpper(name[0]);
   return same && MatchesPattern(name.substr(1), pattern.substr(1));
 }
 

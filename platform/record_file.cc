@@ -99,8 +99,8 @@ void RecordFile::Write(std::int32_t n, std::span<const std::uint8_t> buffer) {
   std::size_t done = 0;
   const off_t offset = Offset(n, record_length_);
   while (done < buffer.size()) {
-    const ssize_t put =
-        FilePwrite(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
+    const ssize_t put = FilePwrite(fd_, buffer.data() + done, buffer.size() - done,
+                                   offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       FatalFileError("write", path_, errno);

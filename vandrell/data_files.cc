@@ -15,8 +15,8 @@
 #include "platform/record_file.h"
 #include "platform/reference_files.h"
 #include "vandrell/log_conversion.h"
-#include "vandrell/setup_flow.h"
 #include "vandrell/setup_files.h"
+#include "vandrell/setup_flow.h"
 #include "vandrell/setup_index.h"
 
 namespace kesto::vandrell {

@@ -1,5 +1,6 @@
-#include "logdata/text_helpers.h"
 #include "vandrell/user_call.h"
+
+#include "logdata/text_helpers.h"
 
 namespace kesto::vandrell {
 

@@ -252,7 +252,8 @@ class AdifTest : public ::testing::Test {
   static std::string NumberedAdi(int count) {
     std::string adi;
     for (int i = 0; i < count; ++i)
-      adi += "<CALL:6>G" + std::to_string(1000 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
+      adi += "<CALL:6>G" + std::to_string(1000 + i) +
+             "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
              "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
     return adi;
   }

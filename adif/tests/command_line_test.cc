@@ -1,9 +1,8 @@
 // The program itself: its commands, the log directory argument, file names
 // in any case, messages and exit status.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -56,7 +55,8 @@ TEST_F(AdifTest, ExportAndImportThroughTheProgram) {
   MakeLog(log_, {Contact({.call = "K1ABC", .mode = 40}), Contact({.call = "K2ABC"})});
   for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"}) {
     std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
+    for (char& c : lower)
+      c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
     std::filesystem::rename(log_ / name, log_ / lower);
   }
   Result r = RunProgram(temp_.path(), "export log");

@@ -16,7 +16,6 @@ namespace {
 
 class ImportFaultTest : public AdifTest {
  protected:
-
   // Imports `count` contacts into a log of `existing` ones with each file
   // call failing in turn; returns how often the old and the new log were
   // found (and "mixed" for anything else).

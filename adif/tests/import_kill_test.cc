@@ -47,7 +47,6 @@ class ImportKillTest : public AdifTest {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
-
   std::string Settle(const std::map<std::string, std::string>& old_set,
                      const std::map<std::string, std::string>& new_set) {
     In(log_, [] {

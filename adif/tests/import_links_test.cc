@@ -33,7 +33,8 @@ TEST_F(ImportLinksTest, ALargeAndASmallImportKeepTheLinks) {
     fs::remove_all(store);
     // The same import into a log without links gives the expected files.
     MakeLog(plain, existing);
-    ASSERT_EQ(In(plain, [&] { return ImportLog(NumberedAdi(c.contacts), {.file_name = "in.adi"}).fault; }),
+    ASSERT_EQ(In(plain,
+                 [&] { return ImportLog(NumberedAdi(c.contacts), {.file_name = "in.adi"}).fault; }),
               "");
     MakeLog(store, existing);
     fs::create_directories(log_);

@@ -85,7 +85,8 @@ std::vector<std::map<std::string, std::string>> ParseOurselves(const std::string
     std::map<std::string, std::string>& r = out.emplace_back();
     for (const AdiField& f : record.fields) {
       std::string name(f.name);
-      for (char& c : name) c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
+      for (char& c : name)
+        c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
       r[name] = std::string(f.value);
     }
   }

@@ -308,7 +308,8 @@ bool RecShow::ModeLostFocus() {
 }
 
 void RecShow::QslKey(int& key) {
-  const int k = key >= 0 && key < 256 ? platform::Cp437ToUpper(static_cast<std::uint8_t>(key)) : key;
+  const int k =
+      key >= 0 && key < 256 ? platform::Cp437ToUpper(static_cast<std::uint8_t>(key)) : key;
   std::uint8_t bit = k == 'H'   ? logdata::kQslHeWants
                      : k == 'Y' ? logdata::kQslYouWant
                      : k == 'R' ? logdata::kQslReceived

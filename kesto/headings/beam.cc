@@ -39,7 +39,6 @@ std::string RightIn(int value, std::size_t width) {
   return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
-
 }  // namespace
 
 Beam::Beam(session::Session& session) : Form("Beam"), session_(session) {

@@ -33,8 +33,8 @@ std::string Padded(std::string_view text, std::size_t width) {
 LabelLines ProposeLabel(const logdata::LogRecord& record, platform::CallBook& book) {
   std::string call = logdata::GetText(record, f::Call);
   // Not found: every field blank, so the log's own name and place are used.
-  const platform::CallBookEntry entry = platform::LookUpCall(book, call).value_or(
-      platform::CallBookEntry{});
+  const platform::CallBookEntry entry =
+      platform::LookUpCall(book, call).value_or(platform::CallBookEntry{});
 
   // The surname is trimmed at both ends: a full 21-byte field carries its
   // padding, which would stand between the name and the call.

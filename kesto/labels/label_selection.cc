@@ -18,7 +18,6 @@ constexpr int kSlot = index::kKestoIdxSlot;
 // QTH keys ("#") with their end markers sort before it.
 constexpr char kFirstCallKey[] = "$";
 
-
 // A stored call up to its first space or NUL.
 std::string StoredCall(const logdata::LogRecord& record) {
   std::string_view raw = logdata::RawText(record, f::Call);
@@ -31,7 +30,8 @@ std::string StoredCall(const logdata::LogRecord& record) {
 LabelSelection::LabelSelection(logdata::LogFile& log, std::int16_t mode,
                                SelectionQuestions questions)
     : log_(log), mode_(mode), questions_(std::move(questions)) {
-  if (mode_ == fs::kLabelsByCall) search_call_ = logdata::UpperCase(logdata::TrimBoth(questions_.ask_call()));
+  if (mode_ == fs::kLabelsByCall)
+    search_call_ = logdata::UpperCase(logdata::TrimBoth(questions_.ask_call()));
 }
 
 std::optional<std::int32_t> LabelSelection::Next() {

@@ -29,9 +29,7 @@ constexpr std::array<const char*, 7> kOperators = {"  ", "LT", "LE", "EQ", "NE",
 
 std::string Upper(std::string_view s) { return logdata::UpperCase(s); }
 
-std::string Trimmed(std::string_view s) {
-  return logdata::TrimBoth(s);
-}
+std::string Trimmed(std::string_view s) { return logdata::TrimBoth(s); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

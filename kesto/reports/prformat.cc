@@ -1,9 +1,9 @@
 #include "kesto/reports/prformat.h"
-#include "logdata/text_helpers.h"
 
 #include "kesto/reports/handover.h"
 #include "kesto/reports/record_render.h"
 #include "kesto/reports/report_layout.h"
+#include "logdata/text_helpers.h"
 #include "platform/dialogs.h"
 
 namespace kesto::reports {

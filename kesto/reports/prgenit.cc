@@ -1,11 +1,11 @@
 #include "kesto/reports/prgenit.h"
-#include "logdata/text_helpers.h"
 
 #include <memory>
 
 #include "kesto/reports/labelout.h"
 #include "kesto/reports/replacing_file.h"
 #include "kesto/reports/report_generator.h"
+#include "logdata/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file_names.h"

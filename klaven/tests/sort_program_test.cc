@@ -241,8 +241,7 @@ TEST(SortProgramTest, TheKeySortOrdersCarriageReturnsAsTheDirectSort) {
   }
   RunResult plain = RunProgram({{"-q", "-k", "in", "keyed"}, dir.path()});
   ASSERT_EQ(plain.exit_code, 0);
-  EXPECT_EQ(ReadFile(dir / "keyed"),
-            "\n\r\r\na\na\r\r\na\r\r\r\nab\nb\r\nb\r\r\n");
+  EXPECT_EQ(ReadFile(dir / "keyed"), "\n\r\r\na\na\r\r\na\r\r\r\nab\nb\r\nb\r\r\n");
 }
 
 TEST(SortProgramTest, FieldForms) {

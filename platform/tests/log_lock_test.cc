@@ -1,7 +1,6 @@
 // The log lock: one holder at a time, found without regard to case, gone
 // with its process, kept across the replacement of the log.
 #include "platform/log_lock.h"
-#include "platform/file_names.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/file_names.h"
 #include "platform/tests/temp_dir.h"
 
 extern char** environ;

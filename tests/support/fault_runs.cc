@@ -1,7 +1,7 @@
 #include "tests/support/fault_runs.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,8 +54,7 @@ FaultedRun RunWithFault(const std::function<int()>& operation, const platform::F
   return run;
 }
 
-int ForEveryFailingCall(const std::function<int()>& operation,
-                        const std::function<void()>& restore,
+int ForEveryFailingCall(const std::function<int()>& operation, const std::function<void()>& restore,
                         const std::function<void(const std::string&, const FaultedRun&)>& check) {
   struct Kind {
     unsigned calls;
@@ -80,15 +79,12 @@ int ForEveryFailingCall(const std::function<int()>& operation,
     const std::int64_t last = std::min(clean.calls, kMostRunsPerKind);
     for (std::int64_t n = 1; n <= last; ++n) {
       restore();
-      const FaultedRun run = RunWithFault(
-          operation,
-          {.calls = kind.calls,
-           .fail_at = n,
-           .error = kind.error,
-           .persistent = kind.persistent,
-           .kill = kind.kill});
-      check(std::string(kind.name) + " " + std::to_string(n) + " of " +
-                std::to_string(clean.calls),
+      const FaultedRun run = RunWithFault(operation, {.calls = kind.calls,
+                                                      .fail_at = n,
+                                                      .error = kind.error,
+                                                      .persistent = kind.persistent,
+                                                      .kill = kind.kill});
+      check(std::string(kind.name) + " " + std::to_string(n) + " of " + std::to_string(clean.calls),
             run);
       ++runs;
     }

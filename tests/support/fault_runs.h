@@ -27,8 +27,7 @@ FaultedRun RunWithFault(const std::function<int()>& operation, const platform::F
 // number of such calls an undisturbed run makes: restore(), run `operation`
 // with the N-th call failing, then check(what failed, how the run ended).
 // Returns the number of faulted runs.
-int ForEveryFailingCall(const std::function<int()>& operation,
-                        const std::function<void()>& restore,
+int ForEveryFailingCall(const std::function<int()>& operation, const std::function<void()>& restore,
                         const std::function<void(const std::string&, const FaultedRun&)>& check);
 
 // ForEveryFailingCall for an operation that replaces the file `name` (in the

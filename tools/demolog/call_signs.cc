@@ -1,7 +1,8 @@
-#include "logdata/text_helpers.h"
 #include "tools/demolog/call_signs.h"
 
 #include <fstream>
+
+#include "logdata/text_helpers.h"
 
 namespace kesto::demolog {
 namespace {

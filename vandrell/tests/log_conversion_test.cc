@@ -280,7 +280,8 @@ TEST(CallKeyTest, CallUpToItsNulWithoutTrailingSpaces) {
 TEST_F(LogConversionTest, AFailingFileCallLeavesTheOldOrTheNewLog) {
   std::vector<Bytes> contacts;
   for (int i = 0; i < 40; ++i) {
-    contacts.push_back(OldContact("DL" + std::to_string(i) + "AB", static_cast<std::uint8_t>('a' + i % 26)));
+    contacts.push_back(
+        OldContact("DL" + std::to_string(i) + "AB", static_cast<std::uint8_t>('a' + i % 26)));
   }
   const Bytes old_log = Concat(contacts);
   // The bytes of a file, none for a missing one.

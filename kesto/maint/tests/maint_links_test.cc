@@ -45,7 +45,7 @@ TEST_F(MaintLinksTest, TheLinksStayAndTheFilesTheyLeadToAreReplaced) {
   EXPECT_TRUE(index::CheckIndexFile("store/KESTO.IDX").ok);
   EXPECT_TRUE(index::CheckIndexFile("store/QSL.IDX").ok);
   for (const auto& entry : fs::directory_iterator("store")) {
-    EXPECT_EQ(entry.path().extension(), entry.path().filename() == "KESTO.QSL" ? ".QSL"
+    EXPECT_EQ(entry.path().extension(), entry.path().filename() == "KESTO.QSL"   ? ".QSL"
                                         : entry.path().filename() == "KESTO.DAT" ? ".DAT"
                                                                                  : ".IDX")
         << "left in store: " << entry.path();
@@ -67,7 +67,8 @@ TEST_F(MaintLinksTest, LinksIntoDifferentDirectoriesAreRefusedAndNamed) {
   EXPECT_EQ(LogFileBytes(), before);
   EXPECT_TRUE(fs::is_symlink("KESTO.DAT"));
   EXPECT_TRUE(fs::is_symlink("KESTO.IDX"));
-  for (const char* leftover : {"KESTO.DDD", "SCRATCH.IDX", "QSL.DDD", "KESTOQSL.DDD", "KESTO.MNT"}) {
+  for (const char* leftover :
+       {"KESTO.DDD", "SCRATCH.IDX", "QSL.DDD", "KESTOQSL.DDD", "KESTO.MNT"}) {
     EXPECT_FALSE(fs::exists(leftover)) << leftover;
   }
 }

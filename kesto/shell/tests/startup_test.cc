@@ -6,14 +6,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -26,11 +24,11 @@
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "platform/colours.h"
-#include "platform/input_event.h"
 #include "platform/file_replacement.h"
+#include "platform/input_event.h"
 #include "platform/log_lock.h"
-#include "platform/tests/unprivileged.h"
 #include "platform/sound.h"
+#include "platform/tests/unprivileged.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::shell {
