@@ -8,6 +8,7 @@
 
 #include "adif/tests/adif_fixture.h"
 #include "index/check.h"
+#include "logbook/logbook.h"
 #include "logdata/log_replacement.h"
 #include "tests/support/fault_runs.h"
 
@@ -16,6 +17,19 @@ namespace {
 
 class ImportFaultTest : public AdifTest {
  protected:
+  // What the log holds: the log and statistics as bytes, the indexes as
+  // their entries.
+  std::map<std::string, std::string> LogState() const {
+    std::map<std::string, std::string> state = LogFileBytes(log_);
+    for (const auto& [name, duplicates] : {std::pair{"KESTO.IDX", true}, {"QSL.IDX", false}}) {
+      std::string entries;
+      for (const auto& [key, n] : IndexEntries(log_ / name, duplicates))
+        entries += key + "=" + std::to_string(n) + "\n";
+      state[name] = entries;
+    }
+    return state;
+  }
+
   // Imports `count` contacts into a log of `existing` ones with each file
   // call failing in turn; returns how often the old and the new log were
   // found (and "mixed" for anything else).
@@ -26,17 +40,18 @@ class ImportFaultTest : public AdifTest {
                                   .name = "Anna",
                                   .qsl = static_cast<std::uint8_t>(i % 16)}));
     MakeLog(log_, contacts);
-    const auto old_set = LogFileBytes(log_);
+    const auto old_bytes = LogFileBytes(log_);
+    const auto old_set = LogState();
     const std::string adi = NumberedAdi(count);
     auto run = [&] {
       if (::chdir(log_.c_str()) != 0) return 99;
       return ImportLog(adi, {.file_name = "in.adi"}).fault.empty() ? 0 : 1;
     };
     EXPECT_EQ(test_support::RunWithFault(run, {}).exit_code, 0);
-    const auto new_set = LogFileBytes(log_);
+    const auto new_set = LogState();
     EXPECT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
     auto restore = [&] {
-      for (const auto& [name, bytes] : old_set) WriteFile(log_ / name, bytes);
+      for (const auto& [name, bytes] : old_bytes) WriteFile(log_ / name, bytes);
       for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
       std::filesystem::remove(log_ / logdata::kIntentFileName);
     };
@@ -44,14 +59,18 @@ class ImportFaultTest : public AdifTest {
     test_support::ForEveryFailingCall(
         run, restore, [&](const std::string& what, const test_support::FaultedRun& ended) {
           In(log_, [&] {
-            std::string error;
-            EXPECT_NE(logdata::FinishLogReplacement(&error), logdata::FinishResult::kDamaged)
-                << what << ": " << error;
+            // The next open: it finishes a replacement or an add that was
+            // interrupted.
+            {
+              logbook::Logbook book;
+              const logbook::OpenResult opened = book.Open();
+              EXPECT_TRUE(opened.ok()) << what << ": " << opened.message;
+            }
             EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok) << what;
             EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok) << what;
             return 0;
           });
-          const auto now = LogFileBytes(log_);
+          const auto now = LogState();
           const std::string outcome = now == old_set ? "old" : now == new_set ? "new" : "mixed";
           if (ended.exit_code == 0) {
             EXPECT_EQ(outcome, "new") << what;
@@ -74,12 +93,13 @@ TEST_F(ImportFaultTest, ManyContactsReplaceTheFilesTogetherOrNotAtAll) {
   EXPECT_EQ(seen["mixed"], 0);
 }
 
-// The add form's way, one contact after the other: a failure keeps the
-// earlier contacts whole and the indexes sound. (That the contact a failure
-// hits is rolled back is the add path's own concern.)
-TEST_F(ImportFaultTest, AFewContactsAddedOneByOneKeepTheLogSound) {
+// The add form's way, through the logbook's adds: after the next open the
+// old log or the new one (an undone add may leave the index's blocks laid
+// out otherwise, so the indexes are compared by their entries).
+TEST_F(ImportFaultTest, AFewContactsAddedThroughTheLogbookAreAllInOrNone) {
   auto seen = Faulted(300, 3);
   EXPECT_GT(seen["old"], 0);
+  EXPECT_EQ(seen["mixed"], 0);
 }
 
 }  // namespace
