@@ -175,14 +175,17 @@ bool LogLock::ReplaceLog(std::string_view replacement) {
     return false;
   };
   FileError error;
-  if (!MoveOver(replacement, path_, &error, lock_new)) {
-    if (fd >= 0) ::close(fd);
-    errno = error.error;
-    return false;
+  const bool placed = MoveOver(replacement, path_, &error, lock_new);
+  // Renamed but a later step (the directory's sync) failed: the lock goes
+  // with the file that now is the log all the same.
+  if (placed || (fd >= 0 && StillNamed(fd, path_))) {
+    ::close(fd_);
+    fd_ = fd;
+  } else if (fd >= 0) {
+    ::close(fd);
   }
-  ::close(fd_);
-  fd_ = fd;
-  return true;
+  if (!placed) errno = error.error;
+  return placed;
 }
 
 void LogLock::Release() {
