@@ -57,6 +57,15 @@ bool AcceptTime(std::string_view text) {
   return (hours <= 23 && minutes <= 59) || (hours == 24 && minutes == 0);
 }
 
+bool AcceptFrequency(std::string_view text) {
+  std::string t = logdata::TrimBoth(text);
+  if (t.empty()) return true;
+  if (t.size() > kFreqWidth || t.find_first_not_of("0123456789.") != std::string::npos) return false;
+  std::size_t point = t.find('.');
+  if (point != std::string::npos && t.find('.', point + 1) != std::string::npos) return false;
+  return t.find_first_not_of("0.") != std::string::npos;  // a digit above zero
+}
+
 std::string FrequencyEntry(std::string_view typed) {
   std::string text = logdata::TrimBoth(typed);
   std::size_t point = text.find('.');

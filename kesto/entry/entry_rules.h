@@ -31,6 +31,10 @@ bool AcceptDate(std::string_view text);
 // purpose: the end of a day).
 bool AcceptTime(std::string_view text);
 
+// True for a frequency entry the log can hold: empty, or digits with at most
+// one point, above zero, no wider than the record's field.
+bool AcceptFrequency(std::string_view text);
+
 // The frequency text to store for a typed frequency (kHz). A number that lies
 // in no amateur band read as kHz but in one read as MHz ("14.074", "144.300")
 // is taken as MHz and given in kHz ("14074.00"); a number without a point gets

@@ -127,11 +127,7 @@ void RecShow::Create() {
     ShowHelp(kFreqHelp);
     if (mode_ == fs::kAdd) ProposeFromRig();
   };
-  QSOFreq->on_lost_focus = [this] {
-    QSOFreq->SetText(StoredFrequency());
-    logdata::SetText(Current(), f::Freq, QSOFreq->text());
-    ShowHelp("");
-  };
+  QSOFreq->on_lost_focus = [this] { FrequencyLostFocus(); };
   Cmnt->on_lost_focus = [this] {
     logdata::SetText(Current(), f::Cmnt, logdata::TrimBoth(Cmnt->text()));
   };
@@ -147,7 +143,7 @@ void RecShow::Create() {
   QSL->on_lost_focus = [this] { ShowHelp(""); };
   QSL->on_key_press = [this](int& key) { QslKey(key); };
   Command1->on_got_focus = [this] { Finish(); };
-  Command2->on_click = [this] { Close(fs::kCancelled); };
+  Command2->on_click = [this] { CancelPressed(); };
   Timer1->on_timer = [this] { Tick(); };
 }
 
@@ -161,9 +157,10 @@ void RecShow::Load() {
   ShowHelp(" ");
   SetCaption(CaptionOf(mode_));
   if (mode_ == fs::kAdd) {
-    // Only the frequency carries over from the contact before.
-    QSOFreq->SetText(logdata::GetText(current, f::Freq));
+    // The frequency and mode of the contact before are proposed.
+    Propose(QSOFreq, logdata::GetText(current, f::Freq));
     loaded_freq_ = QSOFreq->text();
+    if (session_.last_added_mode) Propose(QSOMode, ModeBoxText(*session_.last_added_mode));
     logdata::SetByte(current, f::QSL, 0);
     qsl_bits_ = 0;
     proposed_freq_ = QSOFreq->text();
@@ -214,8 +211,8 @@ void RecShow::CallsignLostFocus() {
   std::string qth = logdata::NAMECAS2(logdata::GetText(current, f::Qth));
   logdata::SetText(current, f::Name, name);
   logdata::SetText(current, f::Qth, qth);
-  UserName->SetText(name);
-  Qth->SetText(qth);
+  Propose(UserName, name);
+  Propose(Qth, qth);
 }
 
 void RecShow::StampTime() {
@@ -306,6 +303,18 @@ bool RecShow::TimeLostFocus() {
   return true;
 }
 
+bool RecShow::FrequencyLostFocus() {
+  if (QSOFreq->text() != loaded_freq_ && QSOFreq->text() != proposed_freq_ &&
+      !AcceptFrequency(QSOFreq->text())) {
+    Refuse(QSOFreq, "Invalid frequency entered!", "Frequency field");
+    return false;
+  }
+  QSOFreq->SetText(StoredFrequency());
+  logdata::SetText(Current(), f::Freq, QSOFreq->text());
+  ShowHelp("");
+  return true;
+}
+
 bool RecShow::ModeLostFocus() {
   std::string text = Upper(logdata::TrimBoth(QSOMode->text()));
   if (!IsModeListEntry(text)) {
@@ -343,7 +352,8 @@ void RecShow::Finish() {
   // Done checks every box with a rule, in tab order, as if the operator had
   // left it: a contact is never saved past a refused entry.
   if ((mode_ == fs::kAdd || mode_ == fs::kEdit) && !logdata::TrimBoth(Callsign->text()).empty()) {
-    if (!DateLostFocus() || !TimeLostFocus() || !ModeLostFocus()) return;
+    if (!DateLostFocus() || !TimeLostFocus() || !FrequencyLostFocus() || !ModeLostFocus())
+      return;
   }
   std::int16_t mode = logdata::GetInt(Current(), f::Mode);
   std::string selcal = logdata::TrimBoth(SelCal->text());
@@ -360,7 +370,10 @@ void RecShow::Finish() {
       int answer = platform::MessageBox("Save this record to log file", platform::kMbYesNoCancel,
                                         "Add log record?");
       if (answer == platform::kAnswerCancel) return Close(fs::kCancelled);
-      if (answer == platform::kAnswerYes) SaveNewContact();
+      if (answer == platform::kAnswerYes) {
+        SaveNewContact();
+        session_.last_added_mode = logdata::GetInt(Current(), f::Mode);
+      }
       return Close(fs::kAdd);
     }
     case fs::kEdit:
@@ -411,13 +424,32 @@ void RecShow::ProposeFromRig() {
   }
   if (QSOFreq->text() == proposed_freq_) {
     proposed_freq_ = RigFrequencyText(reading->frequency_hz);
-    QSOFreq->SetText(proposed_freq_);
+    Propose(QSOFreq, proposed_freq_);
   }
   std::optional<std::int16_t> code = RigModeCode(reading->mode, session_.last_digital_mode);
   if (code && QSOMode->text() == proposed_mode_) {
     proposed_mode_ = ModeBoxText(*code);
-    QSOMode->SetText(proposed_mode_);
+    Propose(QSOMode, proposed_mode_);
   }
+}
+
+void RecShow::Propose(platform::TextBox* box, const std::string& text) {
+  box->SetText(text);
+  box->SetSelection(0, static_cast<int>(text.size()));
+}
+
+bool RecShow::AnythingTyped() const {
+  for (const platform::TextBox* box : {Callsign, UserName, Qth, RcvdRST, XmitRST, SelCal, Cmnt})
+    if (!logdata::TrimBoth(box->text()).empty()) return true;
+  return qsl_bits_ != 0 || QSOFreq->text() != proposed_freq_ || QSOMode->text() != proposed_mode_;
+}
+
+void RecShow::CancelPressed() {
+  if (mode_ == fs::kAdd && AnythingTyped() &&
+      platform::MessageBox("Discard this contact?", platform::kMbYesNo, "Add log record") !=
+          platform::kAnswerYes)
+    return;
+  Close(fs::kCancelled);
 }
 
 void RecShow::FinishEdit() {

@@ -66,6 +66,19 @@ TEST(FrequencyEntry, StoredSoThatItReadsBackAsTyped) {
   for (const Case& c : cases) EXPECT_EQ(FrequencyEntry(c.typed), c.stored) << c.typed;
 }
 
+TEST(AcceptFrequency, DigitsWithOnePointAboveZeroWithinTheField) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {"", true},         {"  ", true},       {"7030", true},        {"14074.00", true},
+      {"14.074", true},   {".5", true},       {"1234567890", true},  {"14,074", false},
+      {"abc", false},     {"-7030", false},   {"0", false},          {"0.00", false},
+      {"7.03.0", false},  {".", false},       {"12345678901", false}, {"7030 kHz", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AcceptFrequency(c.typed), c.accepted) << c.typed;
+}
+
 TEST(IsModeListEntry, WholeEntriesOnly) {
   for (const char* mode : {"USB", "usb", " cw ", "HF PKT", "VHFPKT", "FT8", "ft4", "RTTY", "DV",
                            "DIGVOICE", "BAUDOT", "AMTOR", "ATV"})
