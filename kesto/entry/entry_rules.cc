@@ -41,6 +41,13 @@ UtcStamp StampUtc(const platform::LocalTime& utc) {
 
 bool AcceptDate(std::string_view text) { return logdata::ParseTypedDate(text).has_value(); }
 
+bool IsFutureDate(std::string_view text, const platform::LocalTime& utc_now) {
+  auto date = logdata::ParseTypedDate(text);
+  if (!date) return false;
+  logdata::CalendarDate today{utc_now.year, utc_now.month, utc_now.day};
+  return date->Ordinal() > logdata::DaysAfter(today, 1).Ordinal();
+}
+
 bool AcceptTime(std::string_view text) {
   std::string t = logdata::TrimBoth(text);
   std::string digits;

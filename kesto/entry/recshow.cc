@@ -10,6 +10,7 @@
 #include "kesto/entry/entry_rules.h"
 #include "kesto/entry/recsave.h"
 #include "kesto/entry/rig_proposal.h"
+#include "logdata/date_entry.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
@@ -182,6 +183,7 @@ void RecShow::FillFromRecord() {
   Cmnt->SetText(logdata::GetText(r, f::Cmnt));
   QSOMode->SetText(logdata::ModeName(logdata::GetInt(r, f::Mode)));
   QSODate->SetText(ShownDate(logdata::GetText(r, f::Date)));
+  loaded_date_ = QSODate->text();
   QSOTime->SetText(ShownTime(logdata::GetText(r, f::Time)));
   auto rst = [](std::int16_t v) { return v == 0 ? std::string() : std::to_string(v); };
   XmitRST->SetText(rst(logdata::GetInt(r, f::SntRST)));
@@ -284,7 +286,16 @@ void RecShow::Refuse(platform::TextBox* box, const char* message, const char* ti
 bool RecShow::DateLostFocus() {
   std::string text = logdata::TrimBoth(QSODate->text());
   if (!AcceptDate(text)) {
-    Refuse(QSODate, "Invalid date entered!", "Date field");
+    Refuse(QSODate,
+           logdata::TypedYearOutOfRange(text)
+               ? "Invalid date entered! The log holds the years 1980-2079."
+               : "Invalid date entered!",
+           "Date field");
+    return false;
+  }
+  // A stored date shown as it was read is never refused for the clock's sake.
+  if (text != loaded_date_ && IsFutureDate(text, platform::GetClock().NowUtc())) {
+    Refuse(QSODate, "The date is in the future", "Date field");
     return false;
   }
   // The box text itself stays until the form is copied into the record.

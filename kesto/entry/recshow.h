@@ -76,6 +76,8 @@ class RecShow : public platform::Form {
   std::string proposed_freq_;
   // The frequency box as the form filled it.
   std::string loaded_freq_;
+  // The date box as the form filled it from a stored contact.
+  std::string loaded_date_;
   std::string proposed_mode_;
 
   platform::TextBox* Callsign = nullptr;

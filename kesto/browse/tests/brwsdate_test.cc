@@ -153,7 +153,7 @@ TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
 
 TEST_F(BrwsDateTest, AFourDigitYearFindsTheSameDay) {
   MakeLog(DatedLog());
-  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996"}) {
+  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996", "1996-01-20"}) {
     BrwsDate form(session());
     std::int32_t top = -1;
     AnswerDate(typed);

@@ -141,6 +141,10 @@ TEST_F(RecShowTest, DateAndTimeChecksAlarmAndKeepTheFocus) {
   } cases[] = {
       {3, "1-5-95", "Invalid date entered!", "Date field", "QSODate"},
       {3, "02/30/95", "Invalid date entered!", "Date field", "QSODate"},
+      {3, "010179", "The date is in the future", "Date field", "QSODate"},
+      {3, "06/17/95", "The date is in the future", "Date field", "QSODate"},
+      {3, "12/24/1979", "Invalid date entered! The log holds the years 1980-2079.", "Date field",
+       "QSODate"},
       {4, "2500", "Invalid time entered!", "Time field", "QSOTime"},
       {4, "9:30", "Invalid time entered!", "Time field", "QSOTime"},
   };
@@ -171,6 +175,7 @@ TEST_F(RecShowTest, AcceptedDatesAndTimesReachTheRecord) {
       {"010595", "2400", "010595", "2400"},
       {"01-05-95", "12:34", "010595", "1234"},
       {"01/05/95", "0930", "010595", "0930"},
+      {"1995-01-05", "0930", "010595", "0930"},
   };
   for (const Case& c : cases) {
     Fill({"w1xyz", nullptr, nullptr, c.date, c.time, nullptr, "cw", nullptr, nullptr, nullptr,
@@ -274,11 +279,11 @@ TEST_F(RecShowTest, ARefusedEntryIsSelectedSoTypingReplacesIt) {
 }
 
 TEST_F(RecShowTest, FourDigitYearsAreStoredByTheirLastTwo) {
-  for (const char* typed : {"12/24/2026", "12-24-2026", "12242026", "12/24/26"}) {
+  for (const char* typed : {"12/24/1994", "12-24-1994", "12241994", "12/24/94", "1994-12-24"}) {
     // Call, name, QTH; the stamped date is selected, so the typing replaces it.
     Fill({"w1xyz", nullptr, nullptr, typed, nullptr, nullptr, "cw"}).Alt('d').Alt('y');
     Show(0);
-    EXPECT_EQ(logdata::GetText(Current(), f::Date), "122426") << typed;
+    EXPECT_EQ(logdata::GetText(Current(), f::Date), "122494") << typed;
   }
 }
 

@@ -236,7 +236,8 @@ TEST_F(LabelTest, ByDateFromTheFirstContactOnOrAfterItInRecordOrder) {
   Seed("K1BBB", "Bob", "Bath", "010100");  // 3
   Seed("K1CCC", "Cy", "Cork", "061595");   // 4, older but after 3
   Seed("K1DDD", "Di", "Derby", "031426");  // 5
-  for (const char* answer : {"01/01/00", "01-01-00", "010100", "01/01/2000", "01012000"}) {
+  for (const char* answer :
+       {"01/01/00", "01-01-00", "010100", "01/01/2000", "01012000", "2000-01-01"}) {
     Start('d', 'd').Type(answer).Key(key::kEnter).Then([&](HeadlessTerminal& t) {
       EXPECT_TRUE(t.Shows("Bob - K1BBB")) << answer;
     });
