@@ -13,6 +13,7 @@
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 
 namespace kesto::adif {
@@ -461,9 +462,9 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   if (!ModeSaysTheCode(code, mode)) NumberField(out, "APP_KESTO_MODE", code, "N");
 
   if (std::int16_t rst = logdata::GetInt(stored, f::SntRST); rst != 0)
-    NumberField(out, "RST_SENT", rst);
+    Field(out, "RST_SENT", logdata::ReportText(rst, code));
   if (std::int16_t rst = logdata::GetInt(stored, f::RcvRST); rst != 0)
-    NumberField(out, "RST_RCVD", rst);
+    Field(out, "RST_RCVD", logdata::ReportText(rst, code));
 
   TextField(out, "NAME", "APP_KESTO_NAME", StoredText(stored, f::Name), ImportedName);
   TextField(out, "QTH", "APP_KESTO_QTH", StoredText(stored, f::Qth), ImportedQth);

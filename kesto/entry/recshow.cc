@@ -13,6 +13,7 @@
 #include "logdata/date_entry.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
@@ -185,7 +186,10 @@ void RecShow::FillFromRecord() {
   QSODate->SetText(ShownDate(logdata::GetText(r, f::Date)));
   loaded_date_ = QSODate->text();
   QSOTime->SetText(ShownTime(logdata::GetText(r, f::Time)));
-  auto rst = [](std::int16_t v) { return v == 0 ? std::string() : std::to_string(v); };
+  const std::int16_t mode = logdata::GetInt(r, f::Mode);
+  auto rst = [mode](std::int16_t v) {
+    return v == 0 ? std::string() : logdata::ReportText(v, mode);
+  };
   XmitRST->SetText(rst(logdata::GetInt(r, f::SntRST)));
   RcvdRST->SetText(rst(logdata::GetInt(r, f::RcvRST)));
   ShowQsl();

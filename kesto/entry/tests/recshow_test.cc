@@ -549,6 +549,23 @@ TEST_F(RecShowTest, EditModeShowsTheRecordAndDeleteMarksIt) {
   EXPECT_EQ(logdata::GetText(Current(), f::Date), "061495");
 }
 
+TEST_F(RecShowTest, DigitalReportsShowSignedAndAreStoredAsNumbers) {
+  std::int32_t n = Seed("JA1ABC");
+  session().log.ReadRecord(n);
+  logdata::SetInt(Current(), f::Mode, logdata::kModeFt8);
+  logdata::SetInt(Current(), f::SntRST, 5);
+  logdata::SetInt(Current(), f::RcvRST, -3);
+  term().Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("+05"));
+    EXPECT_TRUE(t.Shows("-03"));
+  });
+  term().Alt('d').Alt('s');
+  Show(1);
+  EXPECT_EQ(session().form_state, 2);
+  EXPECT_EQ(logdata::GetInt(Current(), f::SntRST), 5);
+  EXPECT_EQ(logdata::GetInt(Current(), f::RcvRST), -3);
+}
+
 TEST_F(RecShowTest, EditModeSaveRedoAndCancel) {
   std::int32_t n = Seed("DL1ABC", "Hans", "Berlin");
   session().log.ReadRecord(n);
