@@ -103,6 +103,10 @@ TEST_F(SetupFlowTest, EmptyDirectoryGetsANewLogAndTheSettings) {
     EXPECT_EQ(Text(sample, 191, 7), std::string("030796\0", 7));
     EXPECT_EQ(sample[198], 0);
     EXPECT_EQ(sample[199], 0);
+    // A call sign no station can hold, and a comment saying it may go.
+    EXPECT_EQ(Text(sample, 0, 13), std::string(n == 2 ? "SAMPLEA" : "SAMPLEB") +
+                                       std::string("\0     ", 6));
+    EXPECT_NE(Text(sample, 83, 101).find("you may delete it"), std::string::npos) << n;
   }
   const auto keys = IndexEntries("KESTO.IDX");
   ASSERT_EQ(keys.size(), 2u);
