@@ -20,7 +20,7 @@ TEST_F(AdifTest, ExportImportExportGivesTheStoredBytesBack) {
   EXPECT_EQ(first_counts.deleted, 1);
   EXPECT_GT(first_counts.inexact, 0);
   EXPECT_EQ(first_counts.date_not_a_date, 2);
-  EXPECT_EQ(first_counts.time_not_a_time, 1);
+  EXPECT_EQ(first_counts.time_not_a_time, 0);  // 24:00 goes as 0000 of the next day
   EXPECT_EQ(first_counts.freq_not_a_number, 1);
 
   const std::filesystem::path fresh = temp_.path() / "fresh";
@@ -73,7 +73,8 @@ TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
             "<QTH:8>Reno, Nv <QSL_SENT:1>Y <QSL_RCVD:1>R <STATION_CALLSIGN:4>W1AW "
             "<OPERATOR:4>W1AW <EOR>\r\n");
   EXPECT_EQ(records[1],
-            "<CALL:5>K2ABC <QSO_DATE:8>20000229 <APP_KESTO_TIME:4:S>2400 "
+            "<CALL:5>K2ABC <QSO_DATE:8>20000301 <APP_KESTO_DATE:6:S>022900 <TIME_ON:4>0000 "
+            "<APP_KESTO_TIME:4:S>2400 "
             "<APP_KESTO_FREQ:3:S>abc <MODE:2>CW <STATION_CALLSIGN:4>W1AW <OPERATOR:4>W1AW "
             "<EOR>\r\n");
   // A legacy time is read as the log reads it.
