@@ -334,7 +334,17 @@ TEST_F(LabelTest, PrinterIsAppendedToAndLabelsIsMadeAnewEachRun) {
   EXPECT_EQ(ReadFile("LABELS"), Printed("Ann - K1AAA", "", "Avon", ""));
   Start('d', 'a').Alt('e');
   Show();
-  EXPECT_EQ(ReadFile("LABELS"), "") << "an exit before any label leaves an empty file";
+  EXPECT_EQ(ReadFile("LABELS"), Printed("Ann - K1AAA", "", "Avon", ""))
+      << "an exit before any label leaves the labels of the run before";
+}
+
+TEST_F(LabelTest, ARunWithNothingToPrintLeavesTheLabelsBefore) {
+  Seed("K1BBB", "Bob", "Bath", "061595", logdata::kQslHeWants | logdata::kQslSent);
+  { std::ofstream("LABELS", std::ios::binary) << "an old run\r\n"; }
+  Start('d', 'q').Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("End of file")); });
+  term().Key(key::kEnter);
+  Show();
+  EXPECT_EQ(ReadFile("LABELS"), "an old run\r\n");
 }
 
 TEST_F(LabelTest, CancelInTheModeChoiceWritesNothing) {
