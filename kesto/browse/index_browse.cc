@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "index/log_keys.h"
 #include "kesto/browse/browse_layout.h"
 #include "kesto/browse/record_edit.h"
 #include "kesto/browse/row_text.h"
@@ -262,7 +263,9 @@ void IndexBrowse::View() {
 }
 
 void IndexBrowse::CallSearch(const std::string& text) {
-  IndexEntry found = text.empty() ? IndexEntry{} : IdxSeekEntry(session_.index, text);
+  // Seeking maintenance's key of a long call lands on it, never past it.
+  IndexEntry found =
+      text.empty() ? IndexEntry{} : IdxSeekEntry(session_.index, index::MaintenanceCallKey(text));
   if (text.empty()) {
     top_ = first_;
   } else if (!found.valid()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "index/idx.h"
+#include "index/log_keys.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/entry/contact_keys.h"
 #include "kesto/entry/entry_rules.h"
@@ -243,9 +244,14 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
     return hit;
   };
   std::string name, qth;
-  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
-  bool found =
-      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+  bool found = false;
+  // The whole call, then maintenance's key of a long one.
+  for (const std::string& key : index::CallLookupKeys(call)) {
+    std::int32_t n = index::IdxFind(key.c_str(), index::kKestoIdxSlot);
+    found = n > 0 &&
+            (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+    if (found) break;
+  }
   if (!found) {
     name.clear();
     qth.clear();

@@ -221,6 +221,32 @@ TEST_F(LabelTest, APortableCallOfTwelveCharactersCanBeAskedFor) {
   Show();
 }
 
+// Maintenance keys a call by its first nine characters; contacts added since
+// stand under the whole call.
+TEST_F(LabelTest, ALongCallIsFoundUnderMaintenancesKeyToo) {
+  auto seed_as_maintenance_keys_it = [&](const std::string& call, const std::string& qth) {
+    std::int32_t n = Seed(call, "Hans", qth, "061595");
+    index::IdxDelete(call.c_str(), n, index::kKestoIdxSlot);
+    index::IdxAdd("VP2E/DL1A", n, index::kKestoIdxSlot);
+  };
+  seed_as_maintenance_keys_it("VP2E/DL1ABC", "Anguilla");  // 2
+  seed_as_maintenance_keys_it("VP2E/DL1AXY", "Valley");    // 3: shares the key
+  Seed("VP2E/DL1ABC", "Hans", "The Valley", "061695");     // 4: the add form's key
+  Start('d', 'c').Type("vp2e/dl1abc").Key(key::kEnter).Then([](HeadlessTerminal& t) {
+    EXPECT_FALSE(t.Shows("End of file"));
+    EXPECT_TRUE(t.Shows("The Valley"));
+  });
+  term().Alt('p').Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Anguilla")); });
+  term().Alt('p').Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("Enter call sign for which you want label"));
+  });
+  term().Key(key::kEnter).Key(key::kEnter);
+  Show();
+  EXPECT_EQ(ReadFile("LABELS"), Printed("Hans - VP2E/DL1ABC", "", "The Valley", "") +
+                                    Printed("Hans - VP2E/DL1ABC", "", "Anguilla", ""));
+  EXPECT_EQ(term().pending_steps(), 0u);
+}
+
 TEST_F(LabelTest, ACallNotInTheLogEndsTheRun) {
   Seed("DL1ABC", "Hans", "Berlin", "061595");
   Start('d', 'c').Type("k9zz").Key(key::kEnter).Then([](HeadlessTerminal& t) {
