@@ -49,6 +49,16 @@ wait_for() {
   fail "timed out waiting for /$pattern/"
 }
 
+# wait_gone REGEX: polls the screen until no line matches.
+wait_gone() {
+  local pattern="$1" end=$((SECONDS + DEADLINE_SECONDS))
+  while ((SECONDS < end)); do
+    if ! screen | grep -qE -- "$pattern"; then return 0; fi
+    sleep 0.1
+  done
+  fail "/$pattern/ stayed on the screen"
+}
+
 # send KEYS...: tmux key names or literal text (use -l for literal).
 send() { tmx send-keys -t main "$@"; }
 type_text() { tmx send-keys -t main -l "$1"; }
