@@ -21,7 +21,7 @@ done
 # The index files, read back by the index tool once it is built.
 if [[ -x $BIN_DIR/idxtool ]]; then
   "$BIN_DIR/idxtool" check "$LOG/KESTO.IDX" >/dev/null || fail "KESTO.IDX fails the index check"
-  [[ $("$BIN_DIR/idxtool" dump "$LOG/KESTO.IDX") == $'DL1ABC\t3\nW1AW\t2' ]] ||
+  [[ $("$BIN_DIR/idxtool" dump "$LOG/KESTO.IDX") == $'SAMPLEA\t2\nSAMPLEB\t3' ]] ||
     fail "KESTO.IDX does not hold the two sample call keys"
   [[ -z $("$BIN_DIR/idxtool" dump "$LOG/QSL.IDX") ]] || fail "QSL.IDX is not empty"
 fi

@@ -171,7 +171,8 @@ TEST_F(BrwsDateTest, TheDateEntryShowsItsTextsAndCancelClosesTheBrowse) {
   form.ShowModal();
   for (const char* text :
        {"Browse Log File by Date", "Enter date to be found:", "Acceptable formats are:",
-        "mm-dd-yy OR mm/dd/yy", "OR mmddyy", "Date", "Ok", "Cancel"})
+        "mm-dd-yy OR mm/dd/yy", "OR mmddyy (the year in 2 or 4 digits)", "OR yyyy-mm-dd", "Date",
+        "Ok", "Cancel"})
     EXPECT_THAT(screen, HasSubstr(text));
   EXPECT_FALSE(form.visible());
   EXPECT_EQ(session().form_state, 0);

@@ -20,6 +20,7 @@
 #include "platform/tests/env_guard.h"
 #include "platform/ui.h"
 #include "tests/support/headless_kesto.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::labels {
 namespace {
@@ -392,6 +393,21 @@ TEST_F(LabelTest, APrinterThatCannotBeOpenedAsksAgain) {
   term().Key(key::kEscape);
   Show();
   EXPECT_EQ(term().pending_steps(), 0u);
+}
+
+// The mode choice over the label form: every caption whole.
+TEST_F(LabelTest, TheModeChoiceShowsEveryCaptionWhole) {
+  std::string screen;
+  term().Alt('d').Key(key::kEnter).Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); });
+  term().Alt('l');
+  Show();
+  for (const char* caption :
+       {"Labels by entered call", "Labels starting at a", "specific date",
+        "Labels for outstanding", "QSL requests", "Print labels for all",
+        "log entries by callsign", "Cancel label print", "Press <Esc>"})
+    EXPECT_NE(screen.find(caption), std::string::npos) << caption;
+  EXPECT_TRUE(
+      test_support::ScreenMatchesFile(screen, "kesto/labels/tests/screens/labelmod.txt"));
 }
 
 TEST_F(LabelTest, WholeScreen) {
