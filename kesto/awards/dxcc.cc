@@ -74,7 +74,6 @@ void DXCC::Create() {
 void DXCC::Load() {
   loaded_counts_ = false;
   SetCaption("DXCC");
-  SetBackColour(session_.form_back_colour());
 }
 
 void DXCC::ShowChoicePanel(bool shown) {

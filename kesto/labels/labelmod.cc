@@ -41,6 +41,9 @@ void Labelmod::Create() {
 }
 
 // A form closed any other way counts as Cancel.
-void Labelmod::Load() { session_.form_state = fs::kLabelsCancelled; }
+void Labelmod::Load() {
+  session_.form_state = fs::kLabelsCancelled;
+  SetBackColour(session_.form_back_colour());
+}
 
 }  // namespace kesto::labels
