@@ -237,7 +237,11 @@ void IndexBrowse::Home() {
 void IndexBrowse::End() {
   if (last_.valid()) top_ = StepBack(last_, PageRows() - 1);
   FillPage();
-  List1->SetListIndex(0);
+  // The last contact is selected, as Home selects the first.
+  int last_row = 0;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    if (rows_[i].valid()) last_row = i;
+  List1->SetListIndex(std::min(last_row, List1->ListCount() - 1));
 }
 
 void IndexBrowse::ToggleDelete() {

@@ -206,9 +206,11 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
     if (s.message) term().Key(key::kEnter);
     term().Then([&](auto&) { tops.push_back(form.top()); });
   }
-  // Down on the last row of the last page.
-  term().Key(key::kEnd);
-  for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kDown);
+  // Down on the last row of the last page, where End has put the selection.
+  std::string selected;
+  term().Key(key::kEnd).Then([&](auto&) {
+    selected = form.list().List(form.list().list_index());
+  });
   term().Then([](auto&) { platform::ClearToneLog(); }).Key(key::kDown);
   std::string end_screen;
   term().Then([&](auto& t) { end_screen = t.ScreenText(); }).Key(key::kEnter);
@@ -228,6 +230,7 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
   EXPECT_THAT(end_screen, HasSubstr(kEndMessage));
   EXPECT_EQ(Tones(), "800/2 660/2");
   EXPECT_EQ(tops.back(), end_top);
+  EXPECT_THAT(selected, HasSubstr("W76")) << "End selects the last contact";
 }
 
 TEST_F(BrwsDateTest, UpAndDownScrollByOneRecordAndRowsPastTheEndAreBlank) {
