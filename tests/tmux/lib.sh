@@ -74,7 +74,7 @@ setup_log_with_vandrell() {  # CALL ZONE
   wait_for 'Enter your basic call sign now\. Press <Tab> when done'
   type_text "$1"
   send Tab
-  wait_for 'Please enter the offset from GMT for your time-zone'
+  wait_for 'e\.g\. 5 for New York'
   send -l -- "$2"  # -- : a leading minus is no flag
   send Enter
   wait_for 'Printer Type Selection'

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# A first installation as an operator makes it: vandrell in an empty directory,
-# typed through in a real terminal (call, Tab, time zone, printer, the closing
-# message), then kesto there shows the main menu caption with that call.
+# A first installation as an operator makes it: vandrell in an empty directory
+# left with Esc at its first question makes nothing; then typed through in a
+# real terminal (call, Tab, time zone, printer, the closing message), and
+# kesto there shows the main menu caption with that call.
 source "$(dirname "$0")/lib.sh"
 
 LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
 start_shell "$LOG"
+
+type_text 'vandrell; echo "FIRST_EXIT=$?"'
+send Enter
+wait_for 'Enter your basic call sign now'
+send Escape
+wait_for '^FIRST_EXIT=0'
+[[ -z $(ls -A "$LOG") ]] || fail "Esc at the first question left files: $(ls -A "$LOG")"
+type_text 'clear'
+send Enter
 
 setup_log_with_vandrell w1aw -5
 

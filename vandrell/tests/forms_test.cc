@@ -62,6 +62,16 @@ TEST_F(VandrellFormsTest, NewregDoneButtonEndsWithoutACall) {
   EXPECT_FALSE(form.user_call().has_value());
 }
 
+// Esc (and Ctrl-C, which the terminal reads as Esc) on the empty box.
+TEST_F(VandrellFormsTest, NewregEscOnAnEmptyBoxEndsWithoutAQuestion) {
+  Newreg form;
+  std::string screen;
+  term().Key(kEscape).Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  form.ShowModal();
+  EXPECT_FALSE(form.user_call().has_value());
+  EXPECT_EQ(screen.find("You must enter your basic call sign"), std::string::npos);
+}
+
 TEST_F(VandrellFormsTest, SetupprtPreselectsTheButtonOfTheCurrentType) {
   const struct {
     int current;
