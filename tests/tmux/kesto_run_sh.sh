@@ -44,18 +44,7 @@ grep -q "VANDRELL ended before it made a log; KESTO is not started." "$out" ||
 # Set up through VANDRELL: KESTO starts on the operator's own log.
 type_text "clear; $run_sh"
 send Enter
-wait_for 'Enter your basic call sign now'
-type_text 'k1abc'
-send Tab
-wait_for 'e\.g\. 5 for New York'
-send -l -- 5
-send Enter
-wait_for 'Printer Type Selection'
-send M-h
-wait_for 'Do you want to calculate antenna headings'
-send M-n
-wait_for 'Thanks for using KESTO\.'
-send Enter
+answer_vandrell k1abc 5
 wait_for 'Main Menu KESTO - Version 3\.10 {30}K1ABC'
 send Escape
 wait_for '^RUN_EXIT=0'

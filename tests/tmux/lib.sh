@@ -63,13 +63,10 @@ wait_gone() {
 send() { tmx send-keys -t main "$@"; }
 type_text() { tmx send-keys -t main -l "$1"; }
 
-# Sets up a log as an operator does: vandrell in the pane's directory, the
-# call sign, Tab, the time zone, the HP printer, No to the antenna headings
-# (the new log has BEAMHEAD.DAT), the closing message; then waits for
-# vandrell's exit status 0.
-setup_log_with_vandrell() {  # CALL ZONE
-  type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
-  send Enter
+# Answers a running vandrell as an operator does: the call sign, Tab, the
+# time zone, the HP printer, No to the antenna headings (the new log has
+# BEAMHEAD.DAT), the closing message.
+answer_vandrell() {  # CALL ZONE
   wait_for 'Welcome to KESTO'
   wait_for 'Enter your basic call sign now\. Press <Tab> when done'
   type_text "$1"
@@ -83,5 +80,13 @@ setup_log_with_vandrell() {  # CALL ZONE
   send M-n
   wait_for 'Thanks for using KESTO\.'
   send Enter
+}
+
+# Sets up a log as an operator does: vandrell in the pane's directory,
+# answered as above; then waits for vandrell's exit status 0.
+setup_log_with_vandrell() {  # CALL ZONE
+  type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
+  send Enter
+  answer_vandrell "$1" "$2"
   wait_for '^VANDRELL_EXIT=0'
 }
