@@ -22,7 +22,8 @@ int VisibleTop(const Canvas& canvas, int lines, int previous_top) {
   int top = std::clamp(previous_top, 0, hidden);
   const int cursor = canvas.cursor_row;
   if (cursor >= 0 && cursor < top) top = cursor;
-  if (cursor >= 0 && cursor >= top + kScreenRows - hidden) top = cursor - (kScreenRows - hidden) + 1;
+  if (cursor >= 0 && cursor >= top + kScreenRows - hidden)
+    top = cursor - (kScreenRows - hidden) + 1;
   return std::clamp(top, 0, hidden);
 }
 
