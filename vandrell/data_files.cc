@@ -11,18 +11,22 @@
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/record_file.h"
 #include "platform/reference_files.h"
 #include "vandrell/log_conversion.h"
-#include "vandrell/setup_flow.h"
 #include "vandrell/setup_files.h"
+#include "vandrell/setup_flow.h"
 #include "vandrell/setup_index.h"
 
 namespace kesto::vandrell {
 namespace {
 
 // The two contacts a new log starts with, so that the operator sees how the
-// browse windows look before the first real contact.
+// browse windows look before the first real contact. Their call signs have no
+// digit, so no station can hold them: logging a real station never copies
+// their made-up name and location, and an export never passes them off as
+// contacts.
 struct SampleContact {
   const char* call;
   const char* selcal;
@@ -31,10 +35,10 @@ struct SampleContact {
   const char* comment;
 };
 constexpr SampleContact kSampleContacts[] = {
-    {"W1AW", "WAWW", "Hiram", "Newington, Ct",
-     "Sample contact written by VANDRELL; delete it when you like"},
-    {"DL1ABC", "DLAB", "Hans", "Berlin",
-     "Second sample contact; the maintenance run purges deleted ones"},
+    {"SAMPLEA", "SMPA", "Sample", "Anytown",
+     "Sample contact written by VANDRELL; you may delete it"},
+    {"SAMPLEB", "SMPB", "Example", "Anyville",
+     "Second sample contact; you may delete it (maintenance purges it)"},
 };
 constexpr std::int16_t kSampleMode = 13;  // PACTOR
 
@@ -52,9 +56,8 @@ void MakeEmptyQslIndex() {
   platform::DeleteFile(kScratchIndex);
   CreateIndex(kScratchIndex, true, kScratchSlot);
   CloseIndex(kScratchSlot);
-  if (!platform::RenameFile(kScratchIndex, kQslIndex)) {
-    platform::FatalFileError("rename", kScratchIndex, errno);
-  }
+  platform::FileError error;
+  if (!platform::MoveOver(kScratchIndex, kQslIndex, &error)) error.Fatal();
 }
 
 // A log without its index cannot be opened by KESTO: the index is rebuilt

@@ -5,15 +5,19 @@
 #include <string>
 
 #include "index/idx.h"
+#include "index/log_keys.h"
 #include "kesto/entry/entry_rules.h"
 #include "kesto/entry/recsave.h"
 #include "kesto/entry/rig_proposal.h"
 #include "logbook/logbook.h"
+#include "logdata/date_entry.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
+#include "platform/cp437_letters.h"
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
 #include "platform/rig.h"
@@ -31,19 +35,7 @@ constexpr int kViewTicksToClose = 6;
 
 std::string Upper(const std::string& text) { return logdata::UpperCase(text); }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// A reply text field: the bytes up to its NUL, never past the field.
-std::string ReplyText(const platform::CallBook::Reply& reply, std::size_t offset,
-                      std::size_t width) {
-  std::string text;
-  for (std::size_t i = offset; i < offset + width && reply[i] != 0; ++i)
-    text += static_cast<char>(reply[i]);
-  return text;
-}
+std::string TrimRight(std::string_view text) { return std::string(logdata::TrimRight(text)); }
 
 const char* CaptionOf(int mode) {
   switch (mode) {
@@ -127,11 +119,7 @@ void RecShow::Create() {
     ShowHelp(kFreqHelp);
     if (mode_ == fs::kAdd) ProposeFromRig();
   };
-  QSOFreq->on_lost_focus = [this] {
-    QSOFreq->SetText(StoredFrequency());
-    logdata::SetText(Current(), f::Freq, QSOFreq->text());
-    ShowHelp("");
-  };
+  QSOFreq->on_lost_focus = [this] { FrequencyLostFocus(); };
   Cmnt->on_lost_focus = [this] {
     logdata::SetText(Current(), f::Cmnt, logdata::TrimBoth(Cmnt->text()));
   };
@@ -147,7 +135,7 @@ void RecShow::Create() {
   QSL->on_lost_focus = [this] { ShowHelp(""); };
   QSL->on_key_press = [this](int& key) { QslKey(key); };
   Command1->on_got_focus = [this] { Finish(); };
-  Command2->on_click = [this] { Close(fs::kCancelled); };
+  Command2->on_click = [this] { CancelPressed(); };
   Timer1->on_timer = [this] { Tick(); };
 }
 
@@ -161,9 +149,10 @@ void RecShow::Load() {
   ShowHelp(" ");
   SetCaption(CaptionOf(mode_));
   if (mode_ == fs::kAdd) {
-    // Only the frequency carries over from the contact before.
-    QSOFreq->SetText(logdata::GetText(current, f::Freq));
+    // The frequency and mode of the contact before are proposed.
+    Propose(QSOFreq, logdata::GetText(current, f::Freq));
     loaded_freq_ = QSOFreq->text();
+    if (session_.last_added_mode) Propose(QSOMode, ModeBoxText(*session_.last_added_mode));
     logdata::SetByte(current, f::QSL, 0);
     qsl_bits_ = 0;
     proposed_freq_ = QSOFreq->text();
@@ -195,8 +184,12 @@ void RecShow::FillFromRecord() {
   Cmnt->SetText(logdata::GetText(r, f::Cmnt));
   QSOMode->SetText(logdata::ModeName(logdata::GetInt(r, f::Mode)));
   QSODate->SetText(ShownDate(logdata::GetText(r, f::Date)));
+  loaded_date_ = QSODate->text();
   QSOTime->SetText(ShownTime(logdata::GetText(r, f::Time)));
-  auto rst = [](std::int16_t v) { return v == 0 ? std::string() : std::to_string(v); };
+  const std::int16_t mode = logdata::GetInt(r, f::Mode);
+  auto rst = [mode](std::int16_t v) {
+    return v == 0 ? std::string() : logdata::ReportText(v, mode);
+  };
   XmitRST->SetText(rst(logdata::GetInt(r, f::SntRST)));
   RcvdRST->SetText(rst(logdata::GetInt(r, f::RcvRST)));
   ShowQsl();
@@ -224,8 +217,8 @@ void RecShow::CallsignLostFocus() {
   std::string qth = logdata::NAMECAS2(logdata::GetText(current, f::Qth));
   logdata::SetText(current, f::Name, name);
   logdata::SetText(current, f::Qth, qth);
-  UserName->SetText(name);
-  Qth->SetText(qth);
+  Propose(UserName, name);
+  Propose(Qth, qth);
 }
 
 void RecShow::StampTime() {
@@ -250,18 +243,20 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
     return hit;
   };
   std::string name, qth;
-  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
-  bool found =
-      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+  bool found = false;
+  // The whole call, then maintenance's key of a long one.
+  for (const std::string& key : index::CallLookupKeys(call)) {
+    std::int32_t n = index::IdxFind(key.c_str(), index::kKestoIdxSlot);
+    found = n > 0 &&
+            (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+    if (found) break;
+  }
   if (!found) {
     name.clear();
     qth.clear();
-    platform::CallBook& book = session_.CallBook();
-    platform::CallBook::Reply reply;
-    reply.fill(' ');
-    if (book.Present() && book.Lookup(call.substr(0, 7), reply) && reply[0] == 0) {
-      name = ReplyText(reply, 70, 12).substr(0, 10);
-      qth = ReplyText(reply, 120, 21) + ", " + TrimRight(ReplyText(reply, 141, 3));
+    if (auto entry = platform::LookUpCall(session_.CallBook(), call.substr(0, 7))) {
+      name = entry->given_name.substr(0, 10);
+      qth = entry->city + ", " + TrimRight(entry->state);
     }
   }
   logdata::SetText(log.current(), f::Name, name);
@@ -297,7 +292,16 @@ void RecShow::Refuse(platform::TextBox* box, const char* message, const char* ti
 bool RecShow::DateLostFocus() {
   std::string text = logdata::TrimBoth(QSODate->text());
   if (!AcceptDate(text)) {
-    Refuse(QSODate, "Invalid date entered!", "Date field");
+    Refuse(QSODate,
+           logdata::TypedYearOutOfRange(text)
+               ? "Invalid date entered! The log holds the years 1980-2079."
+               : "Invalid date entered!",
+           "Date field");
+    return false;
+  }
+  // A stored date shown as it was read is never refused for the clock's sake.
+  if (text != loaded_date_ && IsFutureDate(text, platform::GetClock().NowUtc())) {
+    Refuse(QSODate, "The date is in the future", "Date field");
     return false;
   }
   // The box text itself stays until the form is copied into the record.
@@ -313,6 +317,18 @@ bool RecShow::TimeLostFocus() {
   }
   logdata::SetText(Current(), f::Time, logdata::TrimBoth(QSOTime->text()));
   ShowHelp(" ");
+  return true;
+}
+
+bool RecShow::FrequencyLostFocus() {
+  if (QSOFreq->text() != loaded_freq_ && QSOFreq->text() != proposed_freq_ &&
+      !AcceptFrequency(QSOFreq->text())) {
+    Refuse(QSOFreq, "Invalid frequency entered!", "Frequency field");
+    return false;
+  }
+  QSOFreq->SetText(StoredFrequency());
+  logdata::SetText(Current(), f::Freq, QSOFreq->text());
+  ShowHelp("");
   return true;
 }
 
@@ -332,7 +348,8 @@ bool RecShow::ModeLostFocus() {
 }
 
 void RecShow::QslKey(int& key) {
-  int k = std::toupper(key);
+  const int k =
+      key >= 0 && key < 256 ? platform::Cp437ToUpper(static_cast<std::uint8_t>(key)) : key;
   std::uint8_t bit = k == 'H'   ? logdata::kQslHeWants
                      : k == 'Y' ? logdata::kQslYouWant
                      : k == 'R' ? logdata::kQslReceived
@@ -353,7 +370,7 @@ void RecShow::Finish() {
   // Done checks every box with a rule, in tab order, as if the operator had
   // left it: a contact is never saved past a refused entry.
   if ((mode_ == fs::kAdd || mode_ == fs::kEdit) && !logdata::TrimBoth(Callsign->text()).empty()) {
-    if (!DateLostFocus() || !TimeLostFocus() || !ModeLostFocus()) return;
+    if (!DateLostFocus() || !TimeLostFocus() || !FrequencyLostFocus() || !ModeLostFocus()) return;
   }
   std::int16_t mode = logdata::GetInt(Current(), f::Mode);
   std::string selcal = logdata::TrimBoth(SelCal->text());
@@ -370,7 +387,10 @@ void RecShow::Finish() {
       int answer = platform::MessageBox("Save this record to log file", platform::kMbYesNoCancel,
                                         "Add log record?");
       if (answer == platform::kAnswerCancel) return Close(fs::kCancelled);
-      if (answer == platform::kAnswerYes) SaveNewContact();
+      if (answer == platform::kAnswerYes) {
+        SaveNewContact();
+        session_.last_added_mode = logdata::GetInt(Current(), f::Mode);
+      }
       return Close(fs::kAdd);
     }
     case fs::kEdit:
@@ -416,8 +436,8 @@ void RecShow::ProposeFromRig() {
     // Without a rig, the radio as WSJT-X last reported it.
     if (const auto& radio = session_.reported_radio; radio && radio->dial_hz > 0) {
       std::int16_t code = logdata::ModeCode(radio->mode);
-      Propose(radio->dial_hz,
-              code == logdata::kNoMode ? std::nullopt : std::optional<std::int16_t>(code));
+      ProposeReading(radio->dial_hz,
+                     code == logdata::kNoMode ? std::nullopt : std::optional<std::int16_t>(code));
     }
     return;
   }
@@ -430,18 +450,37 @@ void RecShow::ProposeFromRig() {
     }
     return;
   }
-  Propose(reading->frequency_hz, RigModeCode(reading->mode, session_.last_digital_mode));
+  ProposeReading(reading->frequency_hz, RigModeCode(reading->mode, session_.last_digital_mode));
 }
 
-void RecShow::Propose(std::int64_t hz, std::optional<std::int16_t> code) {
+void RecShow::ProposeReading(std::int64_t hz, std::optional<std::int16_t> code) {
   if (QSOFreq->text() == proposed_freq_) {
     proposed_freq_ = RigFrequencyText(hz);
-    QSOFreq->SetText(proposed_freq_);
+    Propose(QSOFreq, proposed_freq_);
   }
   if (code && QSOMode->text() == proposed_mode_) {
     proposed_mode_ = ModeBoxText(*code);
-    QSOMode->SetText(proposed_mode_);
+    Propose(QSOMode, proposed_mode_);
   }
+}
+
+void RecShow::Propose(platform::TextBox* box, const std::string& text) {
+  box->SetText(text);
+  box->SetSelection(0, static_cast<int>(text.size()));
+}
+
+bool RecShow::AnythingTyped() const {
+  for (const platform::TextBox* box : {Callsign, UserName, Qth, RcvdRST, XmitRST, SelCal, Cmnt})
+    if (!logdata::TrimBoth(box->text()).empty()) return true;
+  return qsl_bits_ != 0 || QSOFreq->text() != proposed_freq_ || QSOMode->text() != proposed_mode_;
+}
+
+void RecShow::CancelPressed() {
+  if (mode_ == fs::kAdd && AnythingTyped() &&
+      platform::MessageBox("Discard this contact?", platform::kMbYesNo, "Add log record") !=
+          platform::kAnswerYes)
+    return;
+  Close(fs::kCancelled);
 }
 
 void RecShow::FinishEdit() {

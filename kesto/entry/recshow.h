@@ -53,7 +53,14 @@ class RecShow : public platform::Form {
   // entry and took the focus back.
   bool DateLostFocus();
   bool TimeLostFocus();
+  bool FrequencyLostFocus();
   bool ModeLostFocus();
+  // Puts a proposed text into a box, selected, so that a typed character
+  // replaces it as a whole.
+  static void Propose(platform::TextBox* box, const std::string& text);
+  // Esc: a contact with anything typed is dropped only when the operator says so.
+  void CancelPressed();
+  bool AnythingTyped() const;
   void Refuse(platform::TextBox* box, const char* message, const char* title);
   std::string StoredFrequency() const;
   void QslKey(int& key);
@@ -65,7 +72,7 @@ class RecShow : public platform::Form {
   void ProposeFromRig();
   // Puts a frequency and mode reading into the boxes the operator has not
   // typed over.
-  void Propose(std::int64_t hz, std::optional<std::int16_t> mode);
+  void ProposeReading(std::int64_t hz, std::optional<std::int16_t> mode);
 
   session::Session& session_;
   int mode_ = 0;
@@ -75,6 +82,8 @@ class RecShow : public platform::Form {
   std::string proposed_freq_;
   // The frequency box as the form filled it.
   std::string loaded_freq_;
+  // The date box as the form filled it from a stored contact.
+  std::string loaded_date_;
   std::string proposed_mode_;
   // The session's status row as it was before this form showed its own.
   std::function<void(const std::string&)> outer_status_row_;

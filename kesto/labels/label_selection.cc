@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "index/idx.h"
+#include "index/log_keys.h"
 #include "index/log_index.h"
 #include "kesto/session/form_state.h"
 #include "logdata/text_helpers.h"
@@ -18,11 +19,6 @@ constexpr int kSlot = index::kKestoIdxSlot;
 // QTH keys ("#") with their end markers sort before it.
 constexpr char kFirstCallKey[] = "$";
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // A stored call up to its first space or NUL.
 std::string StoredCall(const logdata::LogRecord& record) {
   std::string_view raw = logdata::RawText(record, f::Call);
@@ -35,7 +31,8 @@ std::string StoredCall(const logdata::LogRecord& record) {
 LabelSelection::LabelSelection(logdata::LogFile& log, std::int16_t mode,
                                SelectionQuestions questions)
     : log_(log), mode_(mode), questions_(std::move(questions)) {
-  if (mode_ == fs::kLabelsByCall) search_call_ = Upper(logdata::TrimBoth(questions_.ask_call()));
+  if (mode_ == fs::kLabelsByCall)
+    search_call_ = logdata::UpperCase(logdata::TrimBoth(questions_.ask_call()));
 }
 
 std::optional<std::int32_t> LabelSelection::Next() {
@@ -61,22 +58,32 @@ std::optional<std::int32_t> LabelSelection::Take(std::int32_t n) {
 
 std::optional<std::int32_t> LabelSelection::FirstOfCall() {
   if (search_call_.empty()) return std::nullopt;
-  std::int32_t n = index::IdxFind(search_call_.c_str(), kSlot);
-  if (!InLog(n)) return std::nullopt;
-  return Take(n);
+  lookup_keys_ = index::CallLookupKeys(search_call_);
+  lookup_key_ = 0;
+  return WalkCall(index::IdxFind(lookup_keys_.front().c_str(), kSlot));
+}
+
+std::optional<std::int32_t> LabelSelection::WalkCall(std::int32_t n) {
+  for (;;) {
+    // Maintenance's nine-character key is shared by every long call that
+    // begins alike: each entry under it is checked against the stored call.
+    while (InLog(n) && index::IdxCurrentKey(kSlot) == lookup_keys_[lookup_key_]) {
+      log_.ReadRecord(n);
+      if (StoredCall(log_.current()) == search_call_) return Take(n);
+      n = index::IdxNext(kSlot);
+    }
+    if (++lookup_key_ >= lookup_keys_.size()) return std::nullopt;
+    n = index::IdxFind(lookup_keys_[lookup_key_].c_str(), kSlot);
+  }
 }
 
 std::optional<std::int32_t> LabelSelection::NextByCall() {
   if (current_ == 0) return FirstOfCall();
-  std::int32_t n = index::IdxNext(kSlot);
-  if (InLog(n)) {
-    log_.ReadRecord(n);
-    if (StoredCall(log_.current()) == search_call_) return Take(n);
-  }
+  if (std::optional<std::int32_t> n = WalkCall(index::IdxNext(kSlot))) return n;
   // That call has no more contacts (or the index has no more keys): another
   // call sign, whose first contact starts again.
   current_ = 0;
-  search_call_ = Upper(logdata::TrimBoth(questions_.ask_call()));
+  search_call_ = logdata::UpperCase(logdata::TrimBoth(questions_.ask_call()));
   return FirstOfCall();
 }
 

@@ -54,6 +54,7 @@ struct MaintOutcome {
   std::string message;    // why not, for the message box
   std::string title;      // its title
   std::int32_t records = 0;  // records of the new log, the control record included
+  std::int32_t purged = 0;   // logically deleted contacts removed for good
   // The replacement was begun but not finished: the files are a mixture
   // until the intent file is carried out, which the next start does.
   bool pending = false;
@@ -61,7 +62,9 @@ struct MaintOutcome {
 
 MaintOutcome RunMaintenance(MaintProgress& progress, const MaintSettings& settings = {});
 
-// The work files of a run, removed after a failure (and before a run).
+// Removes the work files of a run that nobody holds: after a failure, and
+// those a killed run left (before a run and when KESTO starts, once an
+// interrupted replacement is finished).
 void RemoveWorkFiles();
 
 }  // namespace kesto::maint

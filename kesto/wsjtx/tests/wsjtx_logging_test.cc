@@ -275,7 +275,7 @@ TEST_F(WsjtxLoggingTest, StatusGivesTheAddFormTheRadio) {
     seen.push_back(TopText("QSOFreq"));
     seen.push_back(TopText("QSOMode"));
   });
-  term().Key(key::kEscape);
+  term().Key(key::kEscape).Alt('y');  // discard the contact
   session().form_state = session::form_state::kAdd;
   entry::RecShow form(session());
   form.ShowModal();
