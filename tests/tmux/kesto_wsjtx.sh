@@ -63,7 +63,8 @@ send M-a
 wait_for 'Add log record'
 type_text 'dl1abc'
 send Tab
-wait_for 'Hans'
+wait_for '[0-9]{2}-[0-9]{2}-[0-9]{2}'  # stamped
+type_text 'hans'
 send_qso VK2ABC
 wait_for 'Logged from WSJT-X: VK2ABC 14075\.52 FT8'
 screen | grep -q 'DL1ABC' || fail "the call typed is gone"
