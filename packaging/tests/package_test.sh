@@ -95,11 +95,15 @@ send Escape
 wait_for '^KESTO_EXIT=0'
 
 # --- the manual pages ---
-for program in "$root"/usr/bin/*; do
+# From the package itself: a machine's dpkg may be set to leave manual pages
+# out when installing.
+unpacked=$scratch/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for program in "$unpacked"/usr/bin/*; do
   name=${program##*/}
-  page=$root/usr/share/man/man1/$name.1.gz
+  page=$unpacked/usr/share/man/man1/$name.1.gz
   [[ -f $page ]] || fail "$name has no manual page"
-  [[ $(MANPATH=$root/usr/share/man man -w "$name") == "$page" ]] || fail "man -w $name"
+  [[ $(MANPATH=$unpacked/usr/share/man man -w "$name") == "$page" ]] || fail "man -w $name"
   warnings=$(zcat "$page" | groff -ww -z -man 2>&1)
   [[ -z $warnings ]] || fail "groff on $name.1: $warnings"
   rendered=$(MANWIDTH=80 man -l "$page" 2>&1)
@@ -108,7 +112,7 @@ for program in "$root"/usr/bin/*; do
   done
 done
 for variable in KESTO_PRINTER KESTO_RIGCTLD KESTO_WSJTX KESTO_CLUSTER KESTO_CALLBOOK TZ; do
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/kesto.1.gz" | grep -qE "^       $variable( |\$)" ||
+  MANWIDTH=80 man -l "$unpacked/usr/share/man/man1/kesto.1.gz" | grep -qE "^       $variable( |\$)" ||
     fail "kesto.1 does not describe $variable"
 done
 
