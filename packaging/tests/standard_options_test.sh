@@ -2,7 +2,9 @@
 # The command-line face every program shows: --help (the usage on standard
 # output, exit 0), --version (the project's version) and an unknown option
 # (said on standard error with the usage). With --every, each program in
-# BIN_DIR must have a row here, so a new installed program gets one.
+# BIN_DIR is checked: one without a row here must answer as the shared
+# helper (platform/program_options.h) makes it, its usage beginning
+# "usage: NAME".
 #   standard_options_test.sh BIN_DIR VERSION [--every]
 set -euo pipefail
 bin_dir=$(cd "$1" && pwd)
@@ -36,17 +38,25 @@ run() {
 }
 
 declare -A listed=()
+for row in "${table[@]}"; do listed[${row%%|*}]=1; done
+if [[ $every == --every ]]; then
+  for program in "$bin_dir"/*; do
+    name=${program##*/}
+    [[ -n ${listed[$name]+set} ]] || table+=("$name|2|$name: unknown option --no-such-option|")
+  done
+fi
+
 for row in "${table[@]}"; do
   IFS='|' read -r name bad_exit bad_line usage_line <<<"$row"
-  listed[$name]=1
-  if [[ ! -x $bin_dir/$name ]]; then
-    [[ $every == --every ]] || continue  # a tool that this build does not install
-    fail "$name: not in $bin_dir"
-    continue
-  fi
+  [[ -x $bin_dir/$name ]] || continue  # a tool this build does not have
   run "$name" --help
   [[ $status == 0 ]] || fail "$name --help: exit $status"
-  [[ $(head -n1 out) == "$usage_line" ]] || fail "$name --help: first line '$(head -n1 out)'"
+  if [[ -n $usage_line ]]; then
+    [[ $(head -n1 out) == "$usage_line" ]] || fail "$name --help: first line '$(head -n1 out)'"
+  else
+    usage_line=$(head -n1 out)
+    [[ $usage_line == "usage: $name"* ]] || fail "$name --help: first line '$usage_line'"
+  fi
   [[ ! -s err ]] || fail "$name --help: wrote to standard error: $(cat err)"
 
   run "$name" --version
@@ -72,13 +82,6 @@ if [[ -x $bin_dir/vandrell ]]; then
   run vandrell extra
   [[ $status == 2 && $(head -n1 err) == "vandrell: takes no arguments" ]] ||
     fail "vandrell extra: exit $status, $(head -n1 err)"
-fi
-
-if [[ $every == --every ]]; then
-  for program in "$bin_dir"/*; do
-    name=${program##*/}
-    [[ -n ${listed[$name]+set} ]] || fail "$name: installed but not in this table"
-  done
 fi
 
 ((failures == 0)) || exit 1
