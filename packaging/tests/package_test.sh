@@ -6,13 +6,14 @@
 # there (--version, the standard options, vandrell setting up a log in an
 # empty directory in tmux from the reference files of the package, kesto's
 # main menu), its manual pages rendered, and removed again without a file
-# left behind.
-#   package_test.sh BUILD_DIR SOURCE_DIR VERSION CPACK
+# left behind; and an install under another prefix finding its own files.
+#   package_test.sh BUILD_DIR SOURCE_DIR VERSION CPACK CMAKE
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 version=$3
 cpack=$4
+cmake=$5
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kesto-package-XXXXXX")
 root=$scratch/root
@@ -93,6 +94,16 @@ send Enter
 wait_for "Main Menu KESTO - Version $version +W1AW"
 send Escape
 wait_for '^KESTO_EXIT=0'
+
+# An install under any other prefix finds its share/kesto the same way: a
+# damaged DXCC.DAT there is what dxcclookup, run elsewhere, reports.
+prefix=$scratch/prefix
+"$cmake" --install "$build_dir" --prefix "$prefix" >/dev/null
+echo "not a country list" >"$prefix/share/kesto/DXCC.DAT"
+if message=$(cd "$scratch" && echo W1AW | "$prefix/bin/dxcclookup" 2>&1); then
+  fail "dxcclookup took no list from $prefix/share/kesto: $message"
+fi
+[[ $message == "dxcclookup: $prefix/share/kesto/DXCC.DAT: line 1:"* ]] || fail "dxcclookup: $message"
 
 # --- the manual pages ---
 # From the package itself: a machine's dpkg may be set to leave manual pages
