@@ -1,6 +1,6 @@
 // The add form's work on a large log, each measured per contact (median and
 // 90th percentile of many repetitions):
-//   1. the Yes path alone: AppendRecord, the three index keys, QslDelta;
+//   1. the Yes path alone: the logbook's add (record, three keys, statistics);
 //   2. the duplicate look-up when the call sign is left: IdxFind, the record
 //      read and compared, for the call with the most contacts and for a call
 //      never logged;
@@ -24,10 +24,9 @@
 
 #include "index/idx.h"
 #include "index/log_index.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/entry/contact_keys.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/session/session.h"
+#include "logbook/logbook.h"
 #include "logdata/control_record.h"
 #include "platform/headless_session.h"
 #include "platform/input_event.h"
@@ -100,11 +99,13 @@ int main(int argc, char** argv) {
   }
 
   session::Session s;
-  s.log.Open();
+  if (const logbook::OpenResult opened = s.logbook.Open(); !opened.ok()) {
+    std::fprintf(stderr, "entry_bench: %s\n", opened.message.c_str());
+    return 1;
+  }
   s.log.ReadRecord(1);
   s.time_zone = logdata::TimeZoneHours(s.log.current());
   s.user_call = logdata::UserCallText(s.log.current());
-  index::OpenLogIndex(s.index);
   const std::int32_t records = s.log.RecordCount();
 
   // The call worked most often.
@@ -136,11 +137,9 @@ int main(int argc, char** argv) {
     logdata::SetInt(r, f::Mode, 2);
     const std::uint8_t bits = qsl_cycle[i % 4];
     logdata::SetByte(r, f::QSL, bits);
-    std::int32_t n = s.log.AppendRecord();
-    entry::AddContactKeys(s, r, n);
-    awards::QslDelta(r, n, 0, bits, true);
+    if (s.logbook.AddContact(r) == 0) std::abort();
   });
-  Report("Yes path (append, three keys, QslDelta)", yes, repetitions);
+  Report("Yes path (the logbook's add: record, three keys, QSL statistics)", yes, repetitions);
 
   // 2. The duplicate look-up.
   int hits = 0;

@@ -186,9 +186,8 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
       DupList->SetListIndex(item);
       const std::string name = DupList->List(item).substr(3);
       country = placement.choices[item - 1];
-      logdata::LogFile& log = session_.log;
-      log.read_buffer() = DxccTally::WithCountryQth(*contact.stored, name);
-      log.WriteReadBuffer(contact.number);
+      session_.logbook.WriteCountryQth(contact.number, *contact.stored,
+                                       DxccTally::WithCountryQth(*contact.stored, name));
       DupList->AddItem(DupList->List(item) + std::to_string(country));
       break;
     }

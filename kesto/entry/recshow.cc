@@ -5,17 +5,17 @@
 #include <string>
 
 #include "index/idx.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/entry/contact_keys.h"
 #include "kesto/entry/entry_rules.h"
 #include "kesto/entry/recsave.h"
 #include "kesto/entry/rig_proposal.h"
+#include "logbook/logbook.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fatal.h"
 #include "platform/rig.h"
 #include "platform/sound.h"
 
@@ -219,7 +219,7 @@ void RecShow::CallsignLostFocus() {
 }
 
 void RecShow::StampTime() {
-  UtcStamp stamp = StampUtc(platform::GetClock().NowUtc());
+  UtcStamp stamp = StampUtc(session_.Clock().NowUtc());
   QSODate->SetText(stamp.date);
   QSOTime->SetText(stamp.time);
   ShowHelp(" ");
@@ -246,7 +246,7 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
   if (!found) {
     name.clear();
     qth.clear();
-    platform::CallBook& book = platform::GetCallBook();
+    platform::CallBook& book = session_.CallBook();
     platform::CallBook::Reply reply;
     reply.fill(' ');
     if (book.Present() && book.Lookup(call.substr(0, 7), reply) && reply[0] == 0) {
@@ -390,15 +390,18 @@ void RecShow::SaveNewContact() {
   CopyFormToRecord();
   LogRecord& r = Current();
   logdata::SetByte(r, f::DelMark, logdata::kDelMarkNew);
-  std::int32_t n = session_.log.AppendRecord();
-  AddContactKeys(session_, r, n);
-  awards::QslDelta(r, n, 0, qsl_bits_, true);
+  if (session_.logbook.AddContact(r) == 0) {
+    // Nothing of the contact was kept; the contacts before it stay.
+    platform::FatalExit(std::string(platform::ProgramName()) + ": " +
+                            session_.logbook.last_error() + "; the contact was not saved",
+                        logbook::kExitWriteFailed);
+  }
   std::int16_t mode = logdata::GetInt(r, f::Mode);
   if (logdata::ModeKindOf(mode) == logdata::ModeKind::kDigital) session_.last_digital_mode = mode;
 }
 
 void RecShow::ProposeFromRig() {
-  platform::Rig& rig = platform::GetRig();
+  platform::Rig& rig = session_.Rig();
   if (!rig.Configured()) return;
   std::optional<platform::RigReading> reading = rig.Read();
   if (!reading) {

@@ -119,7 +119,7 @@ void Label::ShowNext() {
   }
   const logdata::LogRecord& record = session_.log.current();
   Help->SetText(RecordSummary(record));
-  LabelLines lines = ProposeLabel(record, platform::GetCallBook());
+  LabelLines lines = ProposeLabel(record, session_.CallBook());
   UserName->SetText(lines.name);
   Address->SetText(lines.address);
   CityState->SetText(lines.city_state);

@@ -51,8 +51,7 @@ void Maint::Load() { SetBackColour(session_.form_back_colour()); }
 void Maint::Run() {
   Command1->SetEnabled(false);
   Command2->SetEnabled(false);
-  index::CloseLogIndex(session_.index);
-  session_.log.Close();
+  session_.logbook.CloseFiles();
   MaintOutcome outcome = RunMaintenance(*this, settings_);
   if (outcome.pending) {
     // Old and new files side by side: no contact may go into either until
@@ -61,8 +60,7 @@ void Maint::Run() {
     platform::FatalExit("kesto: " + outcome.message);
   }
   // Otherwise the files under these names are the log now, old or new.
-  session_.log.Open(logdata::kLogFileName);
-  index::OpenLogIndex(session_.index);
+  session_.logbook.OpenFiles();
   if (!outcome.replaced) platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
   Hide();
 }

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 #include "kesto/browse/tests/browse_fixture.h"
 
 namespace kesto::browse::testing {
@@ -379,14 +379,14 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
     EXPECT_EQ(state_after, 0);  // FormState as before the edit
     session().log.Close();
     const std::string after = ReadBytes("KESTO.DAT");
-    awards::QslCounters counters = awards::ReadQslCounters();
+    logbook::QslCounters counters = logbook::ReadQslCounters();
     index::IdxOpen("QSL.IDX", 0, 1);
     std::int32_t request = index::IdxFind("K1AD", 1);
     index::IdxClose(1);
     index::IdxClose(0);
     if (!c.written) {
       EXPECT_EQ(after, before);
-      EXPECT_EQ(counters[awards::kQslRequested], 0);
+      EXPECT_EQ(counters[logbook::kQslRequested], 0);
       EXPECT_EQ(request, -1);
       EXPECT_THAT(row, ::testing::Not(HasSubstr("edited")));
       continue;
@@ -401,8 +401,8 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
     std::copy_n(after.begin() + 4 * 200, 200, stored.begin());
     EXPECT_EQ(logdata::GetByte(stored, logdata::field::QSL), 3);
     EXPECT_EQ(logdata::GetText(stored, logdata::field::Cmnt), "edited");
-    EXPECT_EQ(counters[awards::kQslRequested], 1);
-    EXPECT_EQ(counters[awards::kQslAwaited], 1);
+    EXPECT_EQ(counters[logbook::kQslRequested], 1);
+    EXPECT_EQ(counters[logbook::kQslAwaited], 1);
     EXPECT_EQ(request, 5);
     EXPECT_THAT(row, HasSubstr("edited"));
     EXPECT_EQ(row.find(" >> DEL <<") != std::string::npos, c.left == session::form_state::kEdit);
@@ -455,9 +455,9 @@ TEST_F(BrwsDateTest, AQslChangeInTheContactFormUpdatesTheStatisticsByEnterAsByDo
     const std::string log = ReadBytes("KESTO.DAT");
     ASSERT_EQ(log.size(), (kRecords)*200u);
     EXPECT_EQ(static_cast<std::uint8_t>(log[4 * 200 + 199]), logdata::kQslHeWants);
-    awards::QslCounters counters = awards::ReadQslCounters();
-    EXPECT_EQ(counters[awards::kQslRequested], 1);
-    EXPECT_EQ(counters[awards::kQslAwaited], 0);
+    logbook::QslCounters counters = logbook::ReadQslCounters();
+    EXPECT_EQ(counters[logbook::kQslRequested], 1);
+    EXPECT_EQ(counters[logbook::kQslAwaited], 0);
     index::IdxOpen("QSL.IDX", 0, 1);
     EXPECT_EQ(index::IdxFind("K1AD", 1), 5);
     index::IdxClose(1);

@@ -45,7 +45,7 @@ class RecShowRigTest : public EntryFixture {
  protected:
   void SetUp() override {
     EntryFixture::SetUp();
-    platform::SetRig(&rig_);
+    session().rig = &rig_;
   }
   void Show(std::int16_t mode = 0) {
     session().form_state = mode;
@@ -189,10 +189,10 @@ class RecShowRealRigTest : public RecShowRigTest {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "rigctld did not start";
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    platform::SetRig(client_.get());
+    session().rig = client_.get();
   }
   void TearDown() override {
-    platform::SetRig(nullptr);
+    session().rig = nullptr;
     client_.reset();
     if (daemon_ > 0) {
       kill(daemon_, SIGTERM);

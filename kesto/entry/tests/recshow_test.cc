@@ -4,12 +4,17 @@
 #include "kesto/entry/recshow.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "kesto/awards/qsl_stats_file.h"
 #include "kesto/entry/tests/entry_fixture.h"
+#include "logbook/logbook.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/mode_codes.h"
 #include "platform/callbook.h"
 #include "platform/input_event.h"
@@ -43,10 +48,6 @@ void Put(platform::CallBook::Reply& reply, std::size_t offset, std::string_view 
 
 class RecShowTest : public EntryFixture {
  protected:
-  void TearDown() override {
-    platform::SetCallBook(nullptr);
-    EntryFixture::TearDown();
-  }
   // Shows the form in `mode` and plays the script typed so far.
   void Show(std::int16_t mode) {
     session().form_state = mode;
@@ -63,6 +64,39 @@ class RecShowTest : public EntryFixture {
   }
   logdata::LogRecord& Current() { return session().log.current(); }
 };
+
+std::string ReadAll(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A full disk at the Yes path (a file size limit with room for 128 bytes of
+// the record): KESTO ends with the write-failed status, and nothing of the
+// contact stays while the contacts before it do.
+TEST_F(RecShowTest, AFullDiskAtTheYesPathEndsKestoWithTheContactUndone) {
+  Seed("K1ABC", "Ann", "Boston");
+  Seed("K2ABC", "Bob", "Albany");
+  const std::string log_before = ReadAll("KESTO.DAT");
+  const std::string index_before = ReadAll("KESTO.IDX");
+  const std::string counters_before = ReadAll("KESTO.QSL");
+  Fill({"dl1abc", "hans", "berlin", nullptr, nullptr, "14070.00", "cw", "579", "599", nullptr, "y",
+        "first qso"})
+      .Alt('y');
+  auto save_on_a_full_disk = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = log_before.size() + 128;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Show(session::form_state::kAdd);
+    _exit(0);
+  };
+  EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(logbook::kExitWriteFailed),
+              "the contact was not saved");
+  EXPECT_EQ(ReadAll("KESTO.DAT"), log_before);
+  EXPECT_EQ(ReadAll("KESTO.IDX"), index_before);
+  EXPECT_EQ(ReadAll("KESTO.QSL"), counters_before);
+}
 
 TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   // Call, name, QTH, date, time, frequency, mode, rcvd, xmit, selcal, QSL, comment.
@@ -93,7 +127,7 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   EXPECT_EQ(StoredRecord(2), expected);
 
   EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "#BERLIN=2", "DL1ABC=2"}));
-  awards::QslCounters c = awards::ReadQslCounters();
+  logbook::QslCounters c = logbook::ReadQslCounters();
   EXPECT_EQ(c[37], 1);  // DX contact on 20 m
   EXPECT_EQ(c[21], 1);  // a card awaited
 }
@@ -409,7 +443,7 @@ TEST_F(RecShowTest, NoDeclinesOneContactAndCancelStopsAdding) {
 
 TEST_F(RecShowTest, KnownCallFillsNameAndQthWithoutTheCallBook) {
   FakeCallBook book;
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   Seed("K1ABC", "Old", "Elsewhere");
   Seed("K1ABC", "Mary", "Hartford");
   std::string name, qth;
@@ -429,7 +463,7 @@ TEST_F(RecShowTest, NewCallAsksTheCallBook) {
   Put(book.answer, 70, std::string("ROBERT\0", 7));
   Put(book.answer, 120, std::string("NEWINGTON\0", 10));
   Put(book.answer, 141, "CT ");
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   Seed("K1ABCD", "Other", "Somewhere");  // a longer call that is no match
   Fill({"k1abc", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr,
         nullptr, nullptr})
@@ -444,7 +478,7 @@ TEST_F(RecShowTest, CallBookWithoutTheCallLeavesNameAndQthEmpty) {
   FakeCallBook book;
   book.answer[0] = 1;
   Put(book.answer, 70, std::string("ROBERT\0", 7));
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   std::string name = "unset";
   Fill({"k9zzz"}).Then(
       [&](HeadlessTerminal&) { name = platform::Ui::Get().Top()->Find("UserName")->text(); });
