@@ -11,6 +11,7 @@
 // LOG_DIR holds KESTO.DAT, KESTO.IDX, KESTO.QSL and QSL.IDX (demolog makes
 // them); the benchmark appends its contacts to that log.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -140,6 +141,36 @@ int main(int argc, char** argv) {
     if (s.logbook.AddContact(r) == 0) std::abort();
   });
   Report("Yes path (the logbook's add: record, three keys, QSL statistics)", yes, repetitions);
+
+  // The anchor: the add's own writes alone, the same sizes to a scratch
+  // file of the index's size: the intent (540 bytes) written and marked
+  // done, the 200-byte record appended, three 1 KB index nodes, the 512
+  // counters bytes.
+  {
+    const int fd = ::open("ANCHOR.BIN", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const off_t span = std::max<off_t>(std::filesystem::file_size("KESTO.IDX"), 1 << 20);
+    if (fd < 0 || ftruncate(fd, span) != 0) return 1;
+    std::vector<char> block(1024, 'x');
+    off_t end = span;
+    unsigned rng = 1;
+    Figures own = Measure(repetitions, [&](int) {
+      bool ok = pwrite(fd, block.data(), 540, 0) == 540;
+      ok &= pwrite(fd, block.data(), 200, end) == 200;
+      end += 200;
+      for (int k = 0; k < 3; ++k) {
+        rng = rng * 1103515245u + 12345u;
+        ok &= pwrite(fd, block.data(), 1024, static_cast<off_t>(rng % (span / 1024)) * 1024) == 1024;
+      }
+      ok &= pwrite(fd, block.data(), 512, 1024) == 512;
+      ok &= pwrite(fd, block.data(), 1, 8) == 1;
+      if (!ok) std::abort();
+    });
+    ::close(fd);
+    ::unlink("ANCHOR.BIN");
+    Report("anchor: the add's own writes (7 pwrites of its sizes)", own, repetitions);
+    std::printf("%-58s %.2f x its own writes (goal <= 1.5)\n", "Yes path",
+                yes.median_us / own.median_us);
+  }
 
   // 2. The duplicate look-up.
   int hits = 0;

@@ -23,7 +23,6 @@ void Qslstats::Create() {
   SetCancelButton(DoneButton);
 }
 
-void Qslstats::Load() { SetBackColour(session_.form_back_colour()); }
 
 void Qslstats::ShowFigures() {
   Cls();

@@ -10,7 +10,18 @@
 namespace kesto::maint {
 namespace {
 constexpr int kScreenWidth = 80;
+
+std::string Counted(std::int32_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
+
+std::string MaintSummary(const MaintOutcome& outcome) {
+  const std::int32_t kept = outcome.records > 1 ? outcome.records - 1 : 0;
+  return "Maintenance finished: " + Counted(kept, "contact", "contacts") + " kept, " +
+         Counted(outcome.purged, "deleted contact", "deleted contacts") + " removed for good.";
+}
 
 // The form covers the screen, so its text lines are the screen's.
 Maint::Maint(session::Session& session, MaintSettings settings)
@@ -61,7 +72,11 @@ void Maint::Run() {
   }
   // Otherwise the files under these names are the log now, old or new.
   session_.logbook.OpenFiles();
-  if (!outcome.replaced) platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+  if (outcome.replaced) {
+    platform::MessageBox(MaintSummary(outcome), platform::kMbOk, "Log File Maintenance");
+  } else {
+    platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+  }
   Hide();
 }
 

@@ -128,6 +128,7 @@ class Run {
     MaintOutcome outcome;
     outcome.replaced = true;
     outcome.records = new_count_;
+    outcome.purged = purged_;
     return outcome;
   }
 
@@ -164,7 +165,10 @@ class Run {
     for (std::int32_t r = 2; r <= log_.count(); ++r) {
       LogRecord record = log_.Record(r);
       if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
-      if (logdata::IsDeleted(record)) continue;
+      if (logdata::IsDeleted(record)) {
+        ++purged_;
+        continue;
+      }
       std::string_view call = StoredText(record, field::Call).substr(0, 6);
       if (call.find_first_not_of(' ') == std::string_view::npos) continue;
       scratch.Append(SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r) +
@@ -304,6 +308,7 @@ class Run {
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
   std::int32_t new_count_ = 0;
+  std::int32_t purged_ = 0;
 };
 
 }  // namespace

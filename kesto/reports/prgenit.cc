@@ -124,7 +124,7 @@ void Prgenit::Run() {
                              " more were left out.",
                          platform::kMbOk, kDefinitionTitle);
   }
-  switch (AskOutput(session_.form_state)) {
+  switch (AskOutput(session_.form_state, session_.form_back_colour())) {
     case labelout::kPrinter:
       Generate("LPT1", true);
       break;

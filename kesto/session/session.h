@@ -56,6 +56,9 @@ struct Session {
   // The mode code of the last digital contact added in this run: what the
   // radio's data sub-modes (PKTUSB, ...) are taken to be.
   std::optional<std::int16_t> last_digital_mode;
+  // The mode code of the last contact added in this run: what the next one is
+  // proposed with.
+  std::optional<std::int16_t> last_added_mode;
   // The add form has said once that the configured rig does not answer.
   bool rig_silence_noted = false;
 

@@ -153,7 +153,7 @@ TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
 
 TEST_F(BrwsDateTest, AFourDigitYearFindsTheSameDay) {
   MakeLog(DatedLog());
-  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996"}) {
+  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996", "1996-01-20"}) {
     BrwsDate form(session());
     std::int32_t top = -1;
     AnswerDate(typed);
@@ -171,7 +171,8 @@ TEST_F(BrwsDateTest, TheDateEntryShowsItsTextsAndCancelClosesTheBrowse) {
   form.ShowModal();
   for (const char* text :
        {"Browse Log File by Date", "Enter date to be found:", "Acceptable formats are:",
-        "mm-dd-yy OR mm/dd/yy", "OR mmddyy", "Date", "Ok", "Cancel"})
+        "mm-dd-yy OR mm/dd/yy", "OR mmddyy (the year in 2 or 4 digits)", "OR yyyy-mm-dd", "Date",
+        "Ok", "Cancel"})
     EXPECT_THAT(screen, HasSubstr(text));
   EXPECT_FALSE(form.visible());
   EXPECT_EQ(session().form_state, 0);
@@ -205,9 +206,11 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
     if (s.message) term().Key(key::kEnter);
     term().Then([&](auto&) { tops.push_back(form.top()); });
   }
-  // Down on the last row of the last page.
-  term().Key(key::kEnd);
-  for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kDown);
+  // Down on the last row of the last page, where End has put the selection.
+  std::string selected;
+  term().Key(key::kEnd).Then([&](auto&) {
+    selected = form.list().List(form.list().list_index());
+  });
   term().Then([](auto&) { platform::ClearToneLog(); }).Key(key::kDown);
   std::string end_screen;
   term().Then([&](auto& t) { end_screen = t.ScreenText(); }).Key(key::kEnter);
@@ -227,6 +230,7 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
   EXPECT_THAT(end_screen, HasSubstr(kEndMessage));
   EXPECT_EQ(Tones(), "800/2 660/2");
   EXPECT_EQ(tops.back(), end_top);
+  EXPECT_THAT(selected, HasSubstr("W76")) << "End selects the last contact";
 }
 
 TEST_F(BrwsDateTest, UpAndDownScrollByOneRecordAndRowsPastTheEndAreBlank) {

@@ -118,6 +118,20 @@ TEST_F(RecShowRigTest, TheOperatorsTypingWinsOverTheProposal) {
   EXPECT_EQ(logdata::GetInt(Current(), f::Mode), 2);
 }
 
+TEST_F(RecShowRigTest, TypingIntoAProposedBoxReplacesTheProposalWhole) {
+  rig_.reading = platform::RigReading{14074000, "USB", 2400};
+  ToFrequency().Type("7030").Key(key::kTab).Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("7030.00"));
+    EXPECT_FALSE(t.Shows("14074"));
+  });
+  term().Type("cw");
+  for (int i = 0; i < 6; ++i) term().Key(key::kTab);
+  term().Alt('y');
+  Show();
+  EXPECT_EQ(logdata::GetText(Current(), f::Freq), "7030.00");
+  EXPECT_EQ(logdata::GetInt(Current(), f::Mode), 2);
+}
+
 TEST_F(RecShowRigTest, ASilentRigLeavesTheBoxesAndIsNotedOncePerSession) {
   rig_.reading = std::nullopt;
   session().log.current() = logdata::EmptyContact();
