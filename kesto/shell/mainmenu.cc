@@ -16,7 +16,7 @@
 namespace kesto::shell {
 
 std::string MainmenuCaption(const std::string& user_call) {
-  return "Main Menu KESTO - Version 3.10" + std::string(30, ' ') + logdata::TrimBoth(user_call);
+  return "Main Menu KESTO - Version " KESTO_VERSION + std::string(30, ' ') + logdata::TrimBoth(user_call);
 }
 
 Mainmenu::Mainmenu(session::Session& session) : Form("Mainmenu"), session_(session) {
