@@ -6,9 +6,15 @@ namespace kesto::logdata {
 
 LogFile::LogFile(std::string_view name) { Open(name); }
 
-void LogFile::Open(std::string_view name) { file_ = platform::RecordFile(name, kRecordLength); }
+void LogFile::Open(std::string_view name) {
+  file_ = platform::RecordFile(name, kRecordLength);
+  ++rewrites_;
+}
 
-void LogFile::Close() { file_.Close(); }
+void LogFile::Close() {
+  file_.Close();
+  ++rewrites_;
+}
 
 void LogFile::ReadRecord(std::int32_t n) {
   file_.Read(n, read_buffer_);
@@ -25,6 +31,7 @@ void LogFile::ReadRecord(std::int32_t n) {
 void LogFile::WriteRecord(std::int32_t n) {
   read_buffer_ = PackRecord(current_);
   file_.Write(n, read_buffer_);
+  ++rewrites_;
 }
 
 std::int32_t LogFile::AppendRecord() {
@@ -52,7 +59,10 @@ std::size_t LogFile::CompletePartialRecord() {
   return kept;
 }
 
-void LogFile::WriteReadBuffer(std::int32_t n) { file_.Write(n, read_buffer_); }
+void LogFile::WriteReadBuffer(std::int32_t n) {
+  file_.Write(n, read_buffer_);
+  ++rewrites_;
+}
 
 void LogFile::WriteControlRecord() { file_.Write(1, current_); }
 

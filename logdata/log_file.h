@@ -64,10 +64,16 @@ class LogFile {
   // packed.
   void WriteControlRecord();
 
+  // Counts the changes other than appends (a contact written over, the file
+  // opened or closed): a reader that keeps tables of the log rebuilds them
+  // when this moves and reads only the new records when just the count grew.
+  std::uint64_t rewrites() const { return rewrites_; }
+
  private:
   platform::RecordFile file_;
   LogRecord current_{};
   LogRecord read_buffer_{};
+  std::uint64_t rewrites_ = 0;
 };
 
 }  // namespace kesto::logdata

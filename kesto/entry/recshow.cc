@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "index/idx.h"
 #include "kesto/awards/qsl_delta.h"
@@ -169,6 +170,7 @@ void RecShow::Load() {
     proposed_freq_ = QSOFreq->text();
     proposed_mode_ = QSOMode->text();
     ProposeFromRig();
+    Callsign->SetText(std::exchange(session_.proposed_call, {}));
     return;
   }
   FillFromRecord();
@@ -216,6 +218,7 @@ void RecShow::CallsignLostFocus() {
   logdata::SetText(current, f::Qth, qth);
   UserName->SetText(name);
   Qth->SetText(qth);
+  if (session_.call_note) Label14->SetText(session_.call_note(call, QSOFreq->text()).substr(0, 72));
 }
 
 void RecShow::StampTime() {
