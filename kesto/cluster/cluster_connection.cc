@@ -28,10 +28,11 @@ bool LooksLikeLoginPrompt(std::string_view text) {
 }  // namespace
 
 std::string LoginCall(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
   std::string call;
-  for (char c : text) {
-    if (c > ' ' && c < 127) call += c;
+  for (std::size_t i = start; i < text.size() && text[i] > ' ' && text[i] < 127; ++i) {
     if (call.size() == kMaxLoginLength) break;
+    call += text[i];
   }
   return call;
 }

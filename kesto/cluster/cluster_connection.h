@@ -26,8 +26,9 @@ inline constexpr std::chrono::seconds kConnectTimeout{10};
 // A link that stayed up this long starts the pauses afresh when it is lost.
 inline constexpr std::chrono::seconds kSteadyLink{60};
 
-// The call to log in with: printable characters other than blanks, at most
-// 20 (so a setting can never add a line of its own); "" when none is left.
+// The call to log in with: the first word of `text` (printable characters
+// up to a blank or a control character), at most 20, so a setting can never
+// add a line of its own; "" when there is none.
 std::string LoginCall(std::string_view text);
 
 class ClusterConnection : public platform::EventSource {

@@ -57,8 +57,10 @@ ClusterWindow::~ClusterWindow() { feed_.SetListener(nullptr); }
 void ClusterWindow::Create() {
   using platform::Label;
   Heading = &Add<Label>("Heading", Bounds{0, 1, 1, 72},
-                        "UTC  Freq kHz DX call      Country        Comment         Spotter   Mark");
-  SpotList = &Add<platform::ListBox>("SpotList", Bounds{1, 0, kListRows, 74});
+                        Cell("UTC", 4) + " " + "Freq kHz" + " " + Cell("DX call", 12) + " " +
+                            Cell("Country", 14) + " " + Cell("Comment", 15) + " " +
+                            Cell("Spotter", 9) + " " + "Mark");
+  SpotList = &Add<platform::ListBox>("SpotList", Bounds{1, 1, kListRows, 73});
   Filters = &Add<Label>("Filters", Bounds{18, 1, 1, 72}, "");
   Keys = &Add<Label>("Keys", Bounds{19, 1, 1, 72},
                      "B band  N needed only  M mode  <Enter> log the spot  <Esc> close");

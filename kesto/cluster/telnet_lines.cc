@@ -51,6 +51,7 @@ void TelnetLines::Feed(std::string_view bytes, std::string& replies, const LineH
           state_ = State::kOption;
         } else if (byte == kSb) {
           state_ = State::kSub;
+          sub_bytes_ = 0;
         }
         break;  // NOP, GA and the rest carry nothing for a line reader
       case State::kOption:
@@ -64,7 +65,11 @@ void TelnetLines::Feed(std::string_view bytes, std::string& replies, const LineH
         }
         break;  // WONT and DONT agree with what is already so
       case State::kSub:
-        if (byte == kIac) state_ = State::kSubCommand;
+        if (byte == kIac) {
+          state_ = State::kSubCommand;
+        } else if (++sub_bytes_ > kMaxLineBytes) {
+          state_ = State::kData;
+        }
         break;
       case State::kSubCommand:
         state_ = byte == kSe ? State::kData : State::kSub;

@@ -38,6 +38,7 @@ class TelnetLines {
   std::uint8_t verb_ = 0;
   std::string line_;
   bool cutting_ = false;  // dropping the rest of an over-long line
+  std::size_t sub_bytes_ = 0;
   std::array<bool, 256> refused_will_{};
   std::array<bool, 256> refused_do_{};
 };

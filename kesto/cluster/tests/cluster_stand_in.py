@@ -7,7 +7,7 @@ Listens on 127.0.0.1 (a free port, written to PORT_FILE), and for each of
 SESSIONS connections: offers telnet options, sends a login prompt, reads the
 call line, replays SCRIPT ("replay": spot lines in the layouts of DX Spider,
 AR-Cluster, CC Cluster and RBN among announcements, WWV and WCY lines, IAC
-bytes, a 2 KB line and binary garbage; "garbage": 10,000 lines of garbage),
+bytes, a 2 KB line and binary garbage; "garbage": 10,000 lines of binary garbage without telnet commands),
 and drops the connection. Everything received is appended to RECEIVED_FILE.
 It ends after its last session, or after 60 s whatever happens.
 """
@@ -59,7 +59,8 @@ def garbage(conn):
     chunk = []
     for n in range(10000):
         line = bytes(rng.randrange(256) for _ in range(rng.randrange(1, 120)))
-        chunk.append(line.replace(b"\n", b" ") + b"\n")
+        # Bytes 255 would start telnet commands: those are the replay's part.
+        chunk.append(line.replace(b"\n", b" ").replace(b"\xff", b"?") + b"\n")
         if n % 500 == 499:
             conn.sendall(b"".join(chunk))
             chunk = []

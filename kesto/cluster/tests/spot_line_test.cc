@@ -128,6 +128,9 @@ TEST(TelnetLinesTest, CutsLongLinesAndSurvivesSplitCommands) {
   telnet.Feed("\x18" "b\n", replies, keep);
   EXPECT_EQ(lines.back(), "ab");
   EXPECT_EQ(replies, "\xFF\xFE\x18");
+  // A sub-negotiation never closed ends after kMaxLineBytes bytes.
+  telnet.Feed("\xFF\xFA" + std::string(kMaxLineBytes, 'z') + "\n" + "after\n", replies, keep);
+  EXPECT_EQ(lines.back(), "after");
 }
 
 }  // namespace
