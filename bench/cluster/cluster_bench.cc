@@ -116,8 +116,12 @@ int main(int argc, char** argv) {
   const std::string endpoint = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
   setenv("KESTO_CLUSTER", endpoint.c_str(), 1);
   std::atomic<long> sent{0};
+  std::atomic<bool> window_open{false};
   std::thread sender([&] {
     int fd = accept(listener, nullptr, nullptr);
+    // The stream starts with the window, so no line waits for the figures
+    // taken before it.
+    while (!window_open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::mt19937 random(7);
     const double bands[][2] = {{1800, 2000}, {3500, 4000},   {7000, 7300},   {10100, 10150},
                                {14000, 14350}, {18068, 18168}, {21000, 21450}, {24890, 24990},
@@ -135,12 +139,10 @@ int main(int argc, char** argv) {
     close(fd);
   });
 
-  cluster::ClusterFeed* feed_ptr = nullptr;
   const auto build_start = Clock::now();
   cluster::ClusterFeed feed(session);
   feed.RefreshTables();
   const double build_ms = Ms(Clock::now() - build_start);
-  feed_ptr = &feed;
   std::printf("tables built from the log in %.1f ms (%zu distinct calls)\n", build_ms,
               feed.tables().distinct_calls());
 
@@ -162,13 +164,18 @@ int main(int argc, char** argv) {
   }
 
   // The window: between keys the operator pauses 20 ms, while the spots are
-  // served; each row's delay is taken when the wait that served it returns
-  // (so it is an upper bound: line sent, received, parsed, marked, listed).
-  cluster::ClusterWindow window(session, *feed_ptr);
-  Figures spot_delay, keys;
+  // served: in the first half of the run the wait is the terminal's (poll on
+  // the link), in the second the link is polled without waiting so that each
+  // turn of it can be timed alone. Each row's delay is taken when the turn
+  // that served it returns
+  // (so it is an upper bound: line sent, received, parsed, marked, listed,
+  // with the scheduling of two threads on a shared machine in it). A turn is
+  // one serving of the link: its reads, lines, marks and rows.
+  cluster::ClusterWindow window(session, feed);
+  Figures spot_delay, spot_delay_polled, keys, turns;
   long long last_seen_ns = 0;
   long rows_timed = 0;
-  auto take_new_rows = [&] {
+  auto take_new_rows = [&](Figures& delays) {
     const long long now_ns = NowNs();
     long long newest = last_seen_ns;
     for (int i = 0; i < window.shown_count(); ++i) {
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
       const long long t = std::atoll(comment.c_str() + 1);
       if (t <= last_seen_ns) break;
       newest = std::max(newest, t);
-      spot_delay.ms.push_back(static_cast<double>(now_ns - t) / 1e6);
+      delays.ms.push_back(static_cast<double>(now_ns - t) / 1e6);
       ++rows_timed;
     }
     last_seen_ns = newest;
@@ -185,12 +192,23 @@ int main(int argc, char** argv) {
   Clock::time_point key_start{};
   const int pairs = seconds * 1000 / 20;
   for (int k = 0; k < pairs; ++k) {
-    terminal.Then([&](platform::HeadlessTerminal&) {
+    terminal.Then([&, k](platform::HeadlessTerminal&) {
+      window_open = true;
       if (key_start != Clock::time_point{}) keys.ms.push_back(Ms(Clock::now() - key_start));
       const auto pause_end = Clock::now() + std::chrono::milliseconds(20);
       while (Clock::now() < pause_end) {
-        platform::PumpEventSources(2);
-        take_new_rows();
+        if (k < pairs / 2) {  // waiting in poll, as the terminal does
+          platform::PumpEventSources(2);
+          take_new_rows(spot_delay);
+          continue;
+        }
+        const auto turn_start = Clock::now();
+        if (platform::PumpEventSources(0) > 0) {
+          turns.ms.push_back(Ms(Clock::now() - turn_start));
+          take_new_rows(spot_delay_polled);
+        } else {
+          std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
       }
       key_start = Clock::now();
     });
@@ -214,7 +232,9 @@ int main(int argc, char** argv) {
               "goal", "over");
   judge.Print("mark of a spot (tables only)", 1.0);
   note.Print("add form's note on a call", 1.0);
-  spot_delay.Print("line sent -> marked row in window", 1.0);
+  spot_delay.Print("line sent -> marked row (1st half)", 1.0);
+  turns.Print("a turn of the link (2nd half)", 1.0);
+  spot_delay_polled.Print("line sent -> marked row (2nd half)", 1.0);
   keys.Print("key in the open window (+redraw)", 2.0);
   platform::Ui::Get().Attach(nullptr);
   session.log.Close();
