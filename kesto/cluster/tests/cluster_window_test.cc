@@ -62,6 +62,27 @@ TEST_F(ClusterWindowTest, MarksFollowTheLogAndTheCountryList) {
   EXPECT_EQ(MarkNote(worked), "worked 1 time, last on 12-15-95");
 }
 
+// Appends are read alone; a contact written over builds the tables afresh.
+TEST_F(ClusterWindowTest, TablesFollowAppendsAndChangesOfTheLog) {
+  ClusterFeed feed(session());
+  EXPECT_TRUE(feed.RefreshTables());
+  EXPECT_FALSE(feed.RefreshTables());  // nothing changed
+  EXPECT_EQ(feed.tables().Judge("JA5ZZZ", 14010, "960101").mark, Mark::kCall);
+  Seed("JA5ZZZ", "14010.00", "CW");
+  EXPECT_TRUE(feed.RefreshTables());
+  EXPECT_EQ(feed.tables().records_read(), 6);
+  EXPECT_EQ(feed.tables().Judge("JA5ZZZ", 14010, "960101").mark, Mark::kWorked);
+  // JA5ZZZ's contact edited to DL5ZZZ: Germany is worked in CW on 20 m now.
+  EXPECT_EQ(feed.tables().Judge("DL2XX", 14020, "960101").mark, Mark::kNew);
+  session().log.ReadRecord(6);
+  logdata::SetText(session().log.current(), logdata::field::Call, "DL5ZZZ");
+  session().log.WriteRecord(6);
+  EXPECT_TRUE(feed.RefreshTables());
+  EXPECT_EQ(feed.tables().Judge("DL2XX", 14020, "960101").mark, Mark::kCall);
+  EXPECT_EQ(feed.tables().Judge("JA5ZZZ", 14010, "960101").mark, Mark::kCall);
+  EXPECT_EQ(feed.tables().distinct_calls(), 4u);  // deleted DL9DEL not among them
+}
+
 TEST_F(ClusterWindowTest, ShowsTheNewestFirstWithFiltersAndTheWholeScreen) {
   ClusterFeed feed(session());
   feed.AddSpot(MakeSpot("JA1BBB", 21020, "up 2", "1201", "W3LPL"));
