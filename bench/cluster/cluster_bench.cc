@@ -123,13 +123,14 @@ int main(int argc, char** argv) {
     // taken before it.
     while (!window_open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::mt19937 random(7);
-    const double bands[][2] = {{1800, 2000}, {3500, 4000},   {7000, 7300},   {10100, 10150},
+    const double bands[][2] = {{1800, 2000},   {3500, 4000},   {7000, 7300},   {10100, 10150},
                                {14000, 14350}, {18068, 18168}, {21000, 21450}, {24890, 24990},
                                {28000, 29700}, {50000, 54000}};
     const auto start = Clock::now();
     const long total = static_cast<long>(seconds) * kSpotsPerSecond;
     for (long n = 0; n < total; ++n) {
-      std::this_thread::sleep_until(start + std::chrono::microseconds(n * 1000000 / kSpotsPerSecond));
+      std::this_thread::sleep_until(start +
+                                    std::chrono::microseconds(n * 1000000 / kSpotsPerSecond));
       const auto& band = bands[random() % 10];
       const double khz = band[0] + (random() % static_cast<int>((band[1] - band[0]) * 10)) / 10.0;
       const std::string line = SpotLine(calls[random() % calls.size()], khz);
@@ -213,14 +214,13 @@ int main(int argc, char** argv) {
       key_start = Clock::now();
     });
     const int cycle = k % 40;  // down the list, then back up
-    terminal.Key(cycle < 10 ? platform::key::kDown
+    terminal.Key(cycle < 10   ? platform::key::kDown
                  : cycle < 20 ? platform::key::kPageDown
                  : cycle < 30 ? platform::key::kUp
                               : platform::key::kPageUp);
   }
-  terminal.Then([&](platform::HeadlessTerminal&) {
-    keys.ms.push_back(Ms(Clock::now() - key_start));
-  });
+  terminal.Then(
+      [&](platform::HeadlessTerminal&) { keys.ms.push_back(Ms(Clock::now() - key_start)); });
   terminal.Key(platform::key::kEscape);
   window.ShowModal();
   sender.join();
@@ -228,8 +228,8 @@ int main(int argc, char** argv) {
 
   std::printf("spots sent %ld, rows timed %ld, spots kept %zu, state: %s\n", sent.load(),
               rows_timed, feed.spots().size(), feed.StatusText().c_str());
-  std::printf("%-36s %8s %9s %9s %9s %9s %8s\n", "ms", "count", "median", "p99", "worst",
-              "goal", "over");
+  std::printf("%-36s %8s %9s %9s %9s %9s %8s\n", "ms", "count", "median", "p99", "worst", "goal",
+              "over");
   judge.Print("mark of a spot (tables only)", 1.0);
   note.Print("add form's note on a call", 1.0);
   spot_delay.Print("line sent -> marked row (1st half)", 1.0);

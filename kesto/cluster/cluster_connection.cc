@@ -21,7 +21,8 @@ constexpr std::size_t kReadPerTurn = 64 * 1024;
 bool LooksLikeLoginPrompt(std::string_view text) {
   std::string lower;
   for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("login:") != std::string::npos || lower.find("your call") != std::string::npos ||
+  return lower.find("login:") != std::string::npos ||
+         lower.find("your call") != std::string::npos ||
          lower.find("callsign:") != std::string::npos || lower.find("call:") != std::string::npos;
 }
 

@@ -73,7 +73,7 @@ class ClusterConnection : public platform::EventSource {
   TelnetLines lines_in_;
   State state_ = State::kWaiting;
   int fd_ = -1;
-  Clock::time_point due_{};        // next attempt, or the connect's deadline
+  Clock::time_point due_{};  // next attempt, or the connect's deadline
   Clock::time_point connected_at_{};
   std::chrono::seconds pause_ = kFirstPause;
   std::string reason_;

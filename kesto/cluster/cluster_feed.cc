@@ -35,7 +35,8 @@ std::string MarkNote(const Judgement& judgement) {
     return std::string(MarkText(judgement.mark));
   }
   const CallHistory& h = *judgement.history;
-  std::string note = h.count == 1 ? "worked 1 time" : "worked " + std::to_string(h.count) + " times";
+  std::string note =
+      h.count == 1 ? "worked 1 time" : "worked " + std::to_string(h.count) + " times";
   if (h.last > 0) {
     char date[16];
     std::snprintf(date, sizeof date, "%02d-%02d-%02d", h.last / 100 % 100, h.last % 100,
@@ -77,8 +78,7 @@ std::string ClusterFeed::StatusText() const {
 std::string ClusterFeed::Today() {
   const platform::LocalTime now = platform::GetClock().NowUtc();
   char text[16];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month % 100,
-                now.day % 100);
+  std::snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month % 100, now.day % 100);
   return text;
 }
 

@@ -16,8 +16,8 @@ using platform::Bounds;
 namespace key = platform::key;
 
 constexpr int kListRows = 16;
-constexpr const char* kBandNames[] = {"Other", "160 m", "80 m", "40 m", "30 m", "20 m",
-                                      "17 m",  "15 m",  "12 m", "10 m"};
+constexpr const char* kBandNames[] = {"Other", "160 m", "80 m", "40 m", "30 m",
+                                      "20 m",  "17 m",  "15 m", "12 m", "10 m"};
 
 std::string Cell(std::string_view text, std::size_t width) {
   std::string cell(text.substr(0, width));
@@ -194,8 +194,8 @@ bool ClusterWindow::KeyPreview(int code, int modifiers) {
       break;
     case 'm':
     case 'M':
-      class_filter_ = class_filter_ == awards::ModeClass::kAll   ? awards::ModeClass::kCw
-                      : class_filter_ == awards::ModeClass::kCw  ? awards::ModeClass::kVoice
+      class_filter_ = class_filter_ == awards::ModeClass::kAll     ? awards::ModeClass::kCw
+                      : class_filter_ == awards::ModeClass::kCw    ? awards::ModeClass::kVoice
                       : class_filter_ == awards::ModeClass::kVoice ? awards::ModeClass::kDigital
                                                                    : awards::ModeClass::kAll;
       break;

@@ -51,7 +51,7 @@ class ClusterWindow : public platform::Form {
   session::Session& session_;
   ClusterFeed& feed_;
   std::deque<Row> rows_;  // as listed, newest first
-  int band_filter_ = 0;    // 0 every band, else a BandIndex
+  int band_filter_ = 0;   // 0 every band, else a BandIndex
   bool needed_only_ = false;
   awards::ModeClass class_filter_ = awards::ModeClass::kAll;
   std::string note_;  // what the last Enter said about the radio

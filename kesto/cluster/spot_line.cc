@@ -47,10 +47,14 @@ bool IsTime(std::string_view word) {
 // A Maidenhead locator of four or six characters ("FN20", "JO62qm").
 bool IsLocator(std::string_view word) {
   if (word.size() != 4 && word.size() != 6) return false;
-  auto field = [](char c) { c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                            return c >= 'A' && c <= 'R'; };
-  auto sub = [](char c) { c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                          return c >= 'a' && c <= 'x'; };
+  auto field = [](char c) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'R';
+  };
+  auto sub = [](char c) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'x';
+  };
   if (!field(word[0]) || !field(word[1]) || !IsDigit(word[2]) || !IsDigit(word[3])) return false;
   return word.size() == 4 || (sub(word[4]) && sub(word[5]));
 }
@@ -147,9 +151,7 @@ std::string ClusterText(std::string_view bytes) {
   }
   std::string text;
   text.reserve(bytes.size());
-  auto put = [&text](std::uint8_t b) {
-    text += (b < 32 || b == 127) ? ' ' : static_cast<char>(b);
-  };
+  auto put = [&text](std::uint8_t b) { text += (b < 32 || b == 127) ? ' ' : static_cast<char>(b); };
   if (!utf8) {
     for (char c : bytes) put(static_cast<std::uint8_t>(c));
     return text;

@@ -84,8 +84,8 @@ std::string WorkedTables::CountryName(int country) const {
   return logdata::NAMECAS2(std::string(dxcc_->TrimmedName(country)));
 }
 
-void WorkedTables::AddContact(std::string_view call, std::string_view qth,
-                              std::string_view mmddyy, double khz, std::int16_t mode) {
+void WorkedTables::AddContact(std::string_view call, std::string_view qth, std::string_view mmddyy,
+                              double khz, std::int16_t mode) {
   if (call.empty()) return;
   const std::string yymmdd = ContactYymmdd(mmddyy);
   auto found = calls_.find(call);

@@ -39,9 +39,9 @@ struct CallHistory {
 };
 
 struct Judgement {
-  int country = 0;  // 0: no country of DXCC.DAT
+  int country = 0;     // 0: no country of DXCC.DAT
   std::string prefix;  // the DXCC.DAT prefix that placed it, without blanks
-  int band = 0;     // BandIndex
+  int band = 0;        // BandIndex
   awards::ModeClass mode_class = awards::ModeClass::kAll;
   Mark mark = Mark::kCall;
   std::optional<CallHistory> history;
@@ -58,12 +58,11 @@ class WorkedTables {
   // built afresh when a contact was written over (LogFile::rewrites moved),
   // only the new records read when contacts were appended. True when the
   // tables changed.
-  bool Refresh(const logdata::LogFile& log,
-               std::string_view file_name = logdata::kLogFileName);
+  bool Refresh(const logdata::LogFile& log, std::string_view file_name = logdata::kLogFileName);
 
   // Counts one contact (what Refresh does for each stored one).
-  void AddContact(std::string_view call, std::string_view qth, std::string_view mmddyy,
-                  double khz, std::int16_t mode);
+  void AddContact(std::string_view call, std::string_view qth, std::string_view mmddyy, double khz,
+                  std::int16_t mode);
 
   // The mark of `call` heard on `khz` on the date `yymmdd`.
   Judgement Judge(std::string_view call, double khz, std::string_view yymmdd) const;

@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,8 +16,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -66,9 +65,9 @@ class StandIn {
   StandIn(const char* script, int sessions) {
     platform::SpawnOptions quiet;
     quiet.quiet_output = true;
-    pid_ = platform::SpawnProgram({"python3", KESTO_CLUSTER_STAND_IN, "port", "received", script,
-                                   std::to_string(sessions)},
-                                  quiet);
+    pid_ = platform::SpawnProgram(
+        {"python3", KESTO_CLUSTER_STAND_IN, "port", "received", script, std::to_string(sessions)},
+        quiet);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!std::filesystem::exists("port") && Clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -180,7 +179,8 @@ class ClusterRigTest : public ClusterFixture {
   void SetUp() override {
     ClusterFixture::SetUp();
     if (!platform::FindOnPath("rigctld") || !platform::FindOnPath("rigctl")) {
-      GTEST_FAIL() << "rigctld and rigctl (libhamlib-utils) are needed; tools/deps.sh installs them";
+      GTEST_FAIL()
+          << "rigctld and rigctl (libhamlib-utils) are needed; tools/deps.sh installs them";
     }
     int probe = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

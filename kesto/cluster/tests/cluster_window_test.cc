@@ -41,16 +41,16 @@ TEST_F(ClusterWindowTest, MarksFollowTheLogAndTheCountryList) {
     Mark mark;
     const char* country;
   } cases[] = {
-      {"JA1BBB", 21020, Mark::kBand, "Japan"},            // Japan in CW, only on 20 m
-      {"JA1AAA", 14025, Mark::kWorked, "Japan"},          // the station on the band
-      {"JA2CCC", 14010, Mark::kCall, "Japan"},            // the country, not the station
-      {"DL2XX", 14020, Mark::kNew, "Germany"},            // Germany's only CW is deleted
-      {"DL1AAA", 14250, Mark::kBand, "Germany"},          // voice on 40 m only
-      {"DL/W1ABC", 7150, Mark::kCall, "Germany"},         // "/": the shorter part, DL
-      {"W1ABC/KH6", 14020, Mark::kNew, "Hawaii"},         // "/": KH6
-      {"W1ABC/P", 14020, Mark::kCall, "United States"},   // "/P": the home call
-      {"JA1AAA", 14074, Mark::kNew, "Japan"},             // the data window: digital
-      {"XX9ZZZ", 14025, Mark::kCall, ""},                 // no country at all
+      {"JA1BBB", 21020, Mark::kBand, "Japan"},           // Japan in CW, only on 20 m
+      {"JA1AAA", 14025, Mark::kWorked, "Japan"},         // the station on the band
+      {"JA2CCC", 14010, Mark::kCall, "Japan"},           // the country, not the station
+      {"DL2XX", 14020, Mark::kNew, "Germany"},           // Germany's only CW is deleted
+      {"DL1AAA", 14250, Mark::kBand, "Germany"},         // voice on 40 m only
+      {"DL/W1ABC", 7150, Mark::kCall, "Germany"},        // "/": the shorter part, DL
+      {"W1ABC/KH6", 14020, Mark::kNew, "Hawaii"},        // "/": KH6
+      {"W1ABC/P", 14020, Mark::kCall, "United States"},  // "/P": the home call
+      {"JA1AAA", 14074, Mark::kNew, "Japan"},            // the data window: digital
+      {"XX9ZZZ", 14025, Mark::kCall, ""},                // no country at all
   };
   for (const auto& c : cases) {
     Judgement j = feed.tables().Judge(c.call, c.khz, "960101");

@@ -28,11 +28,11 @@ TEST(SpotLineTest, ParsesTheLayoutsOfTheClusterPrograms) {
       {"DX de W3LPL:     14025.0  JA1ABC       CQ CQ up 2                     1234Z", "W3LPL",
        14025.0, "JA1ABC", "CQ CQ up 2", "1234", ""},
       // DX Spider with the spotter's locator
-      {"DX de PA3EZL:    28005.0  9M6XRO       cq cq                          1246Z JO22",
-       "PA3EZL", 28005.0, "9M6XRO", "cq cq", "1246", "JO22"},
+      {"DX de PA3EZL:    28005.0  9M6XRO       cq cq                          1246Z JO22", "PA3EZL",
+       28005.0, "9M6XRO", "cq cq", "1246", "JO22"},
       // AR-Cluster
-      {"DX de K4ZGB:     14195.0  4U1UN        Very strong signal in GA       1435Z FM03",
-       "K4ZGB", 14195.0, "4U1UN", "Very strong signal in GA", "1435", "FM03"},
+      {"DX de K4ZGB:     14195.0  4U1UN        Very strong signal in GA       1435Z FM03", "K4ZGB",
+       14195.0, "4U1UN", "Very strong signal in GA", "1435", "FM03"},
       // CC Cluster, lower-case call, a six-character locator
       {"DX de VE7CC:      7150.0  dl/w1abc     portable                       0817Z CN89kg",
        "VE7CC", 7150.0, "DL/W1ABC", "portable", "0817", "CN89kg"},
@@ -40,8 +40,8 @@ TEST(SpotLineTest, ParsesTheLayoutsOfTheClusterPrograms) {
       {"DX de DK8NE-#:   14029.9  EA8DO        CW    14 dB  25 WPM  CQ      1235Z", "DK8NE-#",
        14029.9, "EA8DO", "CW    14 dB  25 WPM  CQ", "1235", ""},
       // a long spotter running into the frequency; no comment
-      {"DX de LONGCALL-2:14025.0  OH2BH                                       2359Z",
-       "LONGCALL-2", 14025.0, "OH2BH", "", "2359", ""},
+      {"DX de LONGCALL-2:14025.0  OH2BH                                       2359Z", "LONGCALL-2",
+       14025.0, "OH2BH", "", "2359", ""},
       // a comment ending in a word shaped like a locator, then the time
       {"DX de N1FXP:     1840.0  AB8DD        EL86XQ<>EN80                    0446Z", "N1FXP",
        1840.0, "AB8DD", "EL86XQ<>EN80", "0446", ""},
@@ -91,7 +91,9 @@ TEST(SpotLineTest, TextIsUtf8OrCodePage437) {
   EXPECT_EQ(ClusterText("\xE2\x82\xAC 5"), "? 5");
   EXPECT_EQ(ClusterText("K\x94ln \xFF"), "K\x94ln \xFF");
   EXPECT_EQ(ClusterText("\xC3"), "\xC3");  // a sequence cut short
-  EXPECT_EQ(ClusterText("a\x07" "b\tc\x7F"), "a b c ");
+  EXPECT_EQ(ClusterText("a\x07"
+                        "b\tc\x7F"),
+            "a b c ");
   EXPECT_EQ(ClusterText(std::string(600, 'x')).size(), kMaxLineBytes);
 }
 
@@ -103,10 +105,9 @@ TEST(TelnetLinesTest, RefusesOptionsOnceAndKeepsTheLines) {
   // WILL ECHO, DO NAWS, a sub-negotiation, WONT and DONT, NOP, an escaped
   // 255, and the same offers again.
   using namespace std::string_literals;
-  const std::string in =
-      "ab\xFF\xFB\x01"s + "cd\xFF\xFD\x1F\r\n"s +
-      "\xFF\xFA\x1F\x00\x50\xFF\xF0"s + "ef\xFF\xFC\x01\xFF\xFE\x03\xFF\xF1"s + "g\xFF\xFFh\n"s +
-      "\xFF\xFB\x01\xFF\xFD\x1F"s + "login: "s;
+  const std::string in = "ab\xFF\xFB\x01"s + "cd\xFF\xFD\x1F\r\n"s +
+                         "\xFF\xFA\x1F\x00\x50\xFF\xF0"s + "ef\xFF\xFC\x01\xFF\xFE\x03\xFF\xF1"s +
+                         "g\xFF\xFFh\n"s + "\xFF\xFB\x01\xFF\xFD\x1F"s + "login: "s;
   telnet.Feed(std::string_view(in.data(), in.size()), replies, keep);
   EXPECT_EQ(lines, (std::vector<std::string>{"abcd", "efg\xFFh"}));
   EXPECT_EQ(replies, "\xFF\xFE\x01\xFF\xFC\x1F");  // DONT ECHO, WONT NAWS, once each
@@ -125,7 +126,10 @@ TEST(TelnetLinesTest, CutsLongLinesAndSurvivesSplitCommands) {
   // A command split over two reads.
   telnet.Feed("a\xFF", replies, keep);
   telnet.Feed("\xFB", replies, keep);
-  telnet.Feed("\x18" "b\n", replies, keep);
+  telnet.Feed(
+      "\x18"
+      "b\n",
+      replies, keep);
   EXPECT_EQ(lines.back(), "ab");
   EXPECT_EQ(replies, "\xFF\xFE\x18");
   // A sub-negotiation never closed ends after kMaxLineBytes bytes.
