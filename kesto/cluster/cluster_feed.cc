@@ -47,7 +47,7 @@ std::string MarkNote(const Judgement& judgement) {
   return note;
 }
 
-ClusterFeed::ClusterFeed(session::Session& session) : session_(session), tables_(ReadDxcc()) {
+ClusterFeed::ClusterFeed(session::Session& session) : session_(session) {
   const std::string setting = Environment("KESTO_CLUSTER");
   if (setting.empty()) return;
   auto endpoint = platform::ParseRigEndpoint(setting);
@@ -62,6 +62,11 @@ ClusterFeed::ClusterFeed(session::Session& session) : session_(session), tables_
 }
 
 ClusterFeed::~ClusterFeed() = default;
+
+WorkedTables& ClusterFeed::tables() {
+  if (!tables_) tables_ = std::make_unique<WorkedTables>(ReadDxcc());
+  return *tables_;
+}
 
 void ClusterFeed::AddSpot(const Spot& spot) {
   spots_.push_front(spot);
@@ -102,14 +107,14 @@ std::string ClusterFeed::Heading(std::initializer_list<std::string_view> searche
 
 std::string ClusterFeed::CallNote(std::string_view call, std::string_view freq) {
   RefreshTables();
-  const Judgement judgement = tables_.Judge(call, logdata::NumericValue(freq), Today());
+  const Judgement judgement = tables().Judge(call, logdata::NumericValue(freq), Today());
   std::string note;
   auto add = [&note](std::string_view part) {
     if (part.empty()) return;
     if (!note.empty()) note += "  ";
     note += part;
   };
-  add(tables_.CountryName(judgement.country).substr(0, kNoteCountryWidth));
+  add(tables().CountryName(judgement.country).substr(0, kNoteCountryWidth));
   // A call with "/" is heard from where its DXCC prefix is.
   const bool portable = call.find('/') != std::string_view::npos;
   add(portable ? Heading({judgement.prefix, call}) : Heading({call}));

@@ -25,16 +25,17 @@ inline constexpr std::size_t kMaxSpots = 5000;
 
 class ClusterFeed {
  public:
-  // Reads DXCC.DAT of the current directory (none: calls only) and, with
-  // KESTO_CLUSTER set, starts connecting.
+  // With KESTO_CLUSTER set, starts connecting. The tables read DXCC.DAT of
+  // the current directory (none: calls only) when first used.
   explicit ClusterFeed(session::Session& session);
   ~ClusterFeed();
   ClusterFeed(const ClusterFeed&) = delete;
   ClusterFeed& operator=(const ClusterFeed&) = delete;
 
   // The tables brought up to the log; true when they changed.
-  bool RefreshTables() { return tables_.Refresh(session_.log); }
-  WorkedTables& tables() { return tables_; }
+  bool RefreshTables() { return tables().Refresh(session_.log); }
+  // Made at the first use, so that a start of KESTO reads no DXCC.DAT.
+  WorkedTables& tables();
   // Newest first.
   const std::deque<Spot>& spots() const { return spots_; }
   // Keeps a spot (the oldest dropped beyond kMaxSpots) and tells the listener.
@@ -59,7 +60,7 @@ class ClusterFeed {
   std::string Heading(std::initializer_list<std::string_view> searches);
 
   session::Session& session_;
-  WorkedTables tables_;
+  std::unique_ptr<WorkedTables> tables_;
   std::unique_ptr<ClusterConnection> connection_;
   std::string setting_problem_;
   std::deque<Spot> spots_;

@@ -72,11 +72,14 @@ void ClusterWindow::Create() {
     }
   };
   SpotList->on_double_click = [this] { TakeSpot(); };
+  StatusTimer = &Add<platform::Timer>("StatusTimer", 1000);
+  StatusTimer->on_timer = [this] { ShowStatus(); };
 }
 
 void ClusterWindow::Load() {
   SetBackColour(session_.form_back_colour());
   feed_.SetListener([this](const Spot& spot) { NewSpot(spot); });
+  StatusTimer->SetTimerEnabled(true);
   Rebuild();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
+#include "platform/timer.h"
 
 namespace kesto::cluster {
 
@@ -61,6 +62,7 @@ class ClusterWindow : public platform::Form {
   platform::Label* Filters = nullptr;
   platform::Label* Keys = nullptr;
   platform::Label* Status = nullptr;
+  platform::Timer* StatusTimer = nullptr;  // the link's state between spots
 };
 
 }  // namespace kesto::cluster

@@ -161,6 +161,15 @@ TEST_F(ClusterConnectionTest, TheWindowListsSpotsAsTheyArrive) {
     EXPECT_TRUE(t.Shows("W1ABC/KH6"));
     EXPECT_TRUE(t.Shows(feed.StatusText().substr(0, 20))) << feed.StatusText();
   });
+  // Dropped with no spot after it: the status row follows within a second.
+  term().Then([&](HeadlessTerminal&) {
+    ASSERT_TRUE(PumpUntil([&] {
+      return feed.connection()->state() == ClusterConnection::State::kWaiting;
+    }));
+  });
+  term().Advance(1000).Then([&](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("lost: closed by the cluster, again in")) << t.ScreenText();
+  });
   term().Key(key::kEscape);
   window.ShowModal();
   EXPECT_NE(feed.connection(), nullptr);  // closing the window keeps the link
