@@ -147,6 +147,19 @@ int main(int argc, char** argv) {
   std::printf("tables built from the log in %.1f ms (%zu distinct calls)\n", build_ms,
               feed.tables().distinct_calls());
 
+  // The warm-up's slices (with DXCC.DAT), as the forms' wait serves them.
+  Figures slices;
+  {
+    std::string error;
+    cluster::WorkedTables warm(awards::DxccFile::Load("DXCC.DAT", &error));
+    bool changed = false;
+    for (bool done = false; !done;) {
+      const auto t = Clock::now();
+      done = warm.Step(session.log, 4000, changed);
+      slices.ms.push_back(Ms(Clock::now() - t));
+    }
+  }
+
   // Marks alone, and the add form's note.
   Figures judge, note;
   for (int i = 0; i < 100000; ++i) {
@@ -230,6 +243,7 @@ int main(int argc, char** argv) {
               rows_timed, feed.spots().size(), feed.StatusText().c_str());
   std::printf("%-36s %8s %9s %9s %9s %9s %8s\n", "ms", "count", "median", "p99", "worst", "goal",
               "over");
+  slices.Print("a warm-up slice (4,000 records)", 2.0);
   judge.Print("mark of a spot (tables only)", 1.0);
   note.Print("add form's note on a call", 1.0);
   spot_delay.Print("line sent -> marked row (1st half)", 1.0);

@@ -16,6 +16,9 @@ namespace {
 constexpr std::string_view kDxccFileName = "DXCC.DAT";
 constexpr std::size_t kNoteWidth = 72;
 constexpr std::size_t kNoteCountryWidth = 24;
+// Records read in one slice of the warm-up: about 2 ms of work, no more
+// than a key may wait.
+constexpr std::int32_t kWarmUpSlice = 4000;
 
 std::optional<awards::DxccFile> ReadDxcc() {
   std::string error;
@@ -48,6 +51,7 @@ std::string MarkNote(const Judgement& judgement) {
 }
 
 ClusterFeed::ClusterFeed(session::Session& session) : session_(session) {
+  platform::AddEventSource(&warm_up_);
   const std::string setting = Environment("KESTO_CLUSTER");
   if (setting.empty()) return;
   auto endpoint = platform::ParseRigEndpoint(setting);
@@ -61,7 +65,13 @@ ClusterFeed::ClusterFeed(session::Session& session) : session_(session) {
                                                     [this](const Spot& spot) { AddSpot(spot); });
 }
 
-ClusterFeed::~ClusterFeed() = default;
+ClusterFeed::~ClusterFeed() { platform::RemoveEventSource(&warm_up_); }
+
+void ClusterFeed::WarmUp::OnTimeout() {
+  bool changed = false;
+  done_ = feed_.tables().Step(feed_.session_.log, kWarmUpSlice, changed);
+  if (done_) platform::RemoveEventSource(this);
+}
 
 WorkedTables& ClusterFeed::tables() {
   if (!tables_) tables_ = std::make_unique<WorkedTables>(ReadDxcc());

@@ -62,7 +62,23 @@ class ClusterFeed {
   session::Session& session_;
   std::unique_ptr<WorkedTables> tables_;
   std::unique_ptr<ClusterConnection> connection_;
+  // Builds the tables in slices while the forms wait for keys, so the first
+  // mark or note on a big log does not wait for the whole log.
+  class WarmUp : public platform::EventSource {
+   public:
+    explicit WarmUp(ClusterFeed& feed) : feed_(feed) {}
+    int fd() const override { return -1; }
+    void OnReadable() override {}
+    int NextDelayMs() const override { return done_ ? -1 : 0; }
+    void OnTimeout() override;
+
+   private:
+    ClusterFeed& feed_;
+    bool done_ = false;
+  };
+
   std::string setting_problem_;
+  WarmUp warm_up_{*this};
   std::deque<Spot> spots_;
   std::function<void(const Spot&)> listener_;
 };

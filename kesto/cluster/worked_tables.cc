@@ -1,5 +1,11 @@
 #include "kesto/cluster/worked_tables.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
 #include "kesto/awards/band_table.h"
 #include "kesto/awards/log_scan.h"
 #include "kesto/cluster/sub_band.h"
@@ -8,11 +14,15 @@
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
+#include "platform/file_names.h"
 
 namespace kesto::cluster {
 namespace {
 
 using awards::ModeClass;
+
+// Fewer appended records than this are read one by one instead of mapped.
+constexpr std::int32_t kFewRecords = 256;
 
 int ClassSlot(ModeClass mode_class) {
   switch (mode_class) {
@@ -69,6 +79,7 @@ WorkedTables::WorkedTables(std::optional<awards::DxccFile> dxcc) : dxcc_(std::mo
 }
 
 void WorkedTables::Clear() {
+  mapped_.reset();
   worked_.assign(awards::kNameTableSlots + 1, {});
   calls_.clear();
   records_read_ = 1;
@@ -103,35 +114,72 @@ void WorkedTables::AddContact(std::string_view call, std::string_view qth, std::
   if (slot != 0) worked_[country][slot] |= bit;
 }
 
-void WorkedTables::ReadRecords(std::string_view file_name, std::int32_t from, std::int32_t to) {
-  logdata::MappedLog mapped;
-  std::string error;
-  if (!mapped.Open(file_name, &error)) return;
-  to = std::min(to, mapped.count());
+void WorkedTables::CountStored(const logdata::LogRecord& r) {
   namespace f = logdata::field;
-  for (std::int32_t n = from; n <= to; ++n) {
-    const logdata::LogRecord& r = mapped.At(n);
-    if (logdata::IsDeleted(r)) continue;
-    const double khz =
-        logdata::NumericValue(logdata::NormaliseFreq(awards::StoredText(r, f::Freq)));
-    AddContact(awards::StoredText(r, f::Call), awards::StoredText(r, f::Qth),
-               awards::StoredText(r, f::Date), khz, logdata::GetInt(r, f::Mode));
-  }
-  records_read_ = std::max(records_read_, to);
+  if (logdata::IsDeleted(r)) return;
+  const double khz = logdata::NumericValue(logdata::NormaliseFreq(awards::StoredText(r, f::Freq)));
+  AddContact(awards::StoredText(r, f::Call), awards::StoredText(r, f::Qth),
+             awards::StoredText(r, f::Date), khz, logdata::GetInt(r, f::Mode));
 }
 
-bool WorkedTables::Refresh(const logdata::LogFile& log, std::string_view file_name) {
+void WorkedTables::ReadRecords(std::string_view file_name, std::int32_t from, std::int32_t to) {
+  // The records are taken as read even when the file cannot be read or is
+  // shorter than the count said: the next change of the log reads again.
+  records_read_ = std::max(records_read_, to);
+  if (to - from < kFewRecords) {
+    // A few appended contacts: read in place, no mapping of the whole log.
+    auto path = platform::FindFile(file_name);
+    const int fd = path ? open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) return;
+    logdata::LogRecord r;
+    for (std::int32_t n = from; n <= to; ++n) {
+      const off_t at = static_cast<off_t>(n - 1) * logdata::kRecordLength;
+      if (pread(fd, r.data(), r.size(), at) != static_cast<ssize_t>(r.size())) break;
+      CountStored(r);
+    }
+    close(fd);
+    return;
+  }
+  // A build: one mapping serves all its slices.
+  if (!mapped_ || mapped_->count() < to) {
+    mapped_ = std::make_unique<logdata::MappedLog>();
+    std::string error;
+    if (!mapped_->Open(file_name, &error)) {
+      mapped_.reset();
+      return;
+    }
+  }
+  to = std::min(to, mapped_->count());
+  for (std::int32_t n = from; n <= to; ++n) CountStored(mapped_->At(n));
+}
+
+bool WorkedTables::Step(const logdata::LogFile& log, std::int32_t budget, bool& changed,
+                        std::string_view file_name) {
   const std::int32_t count = log.is_open() ? log.RecordCount() : 0;
   if (!built_ || log.rewrites() != rewrites_ || count < records_read_) {
     Clear();
     built_ = true;
     rewrites_ = log.rewrites();
-    if (count >= 2) ReadRecords(file_name, 2, count);
+    changed = true;
+  }
+  if (records_read_ >= count) {
+    mapped_.reset();
     return true;
   }
-  if (count <= records_read_) return false;
-  ReadRecords(file_name, records_read_ + 1, count);
+  const std::int32_t to = static_cast<std::int32_t>(
+      std::min<std::int64_t>(count, static_cast<std::int64_t>(records_read_) + budget));
+  ReadRecords(file_name, records_read_ + 1, to);
+  changed = true;
+  if (records_read_ < count) return false;
+  mapped_.reset();
   return true;
+}
+
+bool WorkedTables::Refresh(const logdata::LogFile& log, std::string_view file_name) {
+  bool changed = false;
+  while (!Step(log, INT32_MAX, changed, file_name)) {
+  }
+  return changed;
 }
 
 Judgement WorkedTables::Judge(std::string_view call, double khz, std::string_view yymmdd) const {

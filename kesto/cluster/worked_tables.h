@@ -20,6 +20,7 @@
 #include "kesto/awards/dxcc_search.h"
 #include "kesto/awards/mode_class.h"
 #include "logdata/log_file.h"
+#include "logdata/mapped_log.h"
 
 namespace kesto::cluster {
 
@@ -59,6 +60,10 @@ class WorkedTables {
   // only the new records read when contacts were appended. True when the
   // tables changed.
   bool Refresh(const logdata::LogFile& log, std::string_view file_name = logdata::kLogFileName);
+  // One slice of Refresh: at most `budget` records read. True when the
+  // tables are up to the log; `changed` is set when they moved.
+  bool Step(const logdata::LogFile& log, std::int32_t budget, bool& changed,
+            std::string_view file_name = logdata::kLogFileName);
 
   // Counts one contact (what Refresh does for each stored one).
   void AddContact(std::string_view call, std::string_view qth, std::string_view mmddyy, double khz,
@@ -83,6 +88,7 @@ class WorkedTables {
   };
   void Clear();
   void ReadRecords(std::string_view file_name, std::int32_t from, std::int32_t to);
+  void CountStored(const logdata::LogRecord& stored);
 
   std::optional<awards::DxccFile> dxcc_;
   std::unique_ptr<awards::DxccSearch> search_;
@@ -90,6 +96,7 @@ class WorkedTables {
   // digital, the ModeClass numbers 1-3 and 0 for all.
   std::vector<std::array<std::uint16_t, 4>> worked_;
   std::unordered_map<std::string, CallHistory, TextHash, std::equal_to<>> calls_;
+  std::unique_ptr<logdata::MappedLog> mapped_;  // while a build goes on
   bool built_ = false;
   std::uint64_t rewrites_ = 0;
   std::int32_t records_read_ = 0;  // records 2..records_read_ are counted

@@ -163,9 +163,8 @@ TEST_F(ClusterConnectionTest, TheWindowListsSpotsAsTheyArrive) {
   });
   // Dropped with no spot after it: the status row follows within a second.
   term().Then([&](HeadlessTerminal&) {
-    ASSERT_TRUE(PumpUntil([&] {
-      return feed.connection()->state() == ClusterConnection::State::kWaiting;
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return feed.connection()->state() == ClusterConnection::State::kWaiting; }));
   });
   term().Advance(1000).Then([&](HeadlessTerminal& t) {
     EXPECT_TRUE(t.Shows("lost: closed by the cluster, again in")) << t.ScreenText();

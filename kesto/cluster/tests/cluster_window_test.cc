@@ -13,6 +13,7 @@
 #include "index/log_index.h"
 #include "kesto/cluster/tests/cluster_fixture.h"
 #include "logdata/heading_table.h"
+#include "platform/event_sources.h"
 #include "platform/input_event.h"
 #include "platform/ui.h"
 #include "tests/support/screen_file.h"
@@ -81,6 +82,38 @@ TEST_F(ClusterWindowTest, TablesFollowAppendsAndChangesOfTheLog) {
   EXPECT_EQ(feed.tables().Judge("DL2XX", 14020, "960101").mark, Mark::kCall);
   EXPECT_EQ(feed.tables().Judge("JA5ZZZ", 14010, "960101").mark, Mark::kCall);
   EXPECT_EQ(feed.tables().distinct_calls(), 4u);  // deleted DL9DEL not among them
+}
+
+// The tables are built in slices while the forms wait, before any use.
+TEST_F(ClusterWindowTest, TablesAreBuiltInSlicesWhileTheFormsWait) {
+  WorkedTables tables(std::nullopt);
+  bool changed = false;
+  EXPECT_FALSE(tables.Step(session().log, 2, changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(tables.records_read(), 3);
+  EXPECT_TRUE(tables.Step(session().log, 2, changed));
+  EXPECT_EQ(tables.records_read(), 5);
+  changed = false;
+  EXPECT_TRUE(tables.Step(session().log, 2, changed));
+  EXPECT_FALSE(changed);
+
+  // A longer log is read through one mapping across the slices.
+  for (int i = 0; i < 400; ++i) Seed("JA7" + std::to_string(100 + i), "21020.00", "CW");
+  WorkedTables long_log(std::nullopt);
+  int slices = 0;
+  while (!long_log.Step(session().log, 300, changed)) ++slices;
+  EXPECT_EQ(slices, 1);  // records 2-301 mapped, then 302-405 read in place
+  EXPECT_EQ(long_log.records_read(), 405);
+  EXPECT_EQ(long_log.distinct_calls(), 403u);
+  EXPECT_EQ(long_log.Judge("JA7100", 21020, "960101").mark, Mark::kWorked);
+  EXPECT_EQ(long_log.Judge("JA7499", 21020, "960101").mark, Mark::kWorked);
+
+  ClusterFeed feed(session());
+  for (int i = 0; i < 3; ++i) platform::PumpEventSources(0);
+  EXPECT_EQ(feed.tables().records_read(), 405);
+  EXPECT_EQ(feed.tables().Judge("JA1BBB", 21020, "960101").mark, Mark::kCall);
+  EXPECT_FALSE(feed.RefreshTables());              // already up to the log
+  EXPECT_EQ(platform::EventSources().size(), 0u);  // the warm-up is done
 }
 
 TEST_F(ClusterWindowTest, ShowsTheNewestFirstWithFiltersAndTheWholeScreen) {
