@@ -9,10 +9,12 @@
 #include "adif/adif_bands.h"
 #include "adif/adif_modes.h"
 #include "adif/adif_text.h"
+#include "logdata/date_entry.h"
 #include "logdata/date_helpers.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 
 namespace kesto::adif {
@@ -344,6 +346,13 @@ std::optional<std::string> AdifDateOf(std::string_view mmddyy) {
   return std::to_string(year) + TwoDigits(month) + TwoDigits(day);
 }
 
+std::string NextAdifDay(std::string_view yyyymmdd) {
+  logdata::CalendarDate day{Number(yyyymmdd.substr(0, 4)), Number(yyyymmdd.substr(4, 2)),
+                            Number(yyyymmdd.substr(6, 2))};
+  day = logdata::DaysAfter(day, 1);
+  return std::to_string(day.year) + TwoDigits(day.month) + TwoDigits(day.day);
+}
+
 std::optional<std::string> StoredDateOf(std::string_view yyyymmdd) {
   const std::string t = logdata::TrimBoth(yyyymmdd);
   if (t.size() != 8 || !AllDigits(t)) return std::nullopt;
@@ -416,15 +425,25 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   TextField(out, "CALL", "APP_KESTO_CALL", StoredText(stored, f::Call), ImportedCall);
 
   const std::string_view date = StoredText(stored, f::Date);
-  if (std::optional<std::string> adif = AdifDateOf(date)) {
-    Field(out, "QSO_DATE", *adif);
+  const std::string_view time = StoredText(stored, f::Time);
+  const std::optional<std::string> adif_date = AdifDateOf(date);
+  // The log takes 24:00 for the end of a day; ADIF has it as 00:00 of the
+  // next. The stored pair goes along for the import to read back exactly.
+  const bool end_of_day = adif_date && time == "2400";
+  if (end_of_day) {
+    Field(out, "QSO_DATE", NextAdifDay(*adif_date));
+    ExactField(out, "APP_KESTO_DATE", date);
+  } else if (adif_date) {
+    Field(out, "QSO_DATE", *adif_date);
   } else {
     ExactField(out, "APP_KESTO_DATE", date);
     ++counts.date_not_a_date;
     inexact = true;
   }
-  const std::string_view time = StoredText(stored, f::Time);
-  if (std::optional<std::string> adif = AdifTimeOf(time)) {
+  if (end_of_day) {
+    Field(out, "TIME_ON", "0000");
+    ExactField(out, "APP_KESTO_TIME", time);
+  } else if (std::optional<std::string> adif = AdifTimeOf(time)) {
     Field(out, "TIME_ON", *adif);
   } else if (!time.empty()) {
     ExactField(out, "APP_KESTO_TIME", time);
@@ -461,9 +480,9 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   if (!ModeSaysTheCode(code, mode)) NumberField(out, "APP_KESTO_MODE", code, "N");
 
   if (std::int16_t rst = logdata::GetInt(stored, f::SntRST); rst != 0)
-    NumberField(out, "RST_SENT", rst);
+    Field(out, "RST_SENT", logdata::ReportText(rst, code));
   if (std::int16_t rst = logdata::GetInt(stored, f::RcvRST); rst != 0)
-    NumberField(out, "RST_RCVD", rst);
+    Field(out, "RST_RCVD", logdata::ReportText(rst, code));
 
   TextField(out, "NAME", "APP_KESTO_NAME", StoredText(stored, f::Name), ImportedName);
   TextField(out, "QTH", "APP_KESTO_QTH", StoredText(stored, f::Qth), ImportedQth);

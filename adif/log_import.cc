@@ -18,8 +18,9 @@
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
+#include "logbook/logbook.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
@@ -73,25 +74,9 @@ std::string Upper(std::string_view name) { return logdata::UpperCase(name); }
 std::string MissingFile(bool dry_run) {
   if (!platform::FindFile("KESTO.IDX"))
     return "there is no log index (KESTO.IDX) here; run vandrell in this directory to make it";
-  if (!dry_run && !platform::FindFile(awards::kQslIndexFileName))
+  if (!dry_run && !platform::FindFile(logbook::kQslIndexFileName))
     return "there is no QSL index (QSL.IDX) here; run vandrell in this directory to make it";
   return "";
-}
-
-// The add form's Yes path for each contact: AppendRecord, the call, name
-// and QTH keys, QslDelta.
-void AddOneByOne(const std::string& log_path, const std::vector<logdata::LogRecord>& taken) {
-  logdata::LogFile file(log_path);
-  index::IndexBuffers keys;
-  index::OpenKestoIdx(keys);
-  for (const logdata::LogRecord& contact : taken) {
-    file.current() = contact;
-    const std::int32_t n = file.AppendRecord();
-    index::AddLogKeys(keys, index::AddFormKeys(contact), n);
-    awards::QslDelta(contact, n, 0, logdata::GetByte(contact, f::QSL), /*new_contact=*/true);
-  }
-  index::CloseIndex(keys);
-  file.Close();
 }
 
 // A work file written front to back and flushed to disk.
@@ -196,8 +181,8 @@ bool CopyFile(std::string_view from, WorkFile& to) {
 
 // The four files of the log with `taken` added, made beside the old ones as
 // the maintenance run's work files and put in their place together.
-bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord>& taken,
-                      std::string& error) {
+bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
+                      const std::vector<logdata::LogRecord>& taken, std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
   auto fail = [&] {
     for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
@@ -219,15 +204,15 @@ bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord
   {
     // QSL.IDX: a copy, brought up to date through QslDelta's index part.
     WorkFile requests(logdata::kReplacementPairs[2].work);
-    if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
+    if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(error)) {
       if (error.empty()) error = "cannot copy QSL.IDX";
       return fail();
     }
-    index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
+    index::IdxOpen(requests.path().c_str(), 0, logbook::kQslIndexSlot);
     for (std::size_t i = 0; i < taken.size(); ++i)
-      awards::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
+      logbook::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
                                  logdata::GetByte(taken[i], f::QSL));
-    index::IdxClose(awards::kQslIndexSlot);
+    index::IdxClose(logbook::kQslIndexSlot);
     const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
     const bool synced = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
@@ -238,16 +223,16 @@ bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord
   }
   {
     // KESTO.QSL: the counters through QslDelta's counting part.
-    awards::QslCounters counters = awards::ReadQslCounters();
+    logbook::QslCounters counters = logbook::ReadQslCounters();
     for (const logdata::LogRecord& contact : taken)
-      awards::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
+      logbook::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
                             /*new_contact=*/true);
     WorkFile stats(logdata::kReplacementPairs[3].work);
-    const auto bytes = awards::EncodeQslCounters(counters);
+    const auto bytes = logbook::EncodeQslCounters(counters);
     stats.Append(bytes.data(), bytes.size());
     if (!stats.Finish(error)) return fail();
   }
-  if (!logdata::ReplaceLogFiles(&error)) {
+  if (!book.ReplaceFiles(&error)) {
     if (platform::FileExists(logdata::kIntentFileName)) {
       error = "the new log files could not all be put in place (" + error +
               "); KESTO, VANDRELL or kesto-adif finish that when they next start";
@@ -282,6 +267,18 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   StoredLog log;
   if (!log.Open(summary.fault)) return summary;
   if (summary.fault = MissingFile(options.dry_run); !summary.fault.empty()) return summary;
+  // The writer of the log: its open finishes (or undoes) an add that a kill
+  // interrupted, before the duplicates are looked for.
+  logbook::Logbook book;
+  if (!options.dry_run) {
+    logbook::OpenResult opened = book.OpenFiles();
+    if (!opened.ok()) {
+      summary.fault = opened.message;
+      return summary;
+    }
+    summary.notices = std::move(opened.notices);
+    if (!summary.notices.empty() && !log.Open(summary.fault)) return summary;
+  }
   const logdata::LogRecord control = log.Record(1);
   const std::string station = logdata::UserCallBlank(control)
                                   ? std::string()
@@ -329,23 +326,29 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   if (options.dry_run || taken.empty()) return summary;
   known = {};
 
-  // Write. A few contacts go in the add form's way, one after the other, so
-  // that a kill leaves whole contacts (and an import of the same file again
-  // adds the rest). Many go in as one: the four files of the log are made
+  // Write. A few contacts go in through the logbook as one add, so that after
+  // a kill the next open completes the contacts written (and an import of
+  // the same file again adds the rest). Many go in as one: the four files of the log are made
   // anew beside the old ones and replaced together (logdata/log_replacement.h),
   // so a kill leaves the old log or the new one.
   summary.first_record = log.RecordCount() + 1;
   const std::int32_t existing = log.RecordCount() - 1;
   if (static_cast<std::int64_t>(taken.size()) * 16 < existing) {
-    AddOneByOne(log.path(), taken);
-  } else if (!ReplaceWithAdded(log, taken, summary.fault)) {
+    if (book.AddContacts(taken) == 0) {
+      summary.fault = book.last_error();
+      summary.write_failed = true;
+    }
     return summary;
   }
+  // The one step reads and makes the files itself.
+  book.CloseFiles();
+  ReplaceWithAdded(book, log, taken, summary.fault);
   return summary;
 }
 
 std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
   std::string out;
+  for (const std::string& notice : s.notices) out += "kesto-adif: " + notice + "\n";
   if (!s.fault.empty()) {
     out += "kesto-adif: " + s.fault + "\n";
     out += "kesto-adif: nothing was imported; the log is unchanged\n";

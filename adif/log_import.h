@@ -6,8 +6,9 @@
 // call, name and QTH keys in KESTO.IDX, the QSL statistics in KESTO.QSL and
 // QSL.IDX through QslDelta).
 //
-// A few contacts (fewer than a sixteenth of the log) go in one after the
-// other by the add form's own calls. Many go in as one step: the log's four
+// A few contacts (fewer than a sixteenth of the log) go in through the
+// logbook (logbook/logbook.h) as one add: whole after the next open even
+// when killed, undone when a write fails. Many go in as one step: the log's four
 // files are made anew beside the old ones (the index through the engine's
 // insertion rules in memory, so it is the index the add form would have
 // left) and put in place together through the maintenance run's intent file
@@ -24,6 +25,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kesto::adif {
 
@@ -40,6 +42,9 @@ struct ImportSummary {
   };
   std::map<std::string, Problem> problems;
   std::string fault;  // set: the file was refused and the log left as it was
+  bool write_failed = false;  // the fault is a failed write (a full disk)
+  // What opening the log mended first (an add a kill interrupted, ...).
+  std::vector<std::string> notices;
 };
 
 struct ImportOptions {

@@ -90,8 +90,8 @@ std::string ClusterFeed::StatusText() const {
   return "no cluster: KESTO_CLUSTER=HOST:PORT names one";
 }
 
-std::string ClusterFeed::Today() {
-  const platform::LocalTime now = platform::GetClock().NowUtc();
+std::string ClusterFeed::Today() const {
+  const platform::LocalTime now = session_.Clock().NowUtc();
   char text[16];
   std::snprintf(text, sizeof text, "%02d%02d%02d", now.year % 100, now.month % 100, now.day % 100);
   return text;

@@ -48,7 +48,7 @@ class ClusterFeed {
   std::string StatusText() const;
 
   // Today's UTC date as "yymmdd", the date a spot is judged for.
-  static std::string Today();
+  std::string Today() const;
 
   // The add form's note on `call` for the frequency box's text: country,
   // beam heading and distance (with the heading files), and the mark.

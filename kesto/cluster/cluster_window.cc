@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "kesto/awards/band_table.h"
+#include "logbook/band_table.h"
 #include "kesto/cluster/sub_band.h"
 #include "kesto/entry/recshow.h"
 #include "logdata/log_record.h"
@@ -86,18 +86,18 @@ void ClusterWindow::Load() {
 void ClusterWindow::Closed() { feed_.SetListener(nullptr); }
 
 std::optional<ClusterWindow::Row> ClusterWindow::Judge(const Spot& spot) const {
-  if (band_filter_ != 0 && awards::BandIndex(spot.khz) != band_filter_) return std::nullopt;
+  if (band_filter_ != 0 && logbook::BandIndex(spot.khz) != band_filter_) return std::nullopt;
   if (class_filter_ != awards::ModeClass::kAll && SubBandClass(spot.khz) != class_filter_) {
     return std::nullopt;
   }
-  Row row{spot, feed_.tables().Judge(spot.call, spot.khz, ClusterFeed::Today()).mark};
+  Row row{spot, feed_.tables().Judge(spot.call, spot.khz, feed_.Today()).mark};
   if (needed_only_ && row.mark != Mark::kNew && row.mark != Mark::kBand) return std::nullopt;
   return row;
 }
 
 std::string ClusterWindow::RowText(const Row& row) const {
   const Spot& s = row.spot;
-  const int country = feed_.tables().CountryOf(s.call, ClusterFeed::Today());
+  const int country = feed_.tables().CountryOf(s.call, feed_.Today());
   return Cell(s.time, 4) + " " + FrequencyText(s.khz) + " " + Cell(s.call, 12) + " " +
          Cell(feed_.tables().CountryName(country), 14) + " " + Cell(s.comment, 15) + " " +
          Cell(s.spotter, 9) + " " + std::string(MarkText(row.mark));
@@ -144,7 +144,7 @@ void ClusterWindow::TakeSpot() {
   if (index < 0 || index >= shown_count()) return;
   const Spot spot = rows_[static_cast<std::size_t>(index)].spot;
   note_.clear();
-  platform::Rig& rig = platform::GetRig();
+  platform::Rig& rig = session_.Rig();
   if (rig.Configured()) {
     const auto hz = static_cast<std::int64_t>(spot.khz * 1000 + 0.5);
     if (!rig.Tune(hz, SubBandRigMode(spot.khz))) note_ = "the radio did not take the frequency";
@@ -189,7 +189,7 @@ bool ClusterWindow::KeyPreview(int code, int modifiers) {
   switch (code) {
     case 'b':
     case 'B':
-      band_filter_ = (band_filter_ + 1) % (awards::kBandCount + 1);
+      band_filter_ = (band_filter_ + 1) % (logbook::kBandCount + 1);
       break;
     case 'n':
     case 'N':

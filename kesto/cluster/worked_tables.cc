@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "kesto/awards/band_table.h"
+#include "logbook/band_table.h"
 #include "kesto/awards/log_scan.h"
 #include "kesto/cluster/sub_band.h"
 #include "logdata/mapped_log.h"
@@ -108,7 +108,7 @@ void WorkedTables::AddContact(std::string_view call, std::string_view qth, std::
   int country = dxcc_->CountryByName(qth);
   if (country == 0) country = search_->Find(call, yymmdd).country;
   if (country < 1 || country >= static_cast<int>(worked_.size())) return;
-  const auto bit = static_cast<std::uint16_t>(1u << awards::BandIndex(khz));
+  const auto bit = static_cast<std::uint16_t>(1u << logbook::BandIndex(khz));
   worked_[country][0] |= bit;
   const int slot = ClassSlot(ClassOfMode(mode));
   if (slot != 0) worked_[country][slot] |= bit;
@@ -184,7 +184,7 @@ bool WorkedTables::Refresh(const logdata::LogFile& log, std::string_view file_na
 
 Judgement WorkedTables::Judge(std::string_view call, double khz, std::string_view yymmdd) const {
   Judgement judgement;
-  judgement.band = awards::BandIndex(khz);
+  judgement.band = logbook::BandIndex(khz);
   judgement.mode_class = SubBandClass(khz);
   if (search_) {
     const awards::DxccMatch match = search_->Find(call, yymmdd);

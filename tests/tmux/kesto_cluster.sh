@@ -43,6 +43,8 @@ wait_for 'Add log record'
 wait_for 'W1ABC/KH6'
 wait_for '14020\.00'
 send Escape
+wait_for 'Discard this contact\?'
+send M-y
 wait_for 'DX cluster spots'
 send Escape
 wait_for 'Exit or press <Esc>'

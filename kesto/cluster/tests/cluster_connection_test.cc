@@ -210,10 +210,10 @@ class ClusterRigTest : public ClusterFixture {
     while (Clock::now() < deadline && !rig_->Read()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    platform::SetRig(rig_.get());
+    session().rig = rig_.get();
   }
   void TearDown() override {
-    platform::SetRig(nullptr);
+    session().rig = nullptr;
     if (daemon_ > 0) {
       kill(daemon_, SIGTERM);
       platform::WaitForChild(daemon_);
@@ -252,12 +252,12 @@ TEST_F(ClusterRigTest, EnterTunesTheRadioToTheSpot) {
     EXPECT_EQ(platform::Ui::Get().Top()->Find("QSOFreq")->text(), "14025.30");
     EXPECT_EQ(platform::Ui::Get().Top()->Find("QSOMode")->text(), "CW");  // read back
   });
-  term().Key(key::kEscape).Then([&](HeadlessTerminal&) {
+  term().Key(key::kEscape).Alt('y').Then([&](HeadlessTerminal&) {
     EXPECT_EQ(Ask("f"), "14025300");
     EXPECT_EQ(Ask("m"), "CW");
   });
   // A phone spot below 10 MHz: lower sideband.
-  term().Key(key::kUp).Key(key::kEnter).Key(key::kEscape).Then([&](HeadlessTerminal&) {
+  term().Key(key::kUp).Key(key::kEnter).Key(key::kEscape).Alt('y').Then([&](HeadlessTerminal&) {
     EXPECT_EQ(Ask("f"), "7155500");
     EXPECT_EQ(Ask("m"), "LSB");
   });

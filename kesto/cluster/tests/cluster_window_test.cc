@@ -199,7 +199,8 @@ TEST_F(ClusterWindowTest, EnterLogsTheSpotAndItsMarkFollows) {
     EXPECT_EQ(TextOf("Label14"),
               "Japan  332\xF8 6757 mi 10874 km  worked 1 time, last on 12-15-95");
   });
-  term().Key(key::kEscape).Key(key::kEscape);
+  // Esc on a spot's form asks first, as on any form with a call typed.
+  term().Key(key::kEscape).Alt('y').Key(key::kEscape);
   window.ShowModal();
   EXPECT_EQ(session().log.RecordCount(), 6);  // control record, 4 seeded, 1 logged
   session().call_note = nullptr;

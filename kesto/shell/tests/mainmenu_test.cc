@@ -293,7 +293,7 @@ TEST_F(MainmenuTest, ClusterButtonOpensTheClusterWindowAndTheAddFormNotesTheCall
   term().Alt('a').Type("ja1aaa").Key(key::kTab).Then([](HeadlessTerminal&) {
     EXPECT_EQ(TopText("Label14"), "Japan  worked 1 time, last on 06-14-95");
   });
-  term().Key(key::kEscape).Key(key::kEscape);  // the add form, then the menu
+  term().Key(key::kEscape).Alt('y').Key(key::kEscape);  // the add form, then the menu
   RunMenu();
   EXPECT_FALSE(session().call_note);  // the menu's tables went with it
 }
