@@ -242,9 +242,17 @@ TEST_F(LogFileTest, RewritesCountWritesOverContactsButNotAppends) {
   EXPECT_EQ(log_.rewrites(), start + 1);
   log_.WriteReadBuffer(n);
   EXPECT_EQ(log_.rewrites(), start + 2);
+  // The writer's adds go after the last record; a write over one counts.
+  const LogRecord stored = log_.ReadStored(n);
+  EXPECT_EQ(log_.TryWriteStored(log_.RecordCount() + 1, {&stored, 1}), 0);
+  EXPECT_EQ(log_.rewrites(), start + 2);
+  EXPECT_EQ(log_.TryWriteStored(n, {&stored, 1}), 0);
+  EXPECT_EQ(log_.rewrites(), start + 3);
+  EXPECT_EQ(log_.TryTruncate(log_.LengthBytes() - kRecordLength), 0);  // an add undone
+  EXPECT_EQ(log_.rewrites(), start + 4);
   log_.Close();
   log_.Open();
-  EXPECT_GT(log_.rewrites(), start + 2);
+  EXPECT_GT(log_.rewrites(), start + 4);
 }
 
 }  // namespace
