@@ -74,12 +74,8 @@ std::string Cut(std::string_view text, std::size_t width, bool& cut) {
 
 // A stored text field as its text: the bytes before the NUL, blanks around
 // it removed (what packing makes of it).
-std::string_view StoredText(const logdata::LogRecord& r, logdata::TextField field) {
-  std::string_view raw = logdata::RawText(r, field);
-  raw = raw.substr(0, raw.find('\0'));
-  const std::size_t first = raw.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+std::string_view PackedText(const logdata::LogRecord& r, logdata::TextField field) {
+  return logdata::TrimLeft(logdata::TrimRight(logdata::StoredText(r, field)));
 }
 
 double ValueOf(std::string_view decimal) {
@@ -422,10 +418,10 @@ int BandOfStoredFreq(std::string_view freq) {
 void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
                       std::string& out, ExportCounts& counts) {
   bool inexact = false;
-  TextField(out, "CALL", "APP_KESTO_CALL", StoredText(stored, f::Call), ImportedCall);
+  TextField(out, "CALL", "APP_KESTO_CALL", PackedText(stored, f::Call), ImportedCall);
 
-  const std::string_view date = StoredText(stored, f::Date);
-  const std::string_view time = StoredText(stored, f::Time);
+  const std::string_view date = PackedText(stored, f::Date);
+  const std::string_view time = PackedText(stored, f::Time);
   const std::optional<std::string> adif_date = AdifDateOf(date);
   // The log takes 24:00 for the end of a day; ADIF has it as 00:00 of the
   // next. The stored pair goes along for the import to read back exactly.
@@ -451,7 +447,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     inexact = true;
   }
 
-  const std::string_view freq = StoredText(stored, f::Freq);
+  const std::string_view freq = PackedText(stored, f::Freq);
   const std::string khz = logdata::NormaliseFreq(freq);
   std::optional<std::string> mhz = MhzOfKhz(khz);
   if (mhz) {
@@ -484,9 +480,9 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   if (std::int16_t rst = logdata::GetInt(stored, f::RcvRST); rst != 0)
     Field(out, "RST_RCVD", logdata::ReportText(rst, code));
 
-  TextField(out, "NAME", "APP_KESTO_NAME", StoredText(stored, f::Name), ImportedName);
-  TextField(out, "QTH", "APP_KESTO_QTH", StoredText(stored, f::Qth), ImportedQth);
-  TextField(out, "COMMENT", "APP_KESTO_CMNT", StoredText(stored, f::Cmnt), ImportedComment);
+  TextField(out, "NAME", "APP_KESTO_NAME", PackedText(stored, f::Name), ImportedName);
+  TextField(out, "QTH", "APP_KESTO_QTH", PackedText(stored, f::Qth), ImportedQth);
+  TextField(out, "COMMENT", "APP_KESTO_CMNT", PackedText(stored, f::Cmnt), ImportedComment);
 
   const std::uint8_t bits = logdata::GetByte(stored, f::QSL);
   const QslLetters letters = QslLettersOf(bits);
@@ -495,7 +491,7 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   const char sent[2] = {letters.sent, 0}, rcvd[2] = {letters.rcvd, 0};
   if (QslBitsOf(sent, rcvd) != bits) NumberField(out, "APP_KESTO_QSL", bits, "N");
 
-  if (const std::string_view selcal = StoredText(stored, f::SelCal); !selcal.empty())
+  if (const std::string_view selcal = PackedText(stored, f::SelCal); !selcal.empty())
     ExactField(out, "APP_KESTO_SELCAL", selcal);
   if (std::uint8_t mark = logdata::GetByte(stored, f::DelMark); mark != 0)
     NumberField(out, "APP_KESTO_DELMARK", mark, "N");

@@ -27,6 +27,7 @@
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::adif {
@@ -79,45 +80,6 @@ std::string MissingFile(bool dry_run) {
   return "";
 }
 
-// A work file written front to back and flushed to disk.
-class WorkFile {
- public:
-  explicit WorkFile(std::string_view name) : path_(platform::NameForWrite(name)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) errno_ = errno;
-  }
-  ~WorkFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  void Append(const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (fd_ >= 0 && errno_ == 0 && size > 0) {
-      const ssize_t n = ::write(fd_, p, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        errno_ = n < 0 ? errno : ENOSPC;
-        break;
-      }
-      p += n;
-      size -= static_cast<std::size_t>(n);
-    }
-  }
-  // Flushes and closes; false with `error` set when anything failed.
-  bool Finish(std::string& error) {
-    if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
-    fd_ = -1;
-    if (errno_ == 0) return true;
-    error = "cannot write " + path_ + ": " + std::strerror(errno_);
-    return false;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  int errno_ = 0;
-};
 
 // The family of a log key, in the order the add form adds a contact's keys.
 int Family(const std::string& key) { return key[0] == '!' ? 1 : key[0] == '#' ? 2 : 0; }
@@ -167,7 +129,7 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   return true;
 }
 
-bool CopyFile(std::string_view from, WorkFile& to) {
+bool CopyFile(std::string_view from, platform::WorkFile& to) {
   const std::optional<std::string> path = platform::FindFile(from);
   if (!path) return false;
   const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
@@ -189,7 +151,7 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
     return false;
   };
   {
-    WorkFile dat(logdata::kReplacementPairs[0].work);
+    platform::WorkFile dat(logdata::kReplacementPairs[0].work);
     dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
     std::vector<logdata::LogRecord> block;
     for (std::size_t i = 0; i < taken.size(); i += block.size()) {
@@ -198,13 +160,13 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
         block.push_back(logdata::PackRecord(taken[j]));
       dat.Append(block.data(), block.size() * logdata::kRecordLength);
     }
-    if (!dat.Finish(error)) return fail();
+    if (!dat.Finish(true, &error)) return fail();
   }
   if (!BuildIndexWith(taken, first, error)) return fail();
   {
     // QSL.IDX: a copy, brought up to date through QslDelta's index part.
-    WorkFile requests(logdata::kReplacementPairs[2].work);
-    if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(error)) {
+    platform::WorkFile requests(logdata::kReplacementPairs[2].work);
+    if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(true, &error)) {
       if (error.empty()) error = "cannot copy QSL.IDX";
       return fail();
     }
@@ -213,11 +175,9 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
       logbook::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
                                  logdata::GetByte(taken[i], f::QSL));
     index::IdxClose(logbook::kQslIndexSlot);
-    const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced) {
-      error = "cannot write " + requests.path() + ": " + std::strerror(errno);
+    platform::FileError failure;
+    if (!platform::SyncFile(requests.path(), &failure)) {
+      error = failure.Message();
       return fail();
     }
   }
@@ -227,10 +187,10 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
     for (const logdata::LogRecord& contact : taken)
       logbook::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
                             /*new_contact=*/true);
-    WorkFile stats(logdata::kReplacementPairs[3].work);
+    platform::WorkFile stats(logdata::kReplacementPairs[3].work);
     const auto bytes = logbook::EncodeQslCounters(counters);
     stats.Append(bytes.data(), bytes.size());
-    if (!stats.Finish(error)) return fail();
+    if (!stats.Finish(true, &error)) return fail();
   }
   if (!book.ReplaceFiles(&error)) {
     if (platform::FileExists(logdata::kIntentFileName)) {

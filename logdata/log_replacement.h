@@ -66,7 +66,9 @@ std::string EncodeIntent(const ReplacementSizes& sizes);
 std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why);
 
 // REQUIRES: the four work files exist, complete and fsynced. Writes the intent
-// file, renames the four and removes the intent file. False with *error when a
+// file, renames the four and removes the intent file. Files that are symbolic
+// links stay links (the files they lead to are replaced); when they do not
+// all lead into one directory nothing is done and *error names them. False with *error when a
 // step fails; whatever was renamed then stays due in the intent file.
 bool ReplaceLogFiles(std::string* error);
 
@@ -90,10 +92,6 @@ bool FinishReplacementAtStart();
 // test can kill the process there. nullptr: none.
 using ReplacementStepHook = void (*)(int step);
 void SetReplacementStepHook(ReplacementStepHook hook);
-
-// fsyncs the current directory, so that renames and new entries in it are
-// on the disk. False with errno set.
-bool SyncCurrentDirectory();
 
 }  // namespace kesto::logdata
 

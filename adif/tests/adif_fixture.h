@@ -248,6 +248,24 @@ class AdifTest : public ::testing::Test {
     return logbook::DecodeQslCounters(record);
   }
 
+  // `count` new contacts G1000X, G1001X, ... as an ADIF text.
+  static std::string NumberedAdi(int count) {
+    std::string adi;
+    for (int i = 0; i < count; ++i)
+      adi += "<CALL:6>G" + std::to_string(1000 + i) +
+             "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
+             "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
+    return adi;
+  }
+
+  // The four files of the log in `dir` with their bytes.
+  static std::map<std::string, std::string> LogFileBytes(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+      out[name] = ReadFile(dir / name);
+    return out;
+  }
+
   // Every file of `dir` with its bytes.
   static std::map<std::string, std::string> Files(const std::filesystem::path& dir) {
     std::map<std::string, std::string> out;

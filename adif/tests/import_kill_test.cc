@@ -48,13 +48,6 @@ class ImportKillTest : public AdifTest {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
-  std::map<std::string, std::string> LogFiles() const {
-    std::map<std::string, std::string> out;
-    for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
-      out[name] = ReadFile(log_ / name);
-    return out;
-  }
-
   std::string Settle(const std::map<std::string, std::string>& old_set,
                      const std::map<std::string, std::string>& new_set) {
     In(log_, [] {
@@ -64,7 +57,7 @@ class ImportKillTest : public AdifTest {
       EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok);
       return 0;
     });
-    const auto now = LogFiles();
+    const auto now = LogFileBytes(log_);
     if (now == old_set) return "old";
     if (now == new_set) return "new";
     return "mixed";
@@ -79,18 +72,15 @@ TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
                                 .qth = "Uppsala",
                                 .qsl = static_cast<std::uint8_t>(i % 16)}));
   MakeLog(log_, existing);
-  std::string adi;
-  for (int i = 0; i < 3000; ++i)
-    adi += "<CALL:6>G" + std::to_string(1000 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
-           "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
-  const auto old_set = LogFiles();
+  const std::string adi = NumberedAdi(3000);
+  const auto old_set = LogFileBytes(log_);
 
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(RunInChild(adi, -1));
   const long run_us = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  const auto new_set = LogFiles();
+  const auto new_set = LogFileBytes(log_);
   ASSERT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
 
   auto restore = [&] {
@@ -128,14 +118,14 @@ TEST_F(ImportKillTest, AKillDuringAFewContactsThenTheSameImportAgainEqualsOneImp
     existing.push_back(Contact({.call = "SM" + std::to_string(i % 97) + "X",
                                 .qsl = static_cast<std::uint8_t>(i % 16)}));
   MakeLog(log_, existing);
-  const auto old_set = LogFiles();
+  const auto old_set = LogFileBytes(log_);
   std::string adi;
   const int kContacts = 8;  // 8 x 16 < 300: the one-by-one path
   for (int i = 0; i < kContacts; ++i)
     adi += "<CALL:5>G" + std::to_string(100 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
            "<NAME:3>bob<QTH:5>leeds<QSL_RCVD:1>Y<QSL_SENT:1>R<EOR>\n";
   ASSERT_TRUE(RunInChild(adi, -1));
-  const auto undisturbed = LogFiles();
+  const auto undisturbed = LogFileBytes(log_);
   ASSERT_NE(undisturbed, old_set);
 
   const int steps = 1 + 1 + kContacts + 1 + 1;
@@ -157,7 +147,7 @@ TEST_F(ImportKillTest, AKillDuringAFewContactsThenTheSameImportAgainEqualsOneImp
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(RunInChild(adi, -1));
-    EXPECT_EQ(LogFiles(), undisturbed);
+    EXPECT_EQ(LogFileBytes(log_), undisturbed);
     EXPECT_FALSE(std::filesystem::exists(log_ / "KESTO.ADD"));
   }
 }
