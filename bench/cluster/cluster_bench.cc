@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "kesto/awards/log_scan.h"
 #include "kesto/cluster/cluster_feed.h"
 #include "kesto/cluster/cluster_window.h"
 #include "kesto/session/session.h"
 #include "logdata/mapped_log.h"
+#include "logdata/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/event_sources.h"
 #include "platform/headless_terminal.h"
@@ -70,7 +70,7 @@ std::vector<std::string> LogCalls() {
   std::vector<std::string> calls;
   if (!log.Open("KESTO.DAT", &error)) return calls;
   for (std::int32_t n = 2; n <= log.count(); n += 97) {
-    calls.emplace_back(awards::StoredText(log.At(n), logdata::field::Call));
+    calls.emplace_back(logdata::TrimRight(logdata::StoredText(log.At(n), logdata::field::Call)));
   }
   std::sort(calls.begin(), calls.end());
   calls.erase(std::unique(calls.begin(), calls.end()), calls.end());

@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "logbook/band_table.h"
-#include "kesto/awards/log_scan.h"
 #include "kesto/cluster/sub_band.h"
+#include "logbook/band_table.h"
 #include "logdata/mapped_log.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
@@ -117,9 +116,11 @@ void WorkedTables::AddContact(std::string_view call, std::string_view qth, std::
 void WorkedTables::CountStored(const logdata::LogRecord& r) {
   namespace f = logdata::field;
   if (logdata::IsDeleted(r)) return;
-  const double khz = logdata::NumericValue(logdata::NormaliseFreq(awards::StoredText(r, f::Freq)));
-  AddContact(awards::StoredText(r, f::Call), awards::StoredText(r, f::Qth),
-             awards::StoredText(r, f::Date), khz, logdata::GetInt(r, f::Mode));
+  auto text = [&r](logdata::TextField field) {
+    return logdata::TrimRight(logdata::StoredText(r, field));
+  };
+  const double khz = logdata::NumericValue(logdata::NormaliseFreq(text(f::Freq)));
+  AddContact(text(f::Call), text(f::Qth), text(f::Date), khz, logdata::GetInt(r, f::Mode));
 }
 
 void WorkedTables::ReadRecords(std::string_view file_name, std::int32_t from, std::int32_t to) {
