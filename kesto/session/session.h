@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "index/log_index.h"
 #include "kesto/session/form_state.h"
@@ -80,6 +81,12 @@ struct Session {
   void Notify(std::string text);
   std::string status_notice;
   std::function<void(const std::string&)> status_row;
+  // What a call means for the station (country, heading, worked before) for
+  // a frequency box's text, shown as the add form leaves its call box; set
+  // by the main menu, which owns the tables behind it. Empty: no note.
+  std::function<std::string(std::string_view call, std::string_view freq)> call_note;
+  // A call the next add form starts with (a cluster spot); taken by it.
+  std::string proposed_call;
 
   // The rig, the call book and the clock the forms use, passed to them with
   // the session like the log: a null one is the process's own (the daemon

@@ -1,8 +1,10 @@
 #ifndef KESTO_KESTO_SHELL_MAINMENU_H_
 #define KESTO_KESTO_SHELL_MAINMENU_H_
 
+#include <memory>
 #include <string>
 
+#include "kesto/cluster/cluster_feed.h"
 #include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
@@ -20,6 +22,11 @@ std::string MainmenuCaption(const std::string& user_call);
 class Mainmenu : public platform::Form {
  public:
   explicit Mainmenu(session::Session& session);
+  ~Mainmenu() override;
+
+  // The cluster link and the worked-before tables of this run (made at the
+  // first load).
+  cluster::ClusterFeed* cluster_feed() { return cluster_feed_.get(); }
 
  protected:
   void Create() override;
@@ -31,6 +38,7 @@ class Mainmenu : public platform::Form {
   void AddLoop();
   void ScreenColours();
   void RunBriska();
+  void StartClusterFeed();
 
   session::Session& session_;
   platform::Button* AddButton = nullptr;
@@ -46,6 +54,8 @@ class Mainmenu : public platform::Form {
   platform::Button* QSLButton = nullptr;
   // News of the run (contacts logged from WSJT-X) on the bottom line.
   platform::Label* StatusRow = nullptr;
+  platform::Button* ClusterButton = nullptr;
+  std::unique_ptr<cluster::ClusterFeed> cluster_feed_;
 };
 
 }  // namespace kesto::shell

@@ -362,9 +362,10 @@ TEST_F(GeneratorTest, EqualKeysComeInTheScratchIndexsOrder) {
     index::IdxClose(4);
     platform::DeleteFile("REF.IDX");
     EXPECT_TRUE(sink_.bytes_ == expected) << "not in the scratch index's order";
-    if (count == 7)
+    if (count == 7) {
       EXPECT_NE(expected.find("N8   \r\nW1AW   N6   \r\nW1AW   N4   \r\nW1AW   N2   "),
                 std::string::npos);
+    }
   }
 }
 
