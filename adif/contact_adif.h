@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "adif/adi_reader.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 
 namespace kesto::adif {
@@ -90,6 +91,20 @@ struct ExportCounts {
 void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
                       std::string& out, ExportCounts& counts);
 
+// The same with the contact's companion fields (logdata/log_companion.h):
+// a field named as one of the table's standard fields is written instead of
+// the one made from the record while importing it would still give the
+// stored field (so an edit of the contact since wins), MODE and SUBMODE as a
+// pair; the others are written after the record's own, as they were read.
+// A contact imported with BAND and no FREQ (APP_KESTO_BANDONLY) is written
+// with its BAND alone while its frequency is still the band's lower edge.
+void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                      const logdata::CompanionFields& companion, std::string& out,
+                      ExportCounts& counts);
+
+// The companion marker of a contact imported with BAND and no FREQ.
+inline constexpr std::string_view kBandOnlyField = "APP_KESTO_BANDONLY";
+
 // --- import
 
 struct ImportedContact {
@@ -98,12 +113,28 @@ struct ImportedContact {
   std::vector<std::string_view> dropped;  // names of fields with no place
   std::vector<std::string> problems;      // what was not taken as it stood
   std::string mode_in_comment;            // the ADIF mode kept in Cmnt
+  bool band_only = false;                 // BAND without FREQ: its lower edge stored
+  bool skippable = false;  // the fault is a date the log cannot hold (skipped unless strict)
+  std::vector<std::string> warnings;      // taken, but worth a word
 };
 
 // The contact the add form would store for an ADIF record. `station_call`
 // is the log's own call: STATION_CALLSIGN and OPERATOR equal to it are not
 // counted as dropped.
 ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_call);
+
+// The fields of `record` that the export of `stored` (the imported contact,
+// disk form) would not give back as they were read: every field without a
+// place in the record, user-defined and APP_ ones included, and each
+// standard field whose value the record changes (TIME_ON's seconds, a name's
+// case, a mode without a code). Appended to `entries` as the companion entry
+// of contact `number` (logdata/log_companion.h) when there is any; names
+// upper-cased, values as read; empty values and KESTO's own APP_KESTO_
+// fields (made anew on export) left out; kBandOnlyField added for a
+// band-only contact. Returns the number of fields kept.
+int AppendFieldsWithoutPlace(const AdiRecord& record, const ImportedContact& contact,
+                             const logdata::LogRecord& stored, std::string_view station_call,
+                             std::int32_t number, std::string& entries);
 
 }  // namespace kesto::adif
 

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "adif/adif_text.h"
 #include "adif/log_files.h"
+#include "logdata/log_companion.h"
 #include "logdata/control_record.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
@@ -63,6 +65,17 @@ ExportCounts ExportLog(int fd, std::string& error) {
   if (!FinishInterruptedReplacement(lock, error)) return counts;
   StoredLog log;
   if (!log.Open(error)) return counts;
+  // A damaged companion still gives the entries before the damage; the
+  // export goes on with them and says so.
+  logdata::Companion companion;
+  std::string companion_error;
+  if (!companion.Load(companion_error) && !companion.damaged()) {
+    error = companion_error;
+    return counts;
+  }
+  if (companion.damaged())
+    std::fprintf(stderr, "kesto-adif: %s; the fields after it are not exported\n",
+                 companion_error.c_str());
 
   const logdata::LogRecord control = log.Record(1);
   const std::string station = logdata::UserCallBlank(control)
@@ -87,7 +100,8 @@ ExportCounts ExportLog(int fd, std::string& error) {
       ++counts.deleted;
       continue;
     }
-    AppendAdifRecord(log.Contact(n, scratch), station, out, counts);
+    const logdata::CompanionFields extra = companion.Find(n, log.Record(n));
+    AppendAdifRecord(log.Contact(n, scratch), station, extra, out, counts);
     if (out.size() >= kFlushAt) {
       if (!WriteAll(fd, out)) {
         error = std::string("cannot write the ADIF output: ") + std::strerror(errno);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
@@ -197,12 +200,28 @@ bool CopyFile(std::string_view from, WorkFile& to) {
 // The four files of the log with `taken` added, made beside the old ones as
 // the maintenance run's work files and put in their place together.
 bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord>& taken,
-                      std::string& error) {
+                      std::string_view companion_entries, std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
   auto fail = [&] {
     for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
+    platform::DeleteFile(logdata::kCompanionWorkName);
     return false;
   };
+  // The companion: its valid entries, then the new ones.
+  logdata::Companion companion;
+  if (!companion.Load(error)) return fail();
+  const bool with_companion = companion.exists() || !companion_entries.empty();
+  if (with_companion) {
+    std::string image;
+    if (const std::optional<std::string> path = platform::FindFile(logdata::kCompanionFileName)) {
+      std::ifstream in(*path, std::ios::binary);
+      image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      image.resize(std::min(image.size(), companion.valid_end()));
+    }
+    if (image.size() < logdata::kCompanionHeaderSize) image = logdata::CompanionHeader();
+    image += companion_entries;
+    if (!logdata::WriteCompanionWorkFile(image, error)) return fail();
+  }
   {
     WorkFile dat(logdata::kReplacementPairs[0].work);
     dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
@@ -247,7 +266,7 @@ bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord
     stats.Append(bytes.data(), bytes.size());
     if (!stats.Finish(error)) return fail();
   }
-  if (!logdata::ReplaceLogFiles(&error)) {
+  if (!logdata::ReplaceLogFiles(&error, with_companion)) {
     if (platform::FileExists(logdata::kIntentFileName)) {
       error = "the new log files could not all be put in place (" + error +
               "); KESTO, VANDRELL or kesto-adif finish that when they next start";
@@ -298,12 +317,25 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   // are kept in memory form for the writing below.
   std::vector<logdata::LogRecord> taken;
   if (!options.dry_run) taken.reserve(data.size() / 160);
+  std::string companion_entries;
+  std::size_t added_so_far = 0;
   {
     AdiReader reader(data);
     AdiRecord record;
     while (reader.Next(record)) {
       ImportedContact c = ContactOfAdif(record, station);
       if (!c.fault.empty()) {
+        if (c.skippable && !options.strict) {
+          const AdiField* call = record.Find("CALL");
+          const AdiField* date = record.Find("QSO_DATE");
+          if (date == nullptr) date = record.Find("APP_KESTO_DATE");
+          summary.skipped_dates.push_back(
+              "line " + std::to_string(record.line) + ": " +
+              std::string(call ? call->value.substr(0, 20) : "") + " " +
+              std::string(date ? date->value.substr(0, 20) : ""));
+          ++summary.read;
+          continue;
+        }
         summary.fault = Where(options, record.line, record.offset) + c.fault;
         return summary;
       }
@@ -319,6 +351,14 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
         ImportSummary::Problem& entry = summary.problems[p];
         if (entry.count++ == 0) entry.first_line = record.line;
       }
+      for (const std::string& w : c.warnings) {
+        ImportSummary::Problem& entry = summary.warnings[w];
+        if (entry.count++ == 0) entry.first_line = record.line;
+      }
+      const std::int32_t number = log.RecordCount() + 1 + static_cast<std::int32_t>(added_so_far++);
+      summary.companion_fields += AppendFieldsWithoutPlace(
+          record, c, logdata::PackRecord(c.memory), station, number, companion_entries);
+      if (options.dry_run) companion_entries.clear();
       if (!options.dry_run) taken.push_back(c.memory);
     }
     if (const AdiError* e = reader.error()) {
@@ -337,8 +377,18 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   summary.first_record = log.RecordCount() + 1;
   const std::int32_t existing = log.RecordCount() - 1;
   if (static_cast<std::int64_t>(taken.size()) * 16 < existing) {
+    // The companion is checked before a contact goes in: a damaged one is
+    // refused while the log is still as it was.
+    logdata::Companion companion;
+    if (!companion.Load(summary.fault)) return summary;
     AddOneByOne(log.path(), taken);
-  } else if (!ReplaceWithAdded(log, taken, summary.fault)) {
+    // After the records: an entry never names a contact that is not there.
+    if (!companion_entries.empty() &&
+        !logdata::AppendToCompanion(companion_entries, summary.fault)) {
+      summary.fault = "the contacts were added but their other fields not: " + summary.fault;
+      return summary;
+    }
+  } else if (!ReplaceWithAdded(log, taken, companion_entries, summary.fault)) {
     return summary;
   }
   return summary;
@@ -358,8 +408,13 @@ std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
     out += " (records " + std::to_string(s.first_record) + " to " +
            std::to_string(s.first_record + s.added - 1) + ")";
   out += "\n  duplicates skipped: " + std::to_string(s.duplicates) + "\n";
+  if (!s.skipped_dates.empty()) {
+    out += "  skipped, a date the log cannot hold (1980 to 2079): " +
+           std::to_string(s.skipped_dates.size()) + "\n";
+    for (const std::string& line : s.skipped_dates) out += "    " + line + "\n";
+  }
   if (!s.dropped.empty()) {
-    out += "  fields dropped (no place in the log):\n";
+    out += "  fields with no place in the record, kept in KESTO.ADX:\n";
     for (const auto& [name, count] : s.dropped)
       out += "    " + name + ": " + std::to_string(count) + "\n";
   }
@@ -371,6 +426,12 @@ std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
   if (!s.problems.empty()) {
     out += "  problems:\n";
     for (const auto& [what, p] : s.problems)
+      out += "    " + what + ": " + std::to_string(p.count) + " (first at line " +
+             std::to_string(p.first_line) + ")\n";
+  }
+  if (!s.warnings.empty()) {
+    out += "  warnings:\n";
+    for (const auto& [what, p] : s.warnings)
       out += "    " + what + ": " + std::to_string(p.count) + " (first at line " +
              std::to_string(p.first_line) + ")\n";
   }

@@ -4,7 +4,8 @@
 // kesto-adif import: the records of an ADI file appended to the log of the
 // current directory as the add form appends a contact (the packed record, its
 // call, name and QTH keys in KESTO.IDX, the QSL statistics in KESTO.QSL and
-// QSL.IDX through QslDelta).
+// QSL.IDX through QslDelta), and what the record has no place for in the
+// companion file KESTO.ADX (logdata/log_companion.h).
 //
 // A few contacts (fewer than a sixteenth of the log) go in one after the
 // other by the add form's own calls. Many go in as one step: the log's four
@@ -24,6 +25,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kesto::adif {
 
@@ -39,11 +41,16 @@ struct ImportSummary {
     long first_line = 0;
   };
   std::map<std::string, Problem> problems;
+  std::map<std::string, Problem> warnings;  // taken as they were, but worth a look
+  // Records skipped for a date the log cannot hold: "line N: CALL DATE".
+  std::vector<std::string> skipped_dates;
+  long companion_fields = 0;  // fields kept in KESTO.ADX
   std::string fault;  // set: the file was refused and the log left as it was
 };
 
 struct ImportOptions {
   bool dry_run = false;
+  bool strict = false;  // a record with a date outside 1980-2079 refuses the file
   std::string file_name;  // for messages
 };
 

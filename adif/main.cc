@@ -28,7 +28,7 @@ constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
     "usage: kesto-adif export [-o FILE] [LOG-DIRECTORY]\n"
-    "       kesto-adif import [--dry-run] FILE [LOG-DIRECTORY]\n"
+    "       kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]\n"
     "\n"
     "export  writes every live contact of the log as ADIF 3.1.4 (ADI) to standard\n"
     "        output, or to FILE (written beside it and renamed over it when done).\n"
@@ -38,7 +38,10 @@ constexpr char kUsage[] =
     "        would, with their index keys and QSL statistics. The whole file is\n"
     "        checked first: a fault anywhere stops the import with the log unchanged.\n"
     "        Contacts equal to one in the log (call, date, time, band) are skipped.\n"
+    "        Fields the log's record has no place for are kept in KESTO.ADX.\n"
     "        --dry-run  checks and prints the summary, writes nothing\n"
+    "        --strict   refuses a file with a date the log cannot hold (otherwise\n"
+    "                   such records are skipped and listed)\n"
     "\n"
     "LOG-DIRECTORY is the directory of KESTO.DAT; default the current directory.\n"
     "A summary goes to standard error. Exit status: 0 done, 1 refused or failed,\n"
@@ -150,6 +153,8 @@ int Import(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--dry-run") {
       options.dry_run = true;
+    } else if (a == "--strict") {
+      options.strict = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return Usage(("unknown option " + a).c_str());
     } else if (file.empty()) {

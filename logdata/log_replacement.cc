@@ -19,6 +19,7 @@ namespace kesto::logdata {
 namespace {
 
 constexpr std::string_view kHeading = "KESTO REPLACE 1";
+constexpr std::string_view kHeadingWithCompanion = "KESTO REPLACE 2";
 constexpr std::string_view kEnd = "END";
 
 ReplacementStepHook g_step_hook = nullptr;
@@ -70,9 +71,16 @@ bool WriteWhole(const std::string& path, std::string_view text) {
 }
 
 // The renames still due for `sizes`, in order; the intent file goes last.
-bool Finish(const ReplacementSizes& sizes, std::string* error) {
-  for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
-    const ReplacementPair& pair = kReplacementPairs[i];
+bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion,
+            std::string* error) {
+  std::vector<ReplacementPair> pairs(kReplacementPairs.begin(), kReplacementPairs.end());
+  std::vector<int64_t> sizes(four.begin(), four.end());
+  if (companion) {
+    pairs.push_back(kCompanionPair);
+    sizes.push_back(*companion);
+  }
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const ReplacementPair& pair = pairs[i];
     if (std::optional<int64_t> work = SizeOf(pair.work)) {
       if (*work != sizes[i]) {
         *error = std::string(pair.work) + " is not the size " + std::string(kIntentFileName) +
@@ -99,7 +107,7 @@ bool Finish(const ReplacementSizes& sizes, std::string* error) {
     *error = Reason("cannot remove", kIntentFileName);
     return false;
   }
-  Step(static_cast<int>(kReplacementPairs.size()) + 1);
+  Step(static_cast<int>(pairs.size()) + 1);
   return true;
 }
 
@@ -118,37 +126,44 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 }  // namespace
 
-std::string EncodeIntent(const ReplacementSizes& sizes) {
-  std::string text(kHeading);
+std::string EncodeIntent(const ReplacementSizes& sizes, std::optional<int64_t> companion) {
+  std::string text(companion ? kHeadingWithCompanion : kHeading);
   text += "\r\n";
   for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
     text += std::string(kReplacementPairs[i].work) + " " + std::string(kReplacementPairs[i].target) +
             " " + std::to_string(sizes[i]) + "\r\n";
   }
+  if (companion) {
+    text += std::string(kCompanionPair.work) + " " + std::string(kCompanionPair.target) + " " +
+            std::to_string(*companion) + "\r\n";
+  }
   text += std::string(kEnd) + "\r\n";
   return text;
 }
 
-std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why) {
+std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why,
+                                             std::optional<int64_t>* companion) {
   std::vector<std::string_view> lines = Lines(text);
-  if (lines.empty() || lines[0] != kHeading) {
+  const bool with_companion = !lines.empty() && lines[0] == kHeadingWithCompanion;
+  if (lines.empty() || (lines[0] != kHeading && !with_companion)) {
     *why = "not an intent file of this version";
     return std::nullopt;
   }
-  if (lines.size() != kReplacementPairs.size() + 2 || lines.back() != kEnd) {
+  std::vector<ReplacementPair> pairs(kReplacementPairs.begin(), kReplacementPairs.end());
+  if (with_companion) pairs.push_back(kCompanionPair);
+  if (lines.size() != pairs.size() + 2 || lines.back() != kEnd) {
     *why = "incomplete or with lines after its end";
     return std::nullopt;
   }
   ReplacementSizes sizes{};
-  for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
+  for (size_t i = 0; i < pairs.size(); ++i) {
     std::string_view line = lines[i + 1];
     size_t a = line.find(' ');
     size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-    if (b == std::string_view::npos || !SameName(line.substr(0, a), kReplacementPairs[i].work) ||
-        !SameName(line.substr(a + 1, b - a - 1), kReplacementPairs[i].target)) {
-      *why = "line " + std::to_string(i + 2) + " does not name " +
-             std::string(kReplacementPairs[i].work) + " and " +
-             std::string(kReplacementPairs[i].target);
+    if (b == std::string_view::npos || !SameName(line.substr(0, a), pairs[i].work) ||
+        !SameName(line.substr(a + 1, b - a - 1), pairs[i].target)) {
+      *why = "line " + std::to_string(i + 2) + " does not name " + std::string(pairs[i].work) +
+             " and " + std::string(pairs[i].target);
       return std::nullopt;
     }
     std::string_view digits = line.substr(b + 1);
@@ -164,12 +179,17 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
       }
       size = size * 10 + (c - '0');
     }
-    sizes[i] = size;
+    if (i < sizes.size()) {
+      sizes[i] = size;
+    } else if (companion != nullptr) {
+      *companion = size;
+    }
   }
+  if (!with_companion && companion != nullptr) companion->reset();
   return sizes;
 }
 
-bool ReplaceLogFiles(std::string* error) {
+bool ReplaceLogFiles(std::string* error, bool with_companion) {
   ReplacementSizes sizes{};
   for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
     std::optional<int64_t> size = SizeOf(kReplacementPairs[i].work);
@@ -179,13 +199,21 @@ bool ReplaceLogFiles(std::string* error) {
     }
     sizes[i] = *size;
   }
+  std::optional<int64_t> companion;
+  if (with_companion) {
+    companion = SizeOf(kCompanionPair.work);
+    if (!companion) {
+      *error = std::string(kCompanionPair.work) + " is missing";
+      return false;
+    }
+  }
   // The work files' entries must be on the disk before the intent names them.
   if (!SyncCurrentDirectory()) {
     *error = Reason("cannot sync the directory of", kReplacementPairs[0].work);
     return false;
   }
   const std::string work = platform::NameForWrite(kIntentWorkName);
-  if (!WriteWhole(work, EncodeIntent(sizes))) {
+  if (!WriteWhole(work, EncodeIntent(sizes, companion))) {
     *error = Reason("cannot write", kIntentWorkName);
     platform::DeleteFile(kIntentWorkName);
     return false;
@@ -196,7 +224,7 @@ bool ReplaceLogFiles(std::string* error) {
     return false;
   }
   Step(0);
-  return Finish(sizes, error);
+  return Finish(sizes, companion, error);
 }
 
 FinishResult FinishLogReplacement(std::string* error) {
@@ -209,12 +237,13 @@ FinishResult FinishLogReplacement(std::string* error) {
   in.read(buffer, sizeof buffer);
   text.assign(buffer, static_cast<size_t>(in.gcount()));
   std::string why;
-  std::optional<ReplacementSizes> sizes = DecodeIntent(text, &why);
+  std::optional<int64_t> companion;
+  std::optional<ReplacementSizes> sizes = DecodeIntent(text, &why, &companion);
   if (!sizes) {
     *error = std::string(kIntentFileName) + " is damaged: " + why;
     return FinishResult::kDamaged;
   }
-  if (!Finish(*sizes, error)) return FinishResult::kDamaged;
+  if (!Finish(*sizes, companion, error)) return FinishResult::kDamaged;
   return FinishResult::kFinished;
 }
 

@@ -200,10 +200,11 @@ class AdifTest : public ::testing::Test {
   }
 
   static ImportSummary Import(const std::filesystem::path& dir, std::string_view adi,
-                              bool dry_run = false) {
+                              bool dry_run = false, bool strict = false) {
     return In(dir, [&] {
       ImportOptions options;
       options.dry_run = dry_run;
+      options.strict = strict;
       options.file_name = "in.adi";
       return ImportLog(adi, options);
     });

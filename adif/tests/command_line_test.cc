@@ -35,7 +35,7 @@ TEST_F(AdifTest, CommandsStatusAndMessages) {
   Result r = RunProgram(temp_.path(), "--help");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("kesto-adif export [-o FILE] [LOG-DIRECTORY]"), std::string::npos);
-  EXPECT_NE(r.out.find("kesto-adif import [--dry-run] FILE [LOG-DIRECTORY]"), std::string::npos);
+  EXPECT_NE(r.out.find("kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]"), std::string::npos);
   for (const char* bad : {"", "frobnicate", "export -x", "export -o", "import", "export a b"}) {
     r = RunProgram(temp_.path(), bad);
     EXPECT_EQ(r.status, 2) << bad;

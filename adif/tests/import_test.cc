@@ -54,7 +54,7 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
   EXPECT_EQ(s.added, 4);
   EXPECT_EQ(s.first_record, 3);
   EXPECT_EQ(s.dropped,
-            (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"BAND", 1}, {"DXCC", 1}}));
+            (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"DXCC", 1}}));
   EXPECT_EQ(s.modes_in_comment, (std::map<std::string, long>{{"JT9", 1}, {"PSK63", 1}}));
   ASSERT_EQ(s.problems.size(), 1u);
   EXPECT_EQ(s.problems.begin()->second.first_line, 1);  // the L with a stroke
@@ -85,7 +85,8 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
       {"SP5XYZ", "7047.5", 41, "Lukasz", "Warsaw", "", "0712", "110223", 5},
       {"W1AW", "3573.50", 30, "", "", "Happy new yr!", "2359", "123199", 0},
       {"JA1XX", "", -15, "", "", "nice [JT9]", "", "010124", 0},
-      {"JA2XX", "", -15, "", "", "[PSK63]", "", "010224", 0},
+      // BAND without FREQ: the band's lower edge keeps it on 20 m.
+      {"JA2XX", "14000.00", -15, "", "", "[PSK63]", "", "010224", 0},
   };
   for (int i = 0; i < 4; ++i) {
     const Expect& e = expected[i];
@@ -111,10 +112,10 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
   awards::QslCounters want{};
   want[awards::kQslRequested] = 1;                        // SP5XYZ wants a card
   want[awards::kQslDxCards + awards::BandSlot(3)] = 1;    // and sent one, 40 m
-  want[awards::kQslDxContacts + awards::BandSlot(5)] = 1;  // DL1AB, 20 m
+  want[awards::kQslDxContacts + awards::BandSlot(5)] = 2;  // DL1AB, JA2XX: 20 m
   want[awards::kQslDxContacts + awards::BandSlot(3)] = 1;  // SP5XYZ, 40 m
   want[awards::kQslUsContacts + awards::BandSlot(2)] = 1;  // W1AW, 80 m
-  want[awards::kQslDxContacts + awards::BandSlot(0)] = 2;  // JA1XX, JA2XX: no frequency
+  want[awards::kQslDxContacts + awards::BandSlot(0)] = 1;  // JA1XX: no frequency
   EXPECT_EQ(Counters(log_), want);
 }
 
@@ -174,7 +175,7 @@ TEST_F(AdifTest, BadFilesLeaveTheLogUnchanged) {
   const auto before = Files(log_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ImportSummary s = Import(log_, c.text);
+    const ImportSummary s = Import(log_, c.text, false, /*strict=*/true);
     EXPECT_NE(s.fault.find(c.message), std::string::npos) << s.fault;
     EXPECT_EQ(Files(log_), before);
     EXPECT_NE(SummaryText(s, {.file_name = "in.adi"}).find("the log is unchanged"),

@@ -21,6 +21,7 @@
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
 #include "kesto/maint/work_file.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "logdata/mapped_log.h"
@@ -103,12 +104,15 @@ class Run {
     }
     RemoveWorkFiles();
     if (!log_.Open(logdata::kLogFileName, &error)) return Fail(error, kTitle);
+    // The companion's entries follow their contacts to their new numbers; a
+    // damaged one would lose what follows the damage, so the run refuses.
+    if (!companion_.Load(error)) return Fail(error + ". Nothing was changed.", kTitle);
     if (std::optional<std::string> why = NoRoom()) return Fail(*why, kTitle);
     prefixes_ = PrefixText::Load();
 
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
     log_.Close();
-    if (ok && !logdata::ReplaceLogFiles(&error)) {
+    if (ok && !logdata::ReplaceLogFiles(&error, companion_.exists())) {
       if (platform::FileExists(logdata::kIntentFileName)) {
         // Renames were begun: what is left is due in the intent file and
         // finished at the next start. Nothing may be removed now.
@@ -145,7 +149,8 @@ class Run {
   // The work files need about the room of the log and its indexes again.
   std::optional<std::string> NoRoom() {
     std::int64_t need = static_cast<std::int64_t>(log_.count()) * logdata::kRecordLength;
-    for (std::string_view name : {"KESTO.IDX", "QSL.IDX"}) need += SizeOf(name).value_or(0);
+    for (std::string_view name : {"KESTO.IDX", "QSL.IDX", "KESTO.ADX"})
+      need += SizeOf(name).value_or(0);
     need += 2 * static_cast<std::int64_t>(log_.count()) * (kSortLineLength + 2);  // klaven's copy
     need += 64 * 1024;
     std::optional<std::int64_t> free =
@@ -224,6 +229,12 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
     WorkFile ddd("KESTO.DDD");
+    std::optional<WorkFile> adx;
+    std::string entries;
+    if (companion_.exists()) {
+      adx.emplace(logdata::kCompanionWorkName);
+      entries = logdata::CompanionHeader();
+    }
     // The index is grown from the new records while they are written.
     keys_ = std::make_unique<KeyIndexBuilder>();
     for (size_t i = 0; i < order_.size(); ++i) {
@@ -231,12 +242,27 @@ class Run {
       if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
       LogRecord record = log_.Record(old);
       if (old != 1) {
+        const LogRecord stored = record;
         record = Resequenced(record);
         keys_->Add(record, static_cast<std::int32_t>(i + 1));
+        std::string_view fields;
+        std::uint16_t count = 0;
+        if (adx && companion_.FindRaw(old, stored, fields, count)) {
+          logdata::AppendCompanionEntryRaw(entries, static_cast<std::int32_t>(i + 1),
+                                           logdata::StampOf(record), fields, count);
+          if (entries.size() >= (1 << 20)) {
+            adx->Append(entries);
+            entries.clear();
+          }
+        }
       }
       ddd.Append(record.data(), record.size());
     }
     new_count_ = static_cast<std::int32_t>(order_.size());
+    if (adx) {
+      adx->Append(entries);
+      if (!adx->Finish(true, error)) return false;
+    }
     return ddd.Finish(true, error);
   }
 
@@ -303,6 +329,7 @@ class Run {
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
+  logdata::Companion companion_;
   std::int32_t new_count_ = 0;
 };
 
@@ -311,7 +338,7 @@ class Run {
 void RemoveWorkFiles() {
   for (std::string_view name : {kScratch, std::string_view("KESTO.DDD"),
                                 std::string_view("SCRATCH.IDX"), std::string_view("QSL.DDD"),
-                                std::string_view("KESTOQSL.DDD")}) {
+                                std::string_view("KESTOQSL.DDD"), logdata::kCompanionWorkName}) {
     platform::DeleteFile(name);
   }
 }
