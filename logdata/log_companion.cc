@@ -68,6 +68,18 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// A torn append leaves only a prefix of its entries, so nothing whole can
+// follow the torn one; a whole entry further on means the bytes at `from`
+// are damage, not a kill's leftovers.
+bool WholeEntryFollows(const std::uint8_t* base, std::size_t size, std::size_t from) {
+  for (std::size_t p = from + 1; p + 4 + kMinEntry <= size; ++p) {
+    const std::uint32_t s = Get32(base + p);
+    if (s < kMinEntry || s > kMaxCompanionEntry || s > size - p - 4) continue;
+    if (Crc32(base + p + 4, s - 4) == Get32(base + p + s)) return true;
+  }
+  return false;
+}
+
 std::string Failed(std::string_view what, const std::string& path) {
   return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
@@ -173,18 +185,16 @@ bool CompanionScanner::Next(Entry& entry) {
     return false;
   }
   const std::uint32_t size = Get32(base + pos_);
-  if (size < kMinEntry || size > kMaxCompanionEntry) {
-    if (size == 0 && left <= kMaxCompanionEntry) {
-      // A kill can leave the size written and zeros after it.
-      torn_ = true;
-      return false;
-    }
-    return fail("an entry size of " + std::to_string(size));
-  }
-  if (size > left - 4) {
+  const bool sane = size >= kMinEntry && size <= kMaxCompanionEntry;
+  if ((size == 0 || (sane && size > left - 4))) {
+    // Zeros where the size goes, or a size past the end: what a kill in the
+    // middle of an append leaves, unless something whole follows.
+    if (WholeEntryFollows(base, image_.size(), pos_))
+      return fail("an entry size of " + std::to_string(size) + " with entries after it");
     torn_ = true;
     return false;
   }
+  if (!sane) return fail("an entry size of " + std::to_string(size));
   const std::uint8_t* p = base + pos_ + 4;
   const bool last = size == left - 4;
   if (Crc32(p, size - 4) != Get32(p + size - 4)) {
@@ -350,7 +360,14 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
     bool damaged = false;
     while (end + 4 <= size && ::pread(fd, word, 4, static_cast<off_t>(end)) == 4) {
       const std::uint32_t s = Get32(word);
-      if (s == 0 || (s >= kMinEntry && s <= kMaxCompanionEntry && s > size - end - 4)) break;
+      if (s == 0 || (s >= kMinEntry && s <= kMaxCompanionEntry && s > size - end - 4)) {
+        std::string rest(size - end, '\0');
+        damaged = ::pread(fd, rest.data(), rest.size(), static_cast<off_t>(end)) !=
+                      static_cast<ssize_t>(rest.size()) ||
+                  WholeEntryFollows(reinterpret_cast<const std::uint8_t*>(rest.data()),
+                                    rest.size(), 0);
+        break;
+      }
       if (s < kMinEntry || s > kMaxCompanionEntry) {
         damaged = true;
         break;

@@ -41,9 +41,9 @@
 //
 // Appending is the commit: an entry is complete when its checksum is. A kill
 // in the middle of an append leaves a torn last entry (running past the end
-// of the file, or with a wrong checksum and nothing after it); readers stop
-// before it and the next writer cuts it off before appending. A wrong entry
-// with more after it is damage: readers use the entries before it, writers
+// of the file, or with a wrong checksum and nothing after it; no whole entry
+// can follow it); readers stop before it and the next writer cuts it off
+// before appending. A wrong entry with more after it is damage: readers use the entries before it, writers
 // refuse, `idxtool check KESTO.ADX` names the byte.
 //
 // Whole-file writers (maintenance, which renumbers, and the import's one-step

@@ -13,6 +13,7 @@
 #include "index/check.h"
 #include "kesto/maint/maint_run.h"
 #include "kesto/maint/tests/maint_fixture.h"
+#include "logdata/companion_check.h"
 #include "logdata/log_replacement.h"
 
 namespace kesto::maint {
@@ -53,6 +54,8 @@ class MaintKillTest : public testing::MaintFixture {
     auto now = LogFileBytes();
     EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok);
     EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok);
+    const logdata::CompanionCheck adx = logdata::CheckCompanionFile("KESTO.ADX", "KESTO.DAT");
+    EXPECT_TRUE(adx.ok && adx.stale == 0) << adx.fault << " " << adx.stale;
     if (now == old_set) return "old";
     if (now == new_set) return "new";
     return "mixed";
@@ -69,7 +72,10 @@ TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
                         .qth = "Uppsala",
                         .qsl = static_cast<std::uint8_t>(i % 16)});
   }
+  // Deleted contacts among them, and every contact with companion fields.
+  for (int i = 0; i < 3000; i += 7) contacts[static_cast<std::size_t>(i)].del_mark = 255;
   WriteLog(contacts);
+  WriteCompanionOfCalls();
   const auto old_set = LogFileBytes();
   const std::string old_dat = old_set.at("KESTO.DAT");
 
@@ -81,6 +87,7 @@ TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
                     .count();
   const auto new_set = LogFileBytes();
   ASSERT_NE(new_set.at("KESTO.DAT"), old_dat);
+  ASSERT_NE(new_set.at("KESTO.ADX"), old_set.at("KESTO.ADX"));
 
   auto restore = [&] {
     for (const auto& [name, bytes] : old_set) testing::WriteFile(name, bytes);
@@ -88,7 +95,7 @@ TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
   };
   std::map<std::string, int> seen;
   // Every step of the replacement itself.
-  for (int step = 0; step <= 5; ++step) {
+  for (int step = 0; step <= 6; ++step) {
     restore();
     RunInChild(-1, step);
     seen[Settle(old_set, new_set)]++;
