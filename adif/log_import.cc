@@ -16,6 +16,7 @@
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
+#include "adif/work_file.h"
 #include "index/bulk_index.h"
 #include "index/idx.h"
 #include "index/log_index.h"
@@ -97,46 +98,6 @@ void AddOneByOne(const std::string& log_path, const std::vector<logdata::LogReco
   file.Close();
 }
 
-// A work file written front to back and flushed to disk.
-class WorkFile {
- public:
-  explicit WorkFile(std::string_view name) : path_(platform::NameForWrite(name)) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) errno_ = errno;
-  }
-  ~WorkFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  void Append(const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (fd_ >= 0 && errno_ == 0 && size > 0) {
-      const ssize_t n = ::write(fd_, p, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        errno_ = n < 0 ? errno : ENOSPC;
-        break;
-      }
-      p += n;
-      size -= static_cast<std::size_t>(n);
-    }
-  }
-  // Flushes and closes; false with `error` set when anything failed.
-  bool Finish(std::string& error) {
-    if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
-    fd_ = -1;
-    if (errno_ == 0) return true;
-    error = "cannot write " + path_ + ": " + std::strerror(errno_);
-    return false;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  int errno_ = 0;
-};
-
 // The family of a log key, in the order the add form adds a contact's keys.
 int Family(const std::string& key) { return key[0] == '!' ? 1 : key[0] == '#' ? 2 : 0; }
 
@@ -183,18 +144,6 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
     return false;
   }
   return true;
-}
-
-bool CopyFile(std::string_view from, WorkFile& to) {
-  const std::optional<std::string> path = platform::FindFile(from);
-  if (!path) return false;
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[1 << 16];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) to.Append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  return n == 0;
 }
 
 // The four files of the log with `taken` added, made beside the old ones as

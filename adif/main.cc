@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "adif/log_confirm.h"
 #include "adif/log_export.h"
 #include "adif/log_import.h"
 #include "platform/fatal.h"
@@ -29,6 +30,7 @@ constexpr int kExitUsage = 2;
 constexpr char kUsage[] =
     "usage: kesto-adif export [-o FILE] [LOG-DIRECTORY]\n"
     "       kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]\n"
+    "       kesto-adif confirm [--dry-run] FILE [LOG-DIRECTORY]\n"
     "\n"
     "export  writes every live contact of the log as ADIF 3.1.4 (ADI) to standard\n"
     "        output, or to FILE (written beside it and renamed over it when done).\n"
@@ -42,6 +44,11 @@ constexpr char kUsage[] =
     "        --dry-run  checks and prints the summary, writes nothing\n"
     "        --strict   refuses a file with a date the log cannot hold (otherwise\n"
     "                   such records are skipped and listed)\n"
+    "confirm puts the confirmations of a LoTW report (lotwreport.adi), an eQSL\n"
+    "        inbox or a Club Log download on the log: a contact of the same call,\n"
+    "        band and mode class within 30 minutes gets \"Rcvd QSL\" and the\n"
+    "        service's status and dates. Not found and ambiguous ones are listed.\n"
+    "        --dry-run  prints the summary, writes nothing\n"
     "\n"
     "LOG-DIRECTORY is the directory of KESTO.DAT; default the current directory.\n"
     "A summary goes to standard error. Exit status: 0 done, 1 refused or failed,\n"
@@ -175,6 +182,32 @@ int Import(const std::vector<std::string>& args) {
   return summary.fault.empty() ? kExitOk : kExitFailed;
 }
 
+int Confirm(const std::vector<std::string>& args) {
+  adif::ConfirmOptions options;
+  std::string file, dir;
+  for (const std::string& a : args) {
+    if (a == "--dry-run") {
+      options.dry_run = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return Usage(("unknown option " + a).c_str());
+    } else if (file.empty()) {
+      file = a;
+    } else if (dir.empty()) {
+      dir = a;
+    } else {
+      return Usage("confirm takes one file and one log directory");
+    }
+  }
+  if (file.empty()) return Usage("confirm needs the confirmation file to read");
+  options.file_name = file;
+  InputFile input;
+  if (!input.Open(Absolute(file))) return kExitFailed;
+  if (!EnterLogDirectory(dir)) return kExitFailed;
+  const adif::ConfirmSummary summary = adif::ConfirmLog(input.text(), options);
+  std::fputs(adif::ConfirmSummaryText(summary, options).c_str(), stderr);
+  return summary.fault.empty() ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,5 +222,6 @@ int main(int argc, char** argv) {
   }
   if (command == "export") return Export(args);
   if (command == "import") return Import(args);
+  if (command == "confirm") return Confirm(args);
   return Usage(("unknown command " + command).c_str());
 }

@@ -51,6 +51,9 @@ class ImportKillTest : public AdifTest {
     std::map<std::string, std::string> out;
     for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
       out[name] = ReadFile(log_ / name);
+    // The companion is one of the set (absent before the first import).
+    out["KESTO.ADX"] = std::filesystem::exists(log_ / "KESTO.ADX") ? ReadFile(log_ / "KESTO.ADX")
+                                                                  : "(none)";
     return out;
   }
 
@@ -91,15 +94,19 @@ TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
                           .count();
   const auto new_set = LogFiles();
   ASSERT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
+  ASSERT_NE(new_set.at("KESTO.ADX"), "(none)");
 
   auto restore = [&] {
-    for (const auto& [name, bytes] : old_set) WriteFile(log_ / name, bytes);
+    for (const auto& [name, bytes] : old_set)
+      if (bytes != "(none)") WriteFile(log_ / name, bytes);
     for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
+    std::filesystem::remove(log_ / logdata::kCompanionPair.work);
+    if (old_set.at("KESTO.ADX") == "(none)") std::filesystem::remove(log_ / "KESTO.ADX");
     std::filesystem::remove(log_ / logdata::kIntentFileName);
     std::filesystem::remove(log_ / logdata::kIntentWorkName);
   };
   std::map<std::string, int> seen;
-  for (int step = 0; step <= 5; ++step) {
+  for (int step = 0; step <= 6; ++step) {
     restore();
     RunInChild(adi, -1, step);
     seen[Settle(old_set, new_set)]++;

@@ -1,0 +1,403 @@
+#include "adif/log_confirm.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+#include "adif/adi_reader.h"
+#include "adif/adif_bands.h"
+#include "adif/adif_modes.h"
+#include "adif/contact_adif.h"
+#include "adif/log_files.h"
+#include "adif/work_file.h"
+#include "index/idx.h"
+#include "kesto/awards/qsl_delta.h"
+#include "kesto/awards/qsl_stats_file.h"
+#include "logdata/log_companion.h"
+#include "logdata/log_replacement.h"
+#include "logdata/text_helpers.h"
+#include "platform/file_names.h"
+#include "platform/log_lock.h"
+
+namespace kesto::adif {
+namespace {
+
+namespace f = logdata::field;
+
+constexpr long kWindowMinutes = 30;
+
+enum class Service { kOther, kLotw, kEqsl };
+enum class ModeGroup { kAny, kCw, kPhone, kData };
+
+ModeGroup GroupOf(std::string_view adif_mode) {
+  const std::string m = logdata::UpperCase(logdata::TrimBoth(adif_mode));
+  if (m.empty()) return ModeGroup::kAny;
+  if (m == "CW") return ModeGroup::kCw;
+  if (m == "SSB" || m == "AM" || m == "FM" || m == "DIGITALVOICE" || m == "USB" || m == "LSB")
+    return ModeGroup::kPhone;
+  return ModeGroup::kData;
+}
+
+bool Yes(const AdiField* field) {
+  return field != nullptr && NameIs(logdata::TrimBoth(field->value), "Y");
+}
+
+// Days since 1970-01-01 of a civil date.
+long DaysFromCivil(long y, long m, long d) {
+  y -= m <= 2;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+bool Digits(std::string_view s, std::size_t n) {
+  return s.size() >= n && std::all_of(s.begin(), s.begin() + static_cast<long>(n),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+}
+long Num(std::string_view s) { return std::strtol(std::string(s).c_str(), nullptr, 10); }
+
+// Minutes since 1970 of an ADIF date and time; nothing when there is no date.
+// `has_time` is false when the time is missing.
+std::optional<long> MinutesOfAdif(std::string_view date, std::string_view time, bool& has_time) {
+  if (!Digits(date, 8)) return std::nullopt;
+  long minutes =
+      DaysFromCivil(Num(date.substr(0, 4)), Num(date.substr(4, 2)), Num(date.substr(6, 2))) * 1440;
+  has_time = Digits(time, 4);
+  if (has_time) minutes += Num(time.substr(0, 2)) * 60 + Num(time.substr(2, 2));
+  return minutes;
+}
+
+// The same of a stored date "mmddyy" and time "hhmm".
+std::optional<long> MinutesOfStored(std::string_view date, std::string_view time,
+                                    bool& has_time) {
+  if (!Digits(date, 6)) return std::nullopt;
+  long year = Num(date.substr(4, 2));
+  year += year < 80 ? 2000 : 1900;
+  long minutes = DaysFromCivil(year, Num(date.substr(0, 2)), Num(date.substr(2, 2))) * 1440;
+  has_time = Digits(time, 4);
+  if (has_time) minutes += Num(time.substr(0, 2)) * 60 + Num(time.substr(2, 2));
+  return minutes;
+}
+
+std::string Key(std::string_view call, int band) {
+  std::string key = logdata::UpperCase(logdata::TrimBoth(call));
+  key += '/';
+  key += std::to_string(band);
+  return key;
+}
+
+struct LogContact {
+  std::int32_t number;
+  long minutes;
+  bool has_time;
+  ModeGroup group;
+};
+
+// A contact's companion fields, owned, to be changed and written again.
+struct OwnedFields {
+  std::vector<std::pair<std::string, std::string>> fields;
+  bool changed = false;
+  void Set(std::string_view name, std::string_view value) {
+    for (auto& [n, v] : fields) {
+      if (n == name) {
+        if (v != value) {
+          v = std::string(value);
+          changed = true;
+        }
+        return;
+      }
+    }
+    fields.emplace_back(std::string(name), std::string(value));
+    changed = true;
+  }
+};
+
+std::string Describe(const AdiRecord& record) {
+  std::string out;
+  for (const char* name : {"CALL", "QSO_DATE", "TIME_ON", "BAND", "MODE"}) {
+    const AdiField* field = record.Find(name);
+    if (!out.empty()) out += ' ';
+    out += field ? logdata::TrimBoth(field->value.substr(0, 20)) : "-";
+  }
+  return out;
+}
+
+bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_t>& new_bits,
+                  const logdata::Companion& companion,
+                  const std::map<std::int32_t, OwnedFields>& companion_changes,
+                  std::string& error) {
+  auto fail = [&] {
+    for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
+    platform::DeleteFile(logdata::kCompanionWorkName);
+    return false;
+  };
+  logdata::LogRecord scratch;
+  {
+    // KESTO.DAT with the QSL byte of each confirmed contact set.
+    WorkFile dat(logdata::kReplacementPairs[0].work);
+    std::size_t done = 0;
+    for (const auto& [n, bits] : new_bits) {
+      const std::size_t at = static_cast<std::size_t>(n - 1) * logdata::kRecordLength;
+      dat.Append(log.Bytes() + done, at - done);
+      logdata::LogRecord r = log.Record(n);
+      logdata::SetByte(r, f::QSL, bits);
+      dat.Append(r.data(), r.size());
+      done = at + logdata::kRecordLength;
+    }
+    const std::size_t total = static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength;
+    dat.Append(log.Bytes() + done, total - done);
+    if (!dat.Finish(error)) return fail();
+  }
+  {
+    // The keys do not change: KESTO.IDX goes along as it is, so the five
+    // files stay one set.
+    WorkFile keys(logdata::kReplacementPairs[1].work);
+    if (!CopyFile("KESTO.IDX", keys) || !keys.Finish(error)) {
+      if (error.empty()) error = "cannot copy KESTO.IDX";
+      return fail();
+    }
+  }
+  {
+    WorkFile requests(logdata::kReplacementPairs[2].work);
+    if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
+      if (error.empty()) error = "cannot copy QSL.IDX";
+      return fail();
+    }
+    index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
+    for (const auto& [n, bits] : new_bits) {
+      const logdata::LogRecord& contact = log.Contact(n, scratch);
+      awards::ApplyQslIndexDelta(contact, n, logdata::GetByte(contact, f::QSL), bits);
+    }
+    index::IdxClose(awards::kQslIndexSlot);
+    const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) {
+      error = "cannot write " + requests.path() + ": " + std::strerror(errno);
+      return fail();
+    }
+  }
+  {
+    awards::QslCounters counters = awards::ReadQslCounters();
+    for (const auto& [n, bits] : new_bits) {
+      const logdata::LogRecord& contact = log.Contact(n, scratch);
+      awards::ApplyQslDelta(counters, contact, logdata::GetByte(contact, f::QSL), bits, false);
+    }
+    WorkFile stats(logdata::kReplacementPairs[3].work);
+    const auto bytes = awards::EncodeQslCounters(counters);
+    stats.Append(bytes.data(), bytes.size());
+    if (!stats.Finish(error)) return fail();
+  }
+  {
+    std::string image;
+    if (const std::optional<std::string> path = platform::FindFile(logdata::kCompanionFileName)) {
+      std::ifstream in(*path, std::ios::binary);
+      image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      image.resize(std::min(image.size(), companion.valid_end()));
+    }
+    if (image.size() < logdata::kCompanionHeaderSize) image = logdata::CompanionHeader();
+    for (const auto& [n, owned] : companion_changes) {
+      if (!owned.changed) continue;
+      logdata::CompanionFields fields;
+      for (const auto& [name, value] : owned.fields) fields.push_back({name, value});
+      logdata::AppendCompanionEntry(image, n, logdata::StampOf(log.Record(n)), fields);
+    }
+    if (!logdata::WriteCompanionWorkFile(image, error)) return fail();
+  }
+  if (!logdata::ReplaceLogFiles(&error, true)) {
+    if (platform::FileExists(logdata::kIntentFileName)) {
+      error = "the new log files could not all be put in place (" + error +
+              "); KESTO, VANDRELL or kesto-adif finish that when they next start";
+      return false;
+    }
+    error = "the new log files could not be put in place: " + error;
+    return fail();
+  }
+  return true;
+}
+
+}  // namespace
+
+ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) {
+  ConfirmSummary summary;
+  platform::LogLock lock;
+  if (!options.dry_run) {
+    if (lock.Take() == platform::LogLock::Status::kInUse) {
+      summary.fault = lock.InUseMessage();
+      return summary;
+    }
+  }
+  if (!FinishInterruptedReplacement(lock, summary.fault)) return summary;
+  StoredLog log;
+  if (!log.Open(summary.fault)) return summary;
+  if (!platform::FindFile("KESTO.IDX") || !platform::FindFile(awards::kQslIndexFileName)) {
+    summary.fault = "the log's indexes (KESTO.IDX, QSL.IDX) are missing; run vandrell here";
+    return summary;
+  }
+  logdata::Companion companion;
+  if (!companion.Load(summary.fault)) return summary;
+
+  // The live contacts by call and band.
+  std::unordered_map<std::string, std::vector<LogContact>> by_key;
+  by_key.reserve(static_cast<std::size_t>(log.RecordCount()));
+  logdata::LogRecord scratch;
+  for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
+    if (log.Deleted(n)) continue;
+    const logdata::LogRecord& r = log.Contact(n, scratch);
+    bool has_time = false;
+    const std::optional<long> minutes = MinutesOfStored(
+        logdata::TrimBoth(logdata::GetText(r, f::Date)),
+        logdata::TrimBoth(logdata::GetText(r, f::Time)), has_time);
+    if (!minutes) continue;
+    ModeGroup group = GroupOf(AdifModeOf(logdata::GetInt(r, f::Mode)).mode);
+    if (group == ModeGroup::kAny) {
+      for (const logdata::CompanionField& field : companion.Find(n, log.Record(n)))
+        if (field.name == "MODE") group = GroupOf(field.value);
+    }
+    by_key[Key(logdata::GetText(r, f::Call), BandOfStoredFreq(logdata::GetText(r, f::Freq)))]
+        .push_back({n, *minutes, has_time, group});
+  }
+
+  AdiReader reader(data);
+  Service file_service = Service::kOther;
+  std::map<std::int32_t, std::uint8_t> new_bits;
+  std::map<std::int32_t, OwnedFields> companion_changes;
+  AdiRecord record;
+  bool header_seen = false;
+  while (reader.Next(record)) {
+    if (!header_seen) {
+      header_seen = true;
+      for (const AdiField& h : reader.header()) {
+        if (!NameIs(h.name, "PROGRAMID")) continue;
+        const std::string id = logdata::UpperCase(h.value);
+        if (id.find("LOTW") != std::string::npos) file_service = Service::kLotw;
+        if (id.find("EQSL") != std::string::npos) file_service = Service::kEqsl;
+      }
+    }
+    ++summary.read;
+    Service service = file_service;
+    for (const AdiField& field : record.fields)
+      if (logdata::UpperCase(field.name.substr(0, 9)) == "APP_LOTW_") service = Service::kLotw;
+    const AdiField* qsl_rcvd = record.Find("QSL_RCVD");
+    const bool lotw = Yes(record.Find("LOTW_QSL_RCVD")) ||
+                      (service == Service::kLotw && Yes(qsl_rcvd));
+    const bool eqsl = Yes(record.Find("EQSL_QSL_RCVD")) ||
+                      (service == Service::kEqsl && Yes(qsl_rcvd));
+    if (!lotw && !eqsl && !Yes(qsl_rcvd)) continue;
+    ++summary.confirmations;
+
+    const AdiField* call = record.Find("CALL");
+    const AdiField* date = record.Find("QSO_DATE");
+    const AdiField* time = record.Find("TIME_ON");
+    const AdiField* band = record.Find("BAND");
+    const AdiField* freq = record.Find("FREQ");
+    const AdiField* mode = record.Find("MODE");
+    int band_number = band ? BandNamed(logdata::TrimBoth(band->value)) : 0;
+    if (band_number == 0 && freq != nullptr) {
+      if (std::optional<std::string> khz = KhzOfMhz(freq->value))
+        band_number = BandOfStoredFreq(*khz);
+    }
+    bool has_time = false;
+    const std::optional<long> minutes =
+        call && date ? MinutesOfAdif(logdata::TrimBoth(date->value),
+                                     time ? logdata::TrimBoth(time->value) : "", has_time)
+                     : std::nullopt;
+    const ModeGroup group = GroupOf(mode ? mode->value : "");
+    std::vector<std::int32_t> matches;
+    if (minutes) {
+      const auto found = by_key.find(Key(call->value, band_number));
+      if (found != by_key.end()) {
+        for (const LogContact& c : found->second) {
+          const bool same_group =
+              group == ModeGroup::kAny || c.group == ModeGroup::kAny || group == c.group;
+          const bool near = !(has_time && c.has_time)
+                                ? c.minutes / 1440 == *minutes / 1440
+                                : std::labs(c.minutes - *minutes) <= kWindowMinutes;
+          if (same_group && near) matches.push_back(c.number);
+        }
+      }
+    }
+    if (matches.empty()) {
+      summary.not_in_log.push_back(Describe(record));
+      continue;
+    }
+    if (matches.size() > 1) {
+      std::string text = Describe(record) + " (records";
+      for (std::int32_t n : matches) text += " " + std::to_string(n);
+      summary.ambiguous.push_back(text + ")");
+      continue;
+    }
+    const std::int32_t n = matches.front();
+    const auto pending = new_bits.find(n);
+    const std::uint8_t bits = pending != new_bits.end()
+                                  ? pending->second
+                                  : logdata::GetByte(log.Record(n), f::QSL);
+    if (bits & logdata::kQslReceived) {
+      ++summary.already;
+    } else {
+      ++summary.confirmed_now;
+      new_bits[n] = static_cast<std::uint8_t>(bits | logdata::kQslReceived);
+    }
+    // The service's status and dates in the companion.
+    auto [entry, fresh] = companion_changes.try_emplace(n);
+    if (fresh) {
+      for (const logdata::CompanionField& field : companion.Find(n, log.Record(n)))
+        entry->second.fields.emplace_back(std::string(field.name), std::string(field.value));
+    }
+    OwnedFields& owned = entry->second;
+    const AdiField* rdate = record.Find("QSLRDATE");
+    auto status = [&](std::string_view rcvd_name, std::string_view date_name) {
+      owned.Set(rcvd_name, "Y");
+      const AdiField* own_date = record.Find(date_name);
+      if (own_date == nullptr) own_date = rdate;
+      if (own_date != nullptr && !own_date->value.empty()) owned.Set(date_name, own_date->value);
+    };
+    if (lotw) status("LOTW_QSL_RCVD", "LOTW_QSLRDATE");
+    if (eqsl) status("EQSL_QSL_RCVD", "EQSL_QSLRDATE");
+    if (!lotw && !eqsl && rdate != nullptr && !rdate->value.empty())
+      owned.Set("QSLRDATE", rdate->value);
+  }
+  if (const AdiError* e = reader.error()) {
+    summary.fault = options.file_name + ": line " + std::to_string(e->line) + ", byte " +
+                    std::to_string(e->offset) + ": " + e->message;
+    return summary;
+  }
+  for (const auto& [n, owned] : companion_changes)
+    if (owned.changed) ++summary.companion_updates;
+  if (options.dry_run || (new_bits.empty() && summary.companion_updates == 0)) return summary;
+  WriteChanges(log, new_bits, companion, companion_changes, summary.fault);
+  return summary;
+}
+
+std::string ConfirmSummaryText(const ConfirmSummary& s, const ConfirmOptions& options) {
+  std::string out;
+  if (!s.fault.empty()) {
+    out += "kesto-adif: " + s.fault + "\n";
+    out += "kesto-adif: nothing was confirmed; the log is unchanged\n";
+    return out;
+  }
+  out += "kesto-adif: " + options.file_name + ": " + std::to_string(s.read) + " records read, " +
+         std::to_string(s.confirmations) + " confirmations\n";
+  out += std::string(options.dry_run ? "  would be confirmed now: " : "  confirmed now: ") +
+         std::to_string(s.confirmed_now) + "\n";
+  out += "  already confirmed: " + std::to_string(s.already) + "\n";
+  out += "  not in the log: " + std::to_string(s.not_in_log.size()) + "\n";
+  for (const std::string& line : s.not_in_log) out += "    " + line + "\n";
+  out += "  ambiguous (nothing changed): " + std::to_string(s.ambiguous.size()) + "\n";
+  for (const std::string& line : s.ambiguous) out += "    " + line + "\n";
+  if (options.dry_run) out += "  nothing written (--dry-run)\n";
+  return out;
+}
+
+}  // namespace kesto::adif
