@@ -83,6 +83,7 @@ struct ExportCounts {
   long time_not_a_time = 0;
   long freq_not_a_number = 0;
   long mode_without_adif = 0;
+  long not_selected = 0;    // live contacts the selection left out
 };
 
 // Appends the ADIF record of a contact to `out`. `stored` is the disk image

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "adif/adif_text.h"
+#include "adif/contact_time.h"
 #include "adif/log_files.h"
 #include "logdata/log_companion.h"
 #include "logdata/control_record.h"
@@ -59,7 +60,22 @@ std::string CreatedTimestamp() {
   return text;
 }
 
-ExportCounts ExportLog(int fd, std::string& error) {
+namespace {
+
+bool Selected(const ExportSelection& selection, const logdata::LogRecord& contact,
+              const logdata::CompanionFields& extra) {
+  if (selection.not_uploaded && Uploaded(*selection.not_uploaded, extra)) return false;
+  if (!selection.since_minutes) return true;
+  bool has_time = false;
+  const std::optional<long> minutes =
+      MinutesOfStored(logdata::TrimBoth(logdata::GetText(contact, logdata::field::Date)),
+                      logdata::TrimBoth(logdata::GetText(contact, logdata::field::Time)), has_time);
+  return minutes && *minutes >= *selection.since_minutes;
+}
+
+}  // namespace
+
+ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& selection) {
   ExportCounts counts;
   platform::LogLock lock;  // taken only to finish an interrupted replacement
   if (!FinishInterruptedReplacement(lock, error)) return counts;
@@ -101,7 +117,12 @@ ExportCounts ExportLog(int fd, std::string& error) {
       continue;
     }
     const logdata::CompanionFields extra = companion.Find(n, log.Record(n));
-    AppendAdifRecord(log.Contact(n, scratch), station, extra, out, counts);
+    const logdata::LogRecord& contact = log.Contact(n, scratch);
+    if (!Selected(selection, contact, extra)) {
+      ++counts.not_selected;
+      continue;
+    }
+    AppendAdifRecord(contact, station, extra, out, counts);
     if (out.size() >= kFlushAt) {
       if (!WriteAll(fd, out)) {
         error = std::string("cannot write the ADIF output: ") + std::strerror(errno);
@@ -115,14 +136,15 @@ ExportCounts ExportLog(int fd, std::string& error) {
   return counts;
 }
 
-ExportCounts ExportLogToFile(const std::string& path, std::string& error) {
+ExportCounts ExportLogToFile(const std::string& path, std::string& error,
+                             const ExportSelection& selection) {
   const std::string temporary = path + ".kesto-adif.tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = "cannot create " + temporary + ": " + std::strerror(errno);
     return {};
   }
-  ExportCounts counts = ExportLog(fd, error);
+  ExportCounts counts = ExportLog(fd, error, selection);
   if (error.empty() && ::fsync(fd) != 0)
     error = "cannot write " + temporary + ": " + std::strerror(errno);
   if (::close(fd) != 0 && error.empty())

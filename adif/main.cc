@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "adif/contact_time.h"
 #include "adif/log_confirm.h"
 #include "adif/log_export.h"
 #include "adif/log_import.h"
+#include "adif/upload_status.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -28,14 +30,19 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "usage: kesto-adif export [-o FILE] [LOG-DIRECTORY]\n"
+    "usage: kesto-adif export [-o FILE] [--since DATE[THH:MM]] [--not-uploaded SERVICE]\n"
+    "                         [LOG-DIRECTORY]\n"
     "       kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]\n"
     "       kesto-adif confirm [--dry-run] FILE [LOG-DIRECTORY]\n"
+    "       kesto-adif mark-uploaded SERVICE FILE [LOG-DIRECTORY]\n"
     "\n"
     "export  writes every live contact of the log as ADIF 3.1.4 (ADI) to standard\n"
     "        output, or to FILE (written beside it and renamed over it when done).\n"
     "        Deleted contacts are left out. What ADIF cannot hold exactly is also\n"
     "        written in APP_KESTO_ fields, so that an import gives it back.\n"
+    "        --since DATE[THH:MM]  only contacts from then on (UTC)\n"
+    "        --not-uploaded SERVICE  only contacts not marked as sent to SERVICE\n"
+    "                   (lotw, eqsl, clublog)\n"
     "import  appends the contacts of the ADI file FILE to the log as the add form\n"
     "        would, with their index keys and QSL statistics. The whole file is\n"
     "        checked first: a fault anywhere stops the import with the log unchanged.\n"
@@ -44,6 +51,7 @@ constexpr char kUsage[] =
     "        --dry-run  checks and prints the summary, writes nothing\n"
     "        --strict   refuses a file with a date the log cannot hold (otherwise\n"
     "                   such records are skipped and listed)\n"
+    "mark-uploaded  after FILE went up to SERVICE: marks its contacts as sent\n"
     "confirm puts the confirmations of a LoTW report (lotwreport.adi), an eQSL\n"
     "        inbox or a Club Log download on the log: a contact of the same call,\n"
     "        band and mode class within 30 minutes gets \"Rcvd QSL\" and the\n"
@@ -77,10 +85,21 @@ bool EnterLogDirectory(const std::string& dir) {
 
 int Export(const std::vector<std::string>& args) {
   std::string output, dir;
+  adif::ExportSelection selection;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o") {
       if (++i >= args.size()) return Usage("-o needs a file name");
       output = Absolute(args[i]);
+    } else if (args[i] == "--since") {
+      if (++i >= args.size()) return Usage("--since needs a date");
+      selection.since_minutes = adif::MinutesOfCommandLine(args[i]);
+      if (!selection.since_minutes)
+        return Usage(("--since takes YYYYMMDD or YYYY-MM-DD[THH:MM], not " + args[i]).c_str());
+    } else if (args[i] == "--not-uploaded") {
+      if (++i >= args.size()) return Usage("--not-uploaded needs a service");
+      selection.not_uploaded = adif::UploadServiceNamed(args[i]);
+      if (!selection.not_uploaded)
+        return Usage(("unknown service " + args[i] + " (lotw, eqsl, clublog)").c_str());
     } else if (!args[i].empty() && args[i][0] == '-') {
       return Usage(("unknown option " + args[i]).c_str());
     } else if (dir.empty()) {
@@ -92,13 +111,16 @@ int Export(const std::vector<std::string>& args) {
   if (!EnterLogDirectory(dir)) return kExitFailed;
   std::string error;
   const adif::ExportCounts counts =
-      output.empty() ? adif::ExportLog(STDOUT_FILENO, error) : adif::ExportLogToFile(output, error);
+      output.empty() ? adif::ExportLog(STDOUT_FILENO, error, selection)
+                     : adif::ExportLogToFile(output, error, selection);
   if (!error.empty()) {
     std::fprintf(stderr, "kesto-adif: %s\n", error.c_str());
     return kExitFailed;
   }
   std::fprintf(stderr, "kesto-adif: exported %ld contacts (%ld deleted contacts left out)\n",
                counts.contacts, counts.deleted);
+  if (counts.not_selected > 0)
+    std::fprintf(stderr, "  not selected: %ld contacts\n", counts.not_selected);
   if (counts.inexact > 0) {
     std::fprintf(stderr,
                  "  not exported exactly: %ld contacts (their stored values are in APP_KESTO_ "
@@ -208,6 +230,19 @@ int Confirm(const std::vector<std::string>& args) {
   return summary.fault.empty() ? kExitOk : kExitFailed;
 }
 
+int MarkUploaded(const std::vector<std::string>& args) {
+  if (args.size() < 2 || args.size() > 3) return Usage("mark-uploaded takes a service and a file");
+  const std::optional<adif::UploadService> service = adif::UploadServiceNamed(args[0]);
+  if (!service) return Usage(("unknown service " + args[0] + " (lotw, eqsl, clublog)").c_str());
+  InputFile input;
+  if (!input.Open(Absolute(args[1]))) return kExitFailed;
+  if (!EnterLogDirectory(args.size() == 3 ? args[2] : "")) return kExitFailed;
+  const std::string today = adif::CreatedTimestamp().substr(0, 8);
+  const adif::MarkSummary summary = adif::MarkUploaded(input.text(), *service, today);
+  std::fputs(adif::MarkSummaryText(summary, args[1], *service).c_str(), stderr);
+  return summary.fault.empty() ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,5 +258,6 @@ int main(int argc, char** argv) {
   if (command == "export") return Export(args);
   if (command == "import") return Import(args);
   if (command == "confirm") return Confirm(args);
+  if (command == "mark-uploaded") return MarkUploaded(args);
   return Usage(("unknown command " + command).c_str());
 }

@@ -162,8 +162,12 @@ TEST_F(AdifTest, ConfirmationsOfALotwReport) {
     const logdata::CompanionFields fields = companion.Find(2, r);
     EXPECT_EQ(fields.size(), 2u);
     for (const auto& f : fields) {
-      if (f.name == "LOTW_QSL_RCVD") EXPECT_EQ(f.value, "Y");
-      if (f.name == "LOTW_QSLRDATE") EXPECT_EQ(f.value, "20240318");
+      if (f.name == "LOTW_QSL_RCVD") {
+        EXPECT_EQ(f.value, "Y");
+      }
+      if (f.name == "LOTW_QSLRDATE") {
+        EXPECT_EQ(f.value, "20240318");
+      }
     }
     return 0;
   });
