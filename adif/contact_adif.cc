@@ -254,18 +254,18 @@ Id LookUp(std::string_view name) {
 }
 
 // A file names the same fields in every record, spelt the same way: the
-// answers for the spellings seen last are kept.
+// answers for the spellings seen are kept, by a hash of the whole name.
 Id IdOf(std::string_view name) {
   struct Seen {
-    char text[24];
+    char text[32];
     std::uint8_t size = 0;
     Id id = Id::kUnknown;
   };
-  static Seen seen[64];
-  if (name.size() >= sizeof seen[0].text) return LookUp(name);
-  const std::size_t slot = (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
-                            static_cast<unsigned char>(name.back())) % 64;
-  Seen& s = seen[slot];
+  static Seen seen[512];
+  if (name.empty() || name.size() >= sizeof seen[0].text) return LookUp(name);
+  std::uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  Seen& s = seen[h % 512];
   if (s.size == name.size() && std::memcmp(s.text, name.data(), name.size()) == 0) return s.id;
   s.id = LookUp(name);
   std::memcpy(s.text, name.data(), name.size());
@@ -651,33 +651,56 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
 int AppendFieldsWithoutPlace(const AdiRecord& record, const ImportedContact& contact,
                              const logdata::LogRecord& stored, std::string_view station_call,
                              std::int32_t number, std::string& entries) {
+  // The standard fields as the export would write them, by field.
   std::string text;
   ExportCounts ignored;
   AppendRecord(stored, station_call, nullptr, text, ignored);
   AdiReader reader(text);
   AdiRecord back;
   reader.Next(back);
-  std::vector<std::string> names;
-  names.reserve(record.fields.size() + 1);
-  std::vector<std::string_view> values;
+  const AdiField* written[static_cast<int>(Id::kCount)] = {};
+  for (const AdiField& field : back.fields) {
+    const Id id = IdOf(field.name);
+    if (id != Id::kUnknown && written[static_cast<int>(id)] == nullptr)
+      written[static_cast<int>(id)] = &field;
+  }
+  bool seen[static_cast<int>(Id::kCount)] = {};
+  // Names upper-cased into one buffer: the import keeps millions of fields.
+  std::string names;
+  names.reserve(record.fields.size() * 12 + kBandOnlyField.size());
+  struct Kept {
+    std::size_t name_at, name_size;
+    std::string_view value;
+  };
+  std::vector<Kept> kept;
+  kept.reserve(record.fields.size() + 1);
   for (const AdiField& field : record.fields) {
     if (field.value.empty()) continue;
-    std::string name = logdata::UpperCase(field.name);
-    if (StartsWith(name, "APP_KESTO_") || !logdata::IsCompanionName(name)) continue;
-    const bool standard = IdOf(field.name) != Id::kUnknown;
-    if (standard && record.Find(name) != &field) continue;  // a second of the same
-    if (const AdiField* b = back.Find(name); b != nullptr && b->value == field.value) continue;
-    names.push_back(std::move(name));
-    values.push_back(field.value);
+    const Id id = IdOf(field.name);
+    if (id != Id::kUnknown) {
+      if (IsExactField(id) || seen[static_cast<int>(id)]) continue;  // a second of the same
+      seen[static_cast<int>(id)] = true;
+      const AdiField* w = written[static_cast<int>(id)];
+      if (w != nullptr && w->value == field.value) continue;
+    }
+    const std::size_t at = names.size();
+    for (char c : field.name) names += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    const std::string_view name(names.data() + at, field.name.size());
+    if (StartsWith(name, "APP_KESTO_") || !logdata::IsCompanionName(name)) {
+      names.resize(at);
+      continue;
+    }
+    kept.push_back({at, field.name.size(), field.value});
   }
   if (contact.band_only) {
-    names.emplace_back(kBandOnlyField);
-    values.push_back("Y");
+    kept.push_back({names.size(), kBandOnlyField.size(), "Y"});
+    names += kBandOnlyField;
   }
-  if (names.empty()) return 0;
+  if (kept.empty()) return 0;
   logdata::CompanionFields fields;
-  fields.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) fields.push_back({names[i], values[i]});
+  fields.reserve(kept.size());
+  for (const Kept& k : kept)
+    fields.push_back({std::string_view(names).substr(k.name_at, k.name_size), k.value});
   logdata::AppendCompanionEntry(entries, number, logdata::StampOf(stored), fields);
   return static_cast<int>(fields.size());
 }

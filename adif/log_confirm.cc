@@ -7,11 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "adif/adi_reader.h"
 #include "adif/adif_bands.h"
@@ -52,11 +49,11 @@ bool Yes(const AdiField* field) {
   return field != nullptr && NameIs(logdata::TrimBoth(field->value), "Y");
 }
 
-std::string Key(std::string_view call, int band) {
-  std::string key = logdata::UpperCase(logdata::TrimBoth(call));
-  key += '/';
-  key += std::to_string(band);
-  return key;
+std::uint64_t KeyHash(std::string_view call, int band) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (char c : logdata::UpperCase(logdata::TrimBoth(call)))
+    h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return (h ^ static_cast<std::uint64_t>(band)) * 1099511628211ull;
 }
 
 struct LogContact {
@@ -162,20 +159,17 @@ bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_
     if (!stats.Finish(error)) return fail();
   }
   {
-    std::string image;
-    if (const std::optional<std::string> path = platform::FindFile(logdata::kCompanionFileName)) {
-      std::ifstream in(*path, std::ios::binary);
-      image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      image.resize(std::min(image.size(), companion.valid_end()));
-    }
-    if (image.size() < logdata::kCompanionHeaderSize) image = logdata::CompanionHeader();
+    std::string entries;
     for (const auto& [n, owned] : companion_changes) {
       if (!owned.changed) continue;
       logdata::CompanionFields fields;
       for (const auto& [name, value] : owned.fields) fields.push_back({name, value});
-      logdata::AppendCompanionEntry(image, n, logdata::StampOf(log.Record(n)), fields);
+      logdata::AppendCompanionEntry(entries, n, logdata::StampOf(log.Record(n)), fields);
     }
-    if (!logdata::WriteCompanionWorkFile(image, error)) return fail();
+    const std::string header =
+        companion.valid_bytes().empty() ? logdata::CompanionHeader() : std::string();
+    if (!logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), entries}, error))
+      return fail();
   }
   if (!logdata::ReplaceLogFiles(&error, true)) {
     if (platform::FileExists(logdata::kIntentFileName)) {
@@ -210,8 +204,10 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
   logdata::Companion companion;
   if (!companion.Load(summary.fault)) return summary;
 
-  // The live contacts by call and band.
-  std::unordered_map<std::string, std::vector<LogContact>> by_key;
+  // The live contacts by a hash of call and band, sorted: one array, not a
+  // node per contact (the log may hold millions). A match is checked again
+  // against the record itself.
+  std::vector<std::pair<std::uint64_t, LogContact>> by_key;
   by_key.reserve(static_cast<std::size_t>(log.RecordCount()));
   logdata::LogRecord scratch;
   for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
@@ -227,9 +223,11 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
       for (const logdata::CompanionField& field : companion.Find(n, log.Record(n)))
         if (field.name == "MODE") group = GroupOf(field.value);
     }
-    by_key[Key(logdata::GetText(r, f::Call), BandOfStoredFreq(logdata::GetText(r, f::Freq)))]
-        .push_back({n, *minutes, has_time, group});
+    by_key.push_back({KeyHash(logdata::GetText(r, f::Call), BandOfStoredFreq(logdata::GetText(r, f::Freq))),
+                      {n, *minutes, has_time, group}});
   }
+  std::sort(by_key.begin(), by_key.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
 
   AdiReader reader(data);
   Service file_service = Service::kOther;
@@ -277,17 +275,24 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
                      : std::nullopt;
     const ModeGroup group = GroupOf(mode ? mode->value : "");
     std::vector<std::int32_t> matches;
+    const long when = minutes.value_or(0);
     if (minutes) {
-      const auto found = by_key.find(Key(call->value, band_number));
-      if (found != by_key.end()) {
-        for (const LogContact& c : found->second) {
-          const bool same_group =
-              group == ModeGroup::kAny || c.group == ModeGroup::kAny || group == c.group;
-          const bool near = !(has_time && c.has_time)
-                                ? c.minutes / 1440 == *minutes / 1440
-                                : std::labs(c.minutes - *minutes) <= kWindowMinutes;
-          if (same_group && near) matches.push_back(c.number);
-        }
+      const std::uint64_t hash = KeyHash(call->value, band_number);
+      const std::string wanted = logdata::UpperCase(logdata::TrimBoth(call->value));
+      auto at = std::lower_bound(by_key.begin(), by_key.end(), hash,
+                                 [](const auto& entry, std::uint64_t h) { return entry.first < h; });
+      for (; at != by_key.end() && at->first == hash; ++at) {
+        const LogContact& c = at->second;
+        const logdata::LogRecord& r = log.Contact(c.number, scratch);
+        if (logdata::UpperCase(logdata::TrimBoth(logdata::GetText(r, f::Call))) != wanted ||
+            BandOfStoredFreq(logdata::GetText(r, f::Freq)) != band_number)
+          continue;
+        const bool same_group =
+            group == ModeGroup::kAny || c.group == ModeGroup::kAny || group == c.group;
+        const bool near = !(has_time && c.has_time)
+                              ? c.minutes / 1440 == when / 1440
+                              : std::labs(c.minutes - when) <= kWindowMinutes;
+        if (same_group && near) matches.push_back(c.number);
       }
     }
     if (matches.empty()) {

@@ -7,8 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -161,15 +159,11 @@ bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord
   if (!companion.Load(error)) return fail();
   const bool with_companion = companion.exists() || !companion_entries.empty();
   if (with_companion) {
-    std::string image;
-    if (const std::optional<std::string> path = platform::FindFile(logdata::kCompanionFileName)) {
-      std::ifstream in(*path, std::ios::binary);
-      image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      image.resize(std::min(image.size(), companion.valid_end()));
-    }
-    if (image.size() < logdata::kCompanionHeaderSize) image = logdata::CompanionHeader();
-    image += companion_entries;
-    if (!logdata::WriteCompanionWorkFile(image, error)) return fail();
+    const std::string header =
+        companion.valid_bytes().empty() ? logdata::CompanionHeader() : std::string();
+    if (!logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), companion_entries},
+                                         error))
+      return fail();
   }
   {
     WorkFile dat(logdata::kReplacementPairs[0].work);
@@ -267,6 +261,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   std::vector<logdata::LogRecord> taken;
   if (!options.dry_run) taken.reserve(data.size() / 160);
   std::string companion_entries;
+  if (!options.dry_run) companion_entries.reserve(data.size() / 2);
   std::size_t added_so_far = 0;
   {
     AdiReader reader(data);

@@ -28,19 +28,40 @@ void Put32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
 }
 
-// Slicing by four: the maintenance run checks every entry of the file.
-struct CrcTables {
-  std::array<std::array<std::uint32_t, 256>, 4> t{};
-  CrcTables() {
+// The table of the reflected polynomial 0x82F63B78, for processors without
+// the CRC32 instruction.
+struct CrcTable {
+  std::array<std::uint32_t, 256> t{};
+  CrcTable() {
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0x82F63B78u ^ (c >> 1) : c >> 1;
+      t[i] = c;
     }
-    for (std::uint32_t i = 0; i < 256; ++i)
-      for (int s = 1; s < 4; ++s) t[s][i] = (t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF];
   }
 };
+
+std::uint32_t Crc32cBytes(std::uint32_t c, const std::uint8_t* p, std::size_t size) {
+  static const CrcTable table;
+  for (; size > 0; --size) c = table.t[(c ^ *p++) & 0xFF] ^ (c >> 8);
+  return c;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("sse4.2"))) std::uint32_t Crc32cInstruction(std::uint32_t c,
+                                                                   const std::uint8_t* p,
+                                                                   std::size_t size) {
+  std::uint64_t c64 = c;
+  for (; size >= 8; size -= 8, p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    c64 = __builtin_ia32_crc32di(c64, word);
+  }
+  c = static_cast<std::uint32_t>(c64);
+  for (; size > 0; --size) c = __builtin_ia32_crc32qi(c, *p++);
+  return c;
+}
+#endif
 
 bool HeaderOk(std::string_view image) {
   if (image.size() < kCompanionHeaderSize || image.substr(0, 8) != kMagic) return false;
@@ -75,7 +96,7 @@ bool WholeEntryFollows(const std::uint8_t* base, std::size_t size, std::size_t f
   for (std::size_t p = from + 1; p + 4 + kMinEntry <= size; ++p) {
     const std::uint32_t s = Get32(base + p);
     if (s < kMinEntry || s > kMaxCompanionEntry || s > size - p - 4) continue;
-    if (Crc32(base + p + 4, s - 4) == Get32(base + p + s)) return true;
+    if (Crc32c(base + p + 4, s - 4) == Get32(base + p + s)) return true;
   }
   return false;
 }
@@ -86,17 +107,13 @@ std::string Failed(std::string_view what, const std::string& path) {
 
 }  // namespace
 
-std::uint32_t Crc32(const void* data, std::size_t size) {
-  static const CrcTables tables;
-  const auto& t = tables.t;
+std::uint32_t Crc32c(const void* data, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(data);
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (; size >= 4; size -= 4, p += 4) {
-    c ^= Get32(p);
-    c = t[3][c & 0xFF] ^ t[2][(c >> 8) & 0xFF] ^ t[1][(c >> 16) & 0xFF] ^ t[0][c >> 24];
-  }
-  for (; size > 0; --size) c = t[0][(c ^ *p++) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+#if defined(__x86_64__)
+  static const bool instruction = __builtin_cpu_supports("sse4.2");
+  if (instruction) return ~Crc32cInstruction(0xFFFFFFFFu, p, size);
+#endif
+  return ~Crc32cBytes(0xFFFFFFFFu, p, size);
 }
 
 CompanionStamp StampOf(const LogRecord& stored) {
@@ -137,7 +154,7 @@ std::size_t OpenEntry(std::string& out, std::int32_t record, const CompanionStam
 }
 
 void CloseEntry(std::string& out, std::size_t start) {
-  const std::uint32_t crc = Crc32(out.data() + start + 4, out.size() - start - 4);
+  const std::uint32_t crc = Crc32c(out.data() + start + 4, out.size() - start - 4);
   Put32(out, crc);
   const std::uint32_t size = static_cast<std::uint32_t>(out.size() - start - 4);
   for (int i = 0; i < 4; ++i) out[start + i] = static_cast<char>(size >> (8 * i) & 0xFF);
@@ -197,7 +214,7 @@ bool CompanionScanner::Next(Entry& entry) {
   if (!sane) return fail("an entry size of " + std::to_string(size));
   const std::uint8_t* p = base + pos_ + 4;
   const bool last = size == left - 4;
-  if (Crc32(p, size - 4) != Get32(p + size - 4)) {
+  if (Crc32c(p, size - 4) != Get32(p + size - 4)) {
     if (last) {
       torn_ = true;
       return false;
@@ -281,6 +298,10 @@ bool Companion::Load(std::string& error) {
     data_ = static_cast<const std::uint8_t*>(map);
   }
   ::close(fd);
+  // A kill while the file was being made can leave part of its header.
+  if (size_ < kCompanionHeaderSize &&
+      CompanionHeader().compare(0, size_, reinterpret_cast<const char*>(data_), size_) == 0)
+    return true;
   CompanionScanner scanner(std::string_view(reinterpret_cast<const char*>(data_), size_));
   CompanionScanner::Entry e;
   while (scanner.Next(e)) {
@@ -385,7 +406,7 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
       std::string bytes(end - last, '\0');
       if (::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>(last)) !=
               static_cast<ssize_t>(bytes.size()) ||
-          Crc32(bytes.data() + 4, bytes.size() - 8) !=
+          Crc32c(bytes.data() + 4, bytes.size() - 8) !=
               Get32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + bytes.size() - 4))
         end = last;
     }
@@ -406,14 +427,16 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
   return ok;
 }
 
-bool WriteCompanionWorkFile(std::string_view image, std::string& error) {
+bool WriteCompanionWorkFile(std::initializer_list<std::string_view> parts, std::string& error) {
   const std::string path = platform::NameForWrite(kCompanionWorkName);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = Failed("cannot write", path);
     return false;
   }
-  bool ok = WriteAll(fd, image) && ::fsync(fd) == 0;
+  bool ok = true;
+  for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
+  ok = ok && ::fsync(fd) == 0;
   if (!ok) error = Failed("cannot write", path);
   if (::close(fd) != 0 && ok) {
     ok = false;

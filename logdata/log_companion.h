@@ -31,7 +31,7 @@
 //       22     .  N fields, each: 1 byte name length n (1 to 64), the name in
 //                 upper-case printable ASCII (no blank, ":", "<", ">", ","),
 //                 4 bytes value length v, the value's v bytes exactly as read
-//    4+S-4     4  CRC-32 (ISO-HDLC, as zlib's) of bytes 4 to 4+S-4
+//    4+S-4     4  CRC-32C (Castagnoli, as iSCSI's) of bytes 4 to 4+S-4
 //
 // The latest entry for a record number is the contact's whole set of fields;
 // an entry without fields clears it. An entry counts only while its stamp is
@@ -52,6 +52,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +80,9 @@ CompanionStamp StampOf(const LogRecord& stored);
 // True when `name` may name a companion field (upper-case as stored).
 bool IsCompanionName(std::string_view name);
 
-std::uint32_t Crc32(const void* data, std::size_t size);
+// CRC-32C; the processor's instruction where there is one (readers check
+// every entry of files of hundreds of megabytes).
+std::uint32_t Crc32c(const void* data, std::size_t size);
 
 // The 16 header bytes.
 std::string CompanionHeader();
@@ -144,6 +147,11 @@ class Companion {
                std::uint16_t& count) const;
   // Where a writer appends (a torn tail cut off).
   std::size_t valid_end() const { return valid_end_; }
+  // The header and the valid entries as stored (empty when there is no
+  // file), for a writer that makes the file anew.
+  std::string_view valid_bytes() const {
+    return {reinterpret_cast<const char*>(data_), data_ ? valid_end_ : 0};
+  }
   std::int64_t entries() const { return entries_; }
 
  private:
@@ -165,9 +173,9 @@ class Companion {
 // entries.
 bool AppendToCompanion(std::string_view entries, std::string& error);
 
-// Writes `image` (header and entries) whole as KESTOADX.DDD, fsynced, for a
-// replacement of the log's files.
-bool WriteCompanionWorkFile(std::string_view image, std::string& error);
+// Writes the image given in `parts` (header and entries, one after the
+// other) whole as KESTOADX.DDD, fsynced, for a replacement of the log's files.
+bool WriteCompanionWorkFile(std::initializer_list<std::string_view> parts, std::string& error);
 
 }  // namespace kesto::logdata
 

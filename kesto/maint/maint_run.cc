@@ -85,6 +85,9 @@ class Run {
  public:
   Run(MaintProgress& progress, const MaintSettings& settings)
       : progress_(progress), settings_(settings) {}
+  ~Run() {
+    if (companion_writer_.joinable()) companion_writer_.join();
+  }
 
   MaintOutcome Go() {
     std::optional<std::string> klaven =
@@ -111,6 +114,11 @@ class Run {
     prefixes_ = PrefixText::Load();
 
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
+    std::string companion_error;
+    if (!CompanionDone(&companion_error) && ok) {
+      error = companion_error;
+      ok = false;
+    }
     log_.Close();
     if (ok && !logdata::ReplaceLogFiles(&error, companion_.exists())) {
       if (platform::FileExists(logdata::kIntentFileName)) {
@@ -229,14 +237,9 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
     WorkFile ddd("KESTO.DDD");
-    std::optional<WorkFile> adx;
-    std::string entries;
-    if (companion_.exists()) {
-      adx.emplace(logdata::kCompanionWorkName);
-      entries = logdata::CompanionHeader();
-    }
     // The index is grown from the new records while they are written.
     keys_ = std::make_unique<KeyIndexBuilder>();
+    copies_.clear();
     for (size_t i = 0; i < order_.size(); ++i) {
       std::int32_t old = order_[i];
       if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
@@ -245,24 +248,19 @@ class Run {
         const LogRecord stored = record;
         record = Resequenced(record);
         keys_->Add(record, static_cast<std::int32_t>(i + 1));
-        std::string_view fields;
-        std::uint16_t count = 0;
-        if (adx && companion_.FindRaw(old, stored, fields, count)) {
-          logdata::AppendCompanionEntryRaw(entries, static_cast<std::int32_t>(i + 1),
-                                           logdata::StampOf(record), fields, count);
-          if (entries.size() >= (1 << 20)) {
-            adx->Append(entries);
-            entries.clear();
-          }
+        CompanionCopy copy;
+        if (companion_.exists() && companion_.FindRaw(old, stored, copy.fields, copy.count)) {
+          copy.number = static_cast<std::int32_t>(i + 1);
+          copy.stamp = logdata::StampOf(record);
+          copies_.push_back(copy);
         }
       }
       ddd.Append(record.data(), record.size());
     }
     new_count_ = static_cast<std::int32_t>(order_.size());
-    if (adx) {
-      adx->Append(entries);
-      if (!adx->Finish(true, error)) return false;
-    }
+    // The companion is written on its own thread meanwhile: it is often
+    // larger than the log.
+    if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
     return ddd.Finish(true, error);
   }
 
@@ -309,6 +307,29 @@ class Run {
     return stats.Finish(true, error);
   }
 
+  // KESTOADX.DDD: each carried entry under its contact's new number.
+  void WriteCompanion() {
+    WorkFile adx(logdata::kCompanionWorkName);
+    std::string entries = logdata::CompanionHeader();
+    for (const CompanionCopy& copy : copies_) {
+      logdata::AppendCompanionEntryRaw(entries, copy.number, copy.stamp, copy.fields, copy.count);
+      if (entries.size() >= (1 << 20)) {
+        adx.Append(entries);
+        entries.clear();
+      }
+    }
+    adx.Append(entries);
+    companion_written_ = adx.Finish(true, &companion_error_);
+  }
+
+  // Waits for the companion's thread; false with *error when it failed.
+  bool CompanionDone(std::string* error) {
+    if (!companion_writer_.joinable()) return true;
+    companion_writer_.join();
+    if (!companion_written_) *error = companion_error_;
+    return companion_written_;
+  }
+
   // The statistics of one contact as a new one with its QSL bits: through the
   // add form's update, with US or DX by the DXCC prefixes and the frequency
   // not rounded. QSL.IDX is only added to.
@@ -330,6 +351,16 @@ class Run {
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
   logdata::Companion companion_;
+  struct CompanionCopy {
+    std::int32_t number = 0;
+    logdata::CompanionStamp stamp{};
+    std::string_view fields;
+    std::uint16_t count = 0;
+  };
+  std::vector<CompanionCopy> copies_;
+  std::thread companion_writer_;
+  bool companion_written_ = false;
+  std::string companion_error_;
   std::int32_t new_count_ = 0;
 };
 

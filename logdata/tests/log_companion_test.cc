@@ -28,7 +28,7 @@ LogRecord Stored(std::string_view time, std::string_view date) {
 }
 
 // One entry written out by hand: record 2, the stamp "1845\0" "031524\0",
-// two fields GRIDSQUARE=JO62 and TIME_ON=184512, then the CRC-32.
+// two fields GRIDSQUARE=JO62 and TIME_ON=184512, then the CRC-32C.
 std::string HandMadeEntry() {
   std::string body;
   body += std::string("\x02\x00\x00\x00", 4);
@@ -36,7 +36,7 @@ std::string HandMadeEntry() {
   body += std::string("\x02\x00", 2);
   body += std::string("\x0AGRIDSQUARE\x04\x00\x00\x00JO62", 19);
   body += std::string("\x07TIME_ON\x06\x00\x00\x00" "184512", 18);
-  const std::uint32_t crc = Crc32(body.data(), body.size());
+  const std::uint32_t crc = Crc32c(body.data(), body.size());
   std::string entry;
   const std::uint32_t size = static_cast<std::uint32_t>(body.size() + 4);
   for (int i = 0; i < 4; ++i) entry += static_cast<char>(size >> (8 * i));
@@ -47,7 +47,21 @@ std::string HandMadeEntry() {
 
 TEST(LogCompanionTest, EncodesTheDocumentedBytes) {
   EXPECT_EQ(CompanionHeader(), std::string("KESTOADX\x01\x00\x00\x00\x00\x00\x00\x00", 16));
-  EXPECT_EQ(Crc32("123456789", 9), 0xCBF43926u);  // the check value of CRC-32
+  EXPECT_EQ(Crc32c("123456789", 9), 0xE3069283u);  // the check value of CRC-32C
+  EXPECT_EQ(Crc32c("", 0), 0u);
+  // Every length and alignment against the bitwise definition.
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 37 + 11);
+  for (std::size_t from = 0; from < 9; ++from) {
+    for (std::size_t size = 0; from + size <= bytes.size(); size += 7) {
+      std::uint32_t c = 0xFFFFFFFFu;
+      for (std::size_t i = from; i < from + size; ++i) {
+        c ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+      }
+      ASSERT_EQ(Crc32c(bytes.data() + from, size), ~c) << from << " " << size;
+    }
+  }
   std::string out;
   const LogRecord r = Stored("1845", "031524");
   AppendCompanionEntry(out, 2, StampOf(r), {{"GRIDSQUARE", "JO62"}, {"TIME_ON", "184512"}});
