@@ -7,7 +7,7 @@
 //   ---------  ---------------------------  ------------------------------------
 //   Call       CALL                         upper-cased on import
 //   Date       QSO_DATE                     YYYYMMDD; the log holds 1980-2079
-//   Time       TIME_ON                      HHMM (seconds dropped on import)
+//   Time       TIME_ON                      HHMM (the seconds in the companion)
 //   Freq       FREQ, BAND                   MHz = kHz / 1000, as many decimals as
 //                                           the stored text has; BAND only when
 //                                           the frequency lies in a band
@@ -31,6 +31,10 @@
 // comparing, so an export imported again gives back the stored bytes. The
 // texts of APP_KESTO_ fields are EscapedText() (adif_text.h) and come back
 // exactly as they are, without capitalising.
+//
+// What the record cannot hold at all (any other field, and a standard field
+// whose value the record changes) goes into the contact's companion fields
+// (logdata/log_companion.h); the export writes them back.
 
 #include <cstdint>
 #include <optional>
