@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "callbook/callbook_setting.h"
 #include "kesto/browse/brwscall.h"
 #include "kesto/entry/view_log.h"
 #include "kesto/shell/mainmenu.h"
@@ -45,6 +46,8 @@ class ProgramActions : public kesto::shell::StartupActions {
 
 int main(int argc, char** argv) {
   kesto::platform::SetProgramName("kesto");
+  // The call book of KESTO_CALLBOOK, if any, for the add form and the labels.
+  kesto::callbook::InstallCallBookFromEnvironment("kesto");
   std::string argument;
   if (argc > 1) argument = argv[1];
   int code;

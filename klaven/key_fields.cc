@@ -72,14 +72,39 @@ KeyPrefix KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
   return p;
 }
 
+uint64_t KeyComparer::KeyWord(const uint8_t* view, size_t view_len, size_t word) const {
+  if (fields_.empty()) return 0;
+  const KeyField& f = fields_.front();
+  size_t from, n;
+  Span(f, view_len, &from, &n);
+  const size_t skip = 8 * word;
+  if (skip >= n) return 0;
+  const uint8_t* s = view + from + skip;
+  n -= skip;
+  if (!f.fold_case && n >= 8) return LoadBigEndian(s);
+  if (n > 8) n = 8;
+  uint64_t w = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t c = f.fold_case ? Fold(s[i]) : s[i];
+    w |= static_cast<uint64_t>(c) << (56 - 8 * i);
+  }
+  return w;
+}
+
 int KeyComparer::CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_t* b,
                                     size_t b_len) const {
+  return CompareAfterKnownEqual(a, a_len, b, b_len, kPrefixBytes);
+}
+
+int KeyComparer::CompareAfterKnownEqual(const uint8_t* a, size_t a_len, const uint8_t* b,
+                                        size_t b_len, size_t known_equal) const {
   if (fields_.empty()) return 0;
   const KeyField& f = fields_.front();
   size_t af, an, bf, bn;
   Span(f, a_len, &af, &an);
   Span(f, b_len, &bf, &bn);
-  size_t skip = (an >= kPrefixBytes && bn >= kPrefixBytes) ? kPrefixBytes : 0;
+  // Zero padded bytes are equal too: only what both spans hold is skipped.
+  const size_t skip = std::min({known_equal, an, bn});
   int r = CompareSpans(a + af + skip, an - skip, b + bf + skip, bn - skip, f.fold_case);
   if (r != 0) return f.descending ? -r : r;
   for (size_t i = 1; i < fields_.size(); ++i) {

@@ -46,6 +46,19 @@ class KeyComparer {
     return CompareAfterPrefix(a, a_len, b, b_len);
   }
 
+  // Bytes 8 * word to 8 * word + 7 of the first field's span (case-folded
+  // for i) as a big-endian number, zero padded: like Prefix, unequal words
+  // (all earlier words being equal) order two records by themselves.
+  uint64_t KeyWord(const uint8_t* view, size_t view_len, size_t word) const;
+  // How many words KeyWord can give before the first field's span ends.
+  size_t KeyWords() const { return fields_.empty() ? 0 : (fields_.front().length + 7) / 8; }
+
+  // The comparison of records whose first field's spans are known to be
+  // equal over their first `known_equal` bytes (zero padded, as KeyWord
+  // gives them).
+  int CompareAfterKnownEqual(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len,
+                             size_t known_equal) const;
+
   // The comparison over all fields, without the prefix shortcut.
   int CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
 

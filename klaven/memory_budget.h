@@ -13,8 +13,6 @@ namespace kesto::klaven {
 // below come on top of it.
 inline constexpr size_t kMemoryBudget = size_t{8} << 20;  // 8 MiB
 
-// Most records one run may hold.
-inline constexpr size_t kMaxRecordsPerRun = 16383;
 // Largest memory share of one run's buffer in the merge.
 inline constexpr size_t kMaxMergeShare = 65535;
 // Buffer size of the program's own streams (input, output, work files).
@@ -45,13 +43,29 @@ inline size_t ReaderBufferSize(size_t rec_len) {
   return rec_len + 3 > kStreamBuffer ? rec_len + 3 : kStreamBuffer;
 }
 
-// Records per run from the free memory: (free - 4096) / (rec_len + 16), at
-// most kMaxRecordsPerRun; 0 when not even one record fits.
-size_t RecordsPerRun(size_t free_bytes, size_t rec_len);
+// Bytes of the sort item of one record in a run (eight key bytes, offset and
+// length).
+inline constexpr size_t kSortItemBytes = 16;
 
-// Bytes of one merge share for `runs` runs, given N records per run: the
-// batch memory N x (rec_len + 6) less 14 bytes per run, split into runs + 1
-// shares, each at most kMaxMergeShare. Never less than one record's room.
+// The block that one run's records and sort items share: the free memory
+// less rec_len + 4098 bytes kept free, in whole sort items; 0 when that
+// leaves nothing.
+size_t RunBytes(size_t free_bytes, size_t rec_len);
+
+// Whether a run block of `bytes` has room for `items` sort items and, after
+// `used` bytes of records, one more record of the longest length (text, LF).
+inline bool RunHasRoom(size_t bytes, size_t used, size_t items, size_t rec_len) {
+  return used + rec_len + 1 + items * kSortItemBytes <= bytes;
+}
+
+// How many records of `line_bytes` bytes each (text and LF) one run holds
+// when the sort starts with `free_bytes` of the budget free. With
+// line_bytes = rec_len + 1: the records a run holds whatever their length.
+size_t RecordsPerRunOf(size_t line_bytes, size_t rec_len, size_t free_bytes = kMemoryBudget);
+
+// Bytes of one merge share for `runs` runs, given the `memory` a run had:
+// that memory less 14 bytes per run, split into runs + 1 shares, each at
+// most kMaxMergeShare. Never less than one record's room.
 // A run's share is its read buffer, refilled with as many whole records as
 // fit: at least share / (rec_len + 16) of them, the B of the design, since
 // records are kept at their own length. The output goes through a stream

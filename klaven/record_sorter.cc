@@ -9,7 +9,7 @@
 #include "klaven/byte_writer.h"
 #include "klaven/failure.h"
 #include "klaven/line_reader.h"
-#include "klaven/quick_sort.h"
+#include "klaven/radix_sort.h"
 #include "klaven/run_merger.h"
 #include "klaven/work_file.h"
 
@@ -19,9 +19,10 @@ namespace {
 constexpr uint32_t kCrLfBit = 0x80000000u;
 
 // A record of the batch: where its view lies in the batch memory, and the
-// prefix of its first key field for quick comparisons.
+// first eight bytes of its first key field (as KeyComparer::Prefix gives
+// them) for quick comparisons and the radix sort.
 struct SortItem {
-  KeyPrefix prefix;
+  uint64_t key;
   uint32_t offset;
   uint32_t len_and_crlf;  // view length; top bit: the line ended with CR LF
 
@@ -29,28 +30,35 @@ struct SortItem {
   bool crlf() const { return (len_and_crlf & kCrLfBit) != 0; }
 };
 
+// The records of one run and their sort items share one block of the
+// budget: the records are packed at their own length from the front, the
+// items grow from the back, and a run ends when the next record of the
+// longest length might not fit. So short lines make long runs (few runs to
+// merge) and the budget holds whatever the lengths.
 class Batch {
  public:
-  Batch(size_t n, size_t rec_len, const KeyComparer& keys) : n_(n), keys_(keys) {
-    items_.reset(new (std::nothrow) SortItem[n]);
-    if (!items_) Fail(kExitNoMemory, "Major Error! Insufficient memory for Sort Array.\n");
-    memory_.reset(new (std::nothrow) uint8_t[n * (rec_len + 2)]);
+  Batch(size_t bytes, size_t rec_len, const KeyComparer& keys)
+      : bytes_(bytes), rec_len_(rec_len), keys_(keys) {
+    static_assert(sizeof(SortItem) == kSortItemBytes);
+    memory_.reset(new (std::nothrow) uint8_t[bytes_]);
     if (!memory_) Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
   }
 
-  // Reads up to N records; returns how many.
+  // Reads records until the block is full; returns how many.
   size_t Read(LineReader& reader) {
     size_t used = 0;
     count_ = 0;
     LineRecord rec;
     uint8_t* mem = memory_.get();
-    while (count_ < n_ && reader.Next(&rec)) {
+    SortItem* items_end = reinterpret_cast<SortItem*>(mem + bytes_);
+    while (Fits(used, count_ + 1) && reader.Next(&rec)) {
       size_t len = rec.text_len + 1;
       std::memcpy(mem + used, rec.view, len);
-      items_[count_] = SortItem{keys_.Prefix(mem + used, len), static_cast<uint32_t>(used),
-                                static_cast<uint32_t>(len) | (rec.crlf ? kCrLfBit : 0)};
-      used += len;
       ++count_;
+      items_end[-static_cast<std::ptrdiff_t>(count_)] =
+          SortItem{keys_.KeyWord(mem + used, len, 0), static_cast<uint32_t>(used),
+                   static_cast<uint32_t>(len) | (rec.crlf ? kCrLfBit : 0)};
+      used += len;
     }
     return count_;
   }
@@ -58,45 +66,52 @@ class Batch {
   void Sort() {
     const uint8_t* base = memory_.get();
     const KeyComparer& keys = keys_;
-    QuickSort(items_.get(), count_, [base, &keys](const SortItem& x, const SortItem& y) {
-      return keys.Compare(base + x.offset, x.len(), x.prefix, base + y.offset, y.len(), y.prefix);
-    });
+    const int sign = keys.first_sign();
+    // Within one bucket the earlier key words are equal: the current one
+    // decides, then the whole comparison.
+    auto cmp = [base, &keys, sign](const SortItem& x, const SortItem& y, size_t word) {
+      if (x.key != y.key) return x.key < y.key ? -sign : sign;
+      return keys.CompareAfterKnownEqual(base + x.offset, x.len(), base + y.offset, y.len(),
+                                         8 * (word + 1));
+    };
+    auto next_key = [base, &keys](SortItem* a, size_t n, size_t word) {
+      if (word >= keys.KeyWords()) return false;
+      for (size_t i = 0; i < n; ++i) a[i].key = keys.KeyWord(base + a[i].offset, a[i].len(), word);
+      return true;
+    };
+    RadixSortByKey(items(), count_, sign < 0, cmp, next_key);
   }
 
   void Write(ByteWriter& out) const {
     const uint8_t* base = memory_.get();
+    const SortItem* all = items();
     for (size_t i = 0; i < count_; ++i) {
-      const SortItem& it = items_[i];
+      const SortItem& it = all[i];
       out.PutRecord(base + it.offset, it.len() - 1, it.crlf());
     }
   }
 
-  void Release() {
-    items_.reset();
-    memory_.reset();
-  }
+  void Release() { memory_.reset(); }
 
  private:
-  size_t n_;
+  bool Fits(size_t used, size_t items) const { return RunHasRoom(bytes_, used, items, rec_len_); }
+  SortItem* items() const {
+    return reinterpret_cast<SortItem*>(memory_.get() + bytes_) - count_;
+  }
+
+  size_t bytes_;
+  size_t rec_len_;
   const KeyComparer& keys_;
-  std::unique_ptr<SortItem[]> items_;
   std::unique_ptr<uint8_t[]> memory_;
   size_t count_ = 0;
 };
 
-// N from the free memory, then as many record buffers as fit while keeping
-// rec_len + 4098 bytes free.
-size_t TakeRecordsPerRun(MemoryBudget& budget, size_t rec_len) {
-  size_t n = RecordsPerRun(budget.free(), rec_len);
-  if (n == 0 || !budget.Take(n * sizeof(SortItem))) {
+// The block of a run, taken from the budget.
+size_t TakeRunBytes(MemoryBudget& budget, size_t rec_len) {
+  const size_t bytes = RunBytes(budget.free(), rec_len);
+  if (!RunHasRoom(bytes, 0, 1, rec_len) || !budget.Take(bytes))
     Fail(kExitNoMemory, "Major Error! Insufficient memory for Sort Array.\n");
-  }
-  size_t keep = rec_len + 4098;
-  size_t fit = budget.free() > keep ? (budget.free() - keep) / (rec_len + 2) : 0;
-  if (fit < n) n = fit;
-  if (n == 0) Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
-  budget.Take(n * (rec_len + 2));
-  return n;
+  return bytes;
 }
 
 void CloseInput(const SortJob& job) {
@@ -108,15 +123,16 @@ void CloseInput(const SortJob& job) {
 uint64_t SortRecords(const SortJob& job) {
   const Reporter& report = *job.reporter;
   MemoryBudget& budget = *job.budget;
-  size_t n = TakeRecordsPerRun(budget, job.rec_len);
-  report.Info("Max records per run = %d\n", static_cast<int>(n));
+  const size_t records_per_run = RecordsPerRunOf(job.rec_len + 1, job.rec_len, budget.free());
+  const size_t run_bytes = TakeRunBytes(budget, job.rec_len);
 
   std::vector<uint8_t> in_buf =
       OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
                     [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
   LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
-  Batch batch(n, job.rec_len, *job.keys);
+  Batch batch(run_bytes, job.rec_len, *job.keys);
+  report.Info("Max records per run = %d\n", static_cast<int>(records_per_run));
 
   report.Verbose(" Run # %d\n", 1);
   report.Verbose("\tReading\n");
@@ -162,12 +178,12 @@ uint64_t SortRecords(const SortJob& job) {
   report.Info("Total records read = %ld\n", static_cast<long>(total_read));
   CloseInput(job);
   batch.Release();
-  budget.Give(n * (job.rec_len + 2));
+  budget.Give(run_bytes);
 
   // The runs are read back through the descriptor that wrote them: the name
   // is never opened again, so nothing put in its place can be read instead.
   int out_fd = job.output->Create();
-  size_t share = MergeShare(n, job.rec_len, runs.size());
+  size_t share = MergeShare(run_bytes, job.rec_len, runs.size());
   budget.Take(runs.size() * share);
   report.Verbose("\tWriting\n");
   ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");

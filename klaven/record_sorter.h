@@ -24,7 +24,8 @@ struct SortJob {
   MemoryBudget* budget;
 };
 
-// Reads batches of N records (N from the budget, see RecordsPerRun). When the
+// Reads batches of records into one block of the budget (packed at their own
+// length, so a batch holds as many as fit). When the
 // first batch holds the whole input it is sorted and written directly;
 // otherwise each batch is sorted and appended to the intermediate file as a
 // run, and the runs are merged into the output. Prints the counts and

@@ -49,6 +49,8 @@ class LogFile {
   // File length / 200: the number of the last record, the control record
   // included.
   std::int32_t RecordCount() const;
+  // Asks for record n ahead of its ReadRecord (see RecordFile::WillNeed).
+  void WillNeed(std::int32_t n) const { file_.WillNeed(n); }
 
   // The bytes of a partial last record: file length % 200.
   std::size_t PartialRecordBytes() const;

@@ -68,6 +68,12 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   return *this;
 }
 
+void RecordFile::WillNeed(std::int32_t n) const {
+  if (fd_ < 0 || n < 1) return;
+  (void)posix_fadvise(fd_, Offset(n, record_length_), static_cast<off_t>(record_length_),
+                      POSIX_FADV_WILLNEED);
+}
+
 void RecordFile::Read(std::int32_t n, std::span<std::uint8_t> buffer) const {
   CheckRecord(path_, n, buffer.size(), record_length_);
   if (fd_ < 0) FatalFileError("read", path_, EBADF);

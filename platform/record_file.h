@@ -31,6 +31,10 @@ class RecordFile {
   // REQUIRES: buffer.size() == record_length(), n >= 1. Bytes past the end of
   // the file read as zeros.
   void Read(std::int32_t n, std::span<std::uint8_t> buffer) const;
+  // Tells the kernel that record n will be read soon, so that the reads of
+  // several records (a browse page) go to the disk together. Only advice:
+  // nothing fails.
+  void WillNeed(std::int32_t n) const;
   // REQUIRES: buffer.size() == record_length(), n >= 1.
   void Write(std::int32_t n, std::span<const std::uint8_t> buffer);
   std::int64_t LengthBytes() const;

@@ -8,7 +8,11 @@
 // DIR holds a log (KESTO.DAT, as demolog makes it) and DXCC.DAT. Before the
 // timed runs every contact on a shared prefix is settled as if the operator
 // had pressed A once, so the runs ask nothing (that pass is timed apart).
-// The files are read through the page cache: warm figures.
+// The files are read through the page cache: warm figures. The benchmark
+// works on a copy of the log in a temporary directory (settling the choices
+// writes into the contacts), so DIR is left as it was.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -118,7 +122,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: awards_bench DIR\n");
     return 2;
   }
-  std::filesystem::current_path(argv[1]);
+  namespace fs = std::filesystem;
+  // A copy of everything the windows read; the indexes are not needed.
+  const fs::path work = fs::temp_directory_path() / ("awards_bench_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  for (const fs::directory_entry& e : fs::directory_iterator(argv[1])) {
+    const std::string ext = e.path().extension().string();
+    if (e.is_regular_file() && ext != ".IDX" && ext != ".idx")
+      fs::copy_file(e.path(), work / e.path().filename());
+  }
+  fs::current_path(work);
   platform::ManualClock clock;
   platform::SetClock(&clock);
   platform::HeadlessTerminal terminal(clock);
@@ -158,5 +171,7 @@ int main(int argc, char** argv) {
   }
   session.log.Close();
   platform::Ui::Get().Attach(nullptr);
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(work);
   return 0;
 }

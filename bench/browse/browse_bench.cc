@@ -4,13 +4,17 @@
 // clock stops). Prints the median, the 90th percentile and the worst of each
 // operation against a screen refresh (16 ms).
 //
-//   build/bin/browse_bench [CONTACTS] [--dir DIR]
+//   build/bin/browse_bench [CONTACTS] [--dir DIR] [--cold]
 //
 // Without --dir the demo log (default 1,000,000 contacts, made by the demo
 // generator through the record code and the index engine, as demolog makes
 // it) is written to a temporary directory first. With --dir an existing log
 // there (for example one made by demolog) is used as it is. The files are
-// read through the page cache: the figures are those of a warm log.
+// read through the page cache: the figures are those of a warm log; with
+// --cold the log's files are evicted from the page cache before each key.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,59 +114,90 @@ std::vector<std::string> CallPrefixes(std::mt19937& rng) {
   return prefixes;
 }
 
-// The index browses: Down at the page end, PgDn, End, and typed search
-// characters (three per search, from Home).
+// With --cold, the log's files are dropped from the page cache before each
+// measured key, so the key reads what it needs from the disk.
+bool g_cold = false;
+
+void EvictLogFiles() {
+  for (const char* name : {"KESTO.DAT", "KESTO.IDX"}) {
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+}
+
+// Every key of the index browses, each from many positions: a typed search
+// (three characters from an emptied search line) goes to a random place,
+// and from there Down, Up, PgDn, PgUp, Backspace, End and Home are each
+// measured once a round.
 void BenchIndexBrowse(platform::HeadlessTerminal& t, browse::IndexBrowse& form, const char* name,
                       const std::vector<std::string>& texts) {
-  std::vector<double> down, pgdn, end, typed;
+  std::vector<double> typed, down, up, pgdn, pgup, backspace, end, home;
   Timings timings(t);
-  for (int i = 0; i < kPageRows - 1; ++i) t.Key(key::kDown);
-  for (int i = 0; i < kSamples; ++i) timings.Measure(down, [&] { t.Key(key::kDown); });
-  t.Key(key::kHome);
-  for (int i = 0; i < kSamples; ++i) timings.Measure(pgdn, [&] { t.Key(key::kPageDown); });
-  for (int i = 0; i < kSamples; ++i) {
-    t.Key(key::kHome);
-    timings.Measure(end, [&] { t.Key(key::kEnd); });
-  }
+  auto measure = [&](std::vector<double>& into, const std::function<void()>& press) {
+    if (g_cold) t.Then([](auto&) { EvictLogFiles(); });
+    timings.Measure(into, press);
+  };
   for (const std::string& text : texts) {
     t.Key(key::kHome);
-    for (char c : text) timings.Measure(typed, [&] { t.Type(std::string(1, c)); });
+    for (char c : text) measure(typed, [&] { t.Type(std::string(1, c)); });
+    measure(down, [&] { t.Key(key::kDown); });
+    measure(pgdn, [&] { t.Key(key::kPageDown); });
+    measure(pgup, [&] { t.Key(key::kPageUp); });
+    measure(up, [&] { t.Key(key::kUp); });
+    measure(backspace, [&] { t.Key(key::kBackspace); });
+    measure(end, [&] { t.Key(key::kEnd); });
+    measure(home, [&] { t.Key(key::kHome); });
   }
   t.Key(key::kEscape);
   form.ShowModal();
   std::string prefix = std::string(name) + ": ";
-  Report((prefix + "Down at the page end").c_str(), down);
-  Report((prefix + "PgDn").c_str(), pgdn);
-  Report((prefix + "End").c_str(), end);
   Report((prefix + "typed search character").c_str(), typed);
+  Report((prefix + "Down").c_str(), down);
+  Report((prefix + "Up").c_str(), up);
+  Report((prefix + "PgDn").c_str(), pgdn);
+  Report((prefix + "PgUp").c_str(), pgup);
+  Report((prefix + "Backspace").c_str(), backspace);
+  Report((prefix + "End").c_str(), end);
+  Report((prefix + "Home").c_str(), home);
 }
 
+// The date browse: a date search (Ok) to a random day, then each key once
+// from there, a round per search.
 void BenchDateBrowse(session::Session& session, platform::HeadlessTerminal& t, std::mt19937& rng) {
-  std::vector<double> search, down, pgdn, end;
+  std::vector<double> search, down, up, pgdn, pgup, end, home;
   Timings timings(t);
+  auto measure = [&](std::vector<double>& into, const std::function<void()>& press) {
+    if (g_cold) t.Then([](auto&) { EvictLogFiles(); });
+    timings.Measure(into, press);
+  };
   browse::BrwsDate form(session);
   t.Alt('o');  // the first date: empty, record 2
-  for (int i = 0; i < kSamples; ++i) {
+  for (int i = 0; i < kSamples / 3; ++i) {
     t.Key(key::kEscape);
     char date[16];
     std::snprintf(date, sizeof date, "%02d/%02d/%02d", 1 + static_cast<int>(rng() % 12),
                   1 + static_cast<int>(rng() % 28), static_cast<int>((97 + rng() % 7) % 100));
     t.Type(date);
-    timings.Measure(search, [&] { t.Alt('o'); });
-  }
-  for (int i = 0; i < kPageRows - 1; ++i) t.Key(key::kDown);
-  for (int i = 0; i < kSamples; ++i) timings.Measure(down, [&] { t.Key(key::kDown); });
-  for (int i = 0; i < kSamples; ++i) timings.Measure(pgdn, [&] { t.Key(key::kPageDown); });
-  for (int i = 0; i < kSamples; ++i) {
-    t.Key(key::kHome);
-    timings.Measure(end, [&] { t.Key(key::kEnd); });
+    measure(search, [&] { t.Alt('o'); });
+    measure(down, [&] { t.Key(key::kDown); });
+    measure(pgdn, [&] { t.Key(key::kPageDown); });
+    measure(pgup, [&] { t.Key(key::kPageUp); });
+    measure(up, [&] { t.Key(key::kUp); });
+    measure(end, [&] { t.Key(key::kEnd); });
+    measure(home, [&] { t.Key(key::kHome); });
   }
   t.Key(key::kEscape).Alt('c');
   form.ShowModal();
   Report("BrwsDate: date search (Ok to the page)", search);
-  Report("BrwsDate: Down at the page end", down);
+  Report("BrwsDate: Down", down);
+  Report("BrwsDate: Up", up);
   Report("BrwsDate: PgDn", pgdn);
+  Report("BrwsDate: PgUp", pgup);
   Report("BrwsDate: End", end);
+  Report("BrwsDate: Home", home);
 }
 
 }  // namespace
@@ -174,6 +209,8 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--dir" && i + 1 < argc)
       dir = argv[++i];
+    else if (arg == "--cold")
+      g_cold = true;
     else
       contacts = std::atoi(arg.c_str());
   }
@@ -191,11 +228,15 @@ int main(int argc, char** argv) {
   index::OpenLogIndex(shared.index);
   std::printf("log: %d records\n", shared.log.RecordCount());
 
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("page cache: %s\n", g_cold ? "cold (the log's files evicted before each key)" : "warm");
   std::mt19937 rng(7);
   platform::HeadlessTerminal& t = session.terminal();
   {
     browse::BrwsCall form(shared);
-    BenchIndexBrowse(t, form, "BrwsCall", CallPrefixes(rng));
+    std::vector<std::string> prefixes = CallPrefixes(rng);
+    prefixes.resize(kSamples / 3);
+    BenchIndexBrowse(t, form, "BrwsCall", prefixes);
   }
   const std::vector<std::string> words = {"JOH", "MAR", "PET", "ANN", "HAN", "KAR", "BER",
                                           "LON", "PAR", "TOK", "SAN", "NEW", "MIC", "ROB"};

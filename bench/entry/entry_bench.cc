@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: entry_bench LOG_DIR [REPETITIONS]\n");
     return 2;
   }
+  // Each figure as it is measured, also on a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 2000;
   // The headless session works in a directory of its own: a relative LOG_DIR
   // means the one it was given from.
@@ -158,7 +160,11 @@ int main(int argc, char** argv) {
   const int form_runs = std::min(repetitions, 500);
   auto through_form = [&](const std::string& call) {
     s.form_state = session::form_state::kAdd;
-    term.Type(call).Key(platform::key::kTab).Alt('d').Alt('y');
+    // Call, then Tab past name, QTH, date, time and frequency to the mode:
+    // Done refuses a contact without one.
+    term.Type(call);
+    for (int i = 0; i < 6; ++i) term.Key(platform::key::kTab);
+    term.Type("CW").Key(platform::key::kTab).Alt('d').Alt('y');
     entry::RecShow form(s);
     form.ShowModal();
   };

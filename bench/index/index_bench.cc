@@ -15,11 +15,20 @@
 // Also counts the pwrite calls of both and the bare cost of as many 1 KB
 // pwrites, to show how close the inserts come to their I/O.
 //
-//   index_bench [CONTACTS] [--engine]   (--engine: the engine alone, for
-//                                        profiling)
+//   index_bench [CONTACTS] [--rounds N] [--engine]   (--engine: the engine
+//                                        alone, for profiling)
+//
+// The engine and the SQLite set-ups take turns in each of N rounds (default
+// 3) and every figure is the median of the rounds. The insert goal is
+// measured against SQLite's fastest autocommit set-up of the run.
 
 #include <fcntl.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include <chrono>
@@ -332,10 +341,13 @@ void Line(const char* what, double seconds, long operations) {
 
 int main(int argc, char** argv) {
   int contacts = 1000000;
+  int rounds = 3;
   bool engine_only = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--engine") == 0) {
       engine_only = true;
+    } else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
     } else {
       contacts = std::atoi(argv[i]);
     }
@@ -351,14 +363,63 @@ int main(int argc, char** argv) {
   std::printf("%d contacts, %ld keys (call, !name, #QTH), %ld finds, SQLite %s\n", contacts, keys,
               finds, sqlite3_libversion());
 
-  Figures idx = RunEngine(w);
+  // The engine and every SQLite set-up take turns in each round, so a
+  // change of the machine's load falls on all of them; each figure is the
+  // median of the rounds.
+  struct Contender {
+    const char* name;
+    std::function<Figures()> run;
+    std::vector<Figures> rounds;
+  };
   long blocks = 0;
-  {
-    int fd = open("BENCH.IDX", O_RDONLY);
-    blocks = (lseek(fd, 0, SEEK_END) - 1030) / 1024;
-    close(fd);
-    if (!engine_only) unlink("BENCH.IDX");
+  const SqliteSetup fair1k{1024, true}, fair4k{4096, true}, old1k{1024, false};
+  std::vector<Contender> contenders = {
+      {"engine",
+       [&] {
+         Figures f = RunEngine(w);
+         int fd = open("BENCH.IDX", O_RDONLY);
+         blocks = (lseek(fd, 0, SEEK_END) - 1030) / 1024;
+         close(fd);
+         if (!engine_only) unlink("BENCH.IDX");
+         return f;
+       },
+       {}},
+  };
+  if (!engine_only) {
+    contenders.push_back({"fair1k_exclusive", [&] { return RunSqlite(w, Mode::kExclusiveAutocommit, fair1k, true); }, {}});
+    contenders.push_back({"fair1k_one", [&] { return RunSqlite(w, Mode::kOneTransaction, fair1k, false); }, {}});
+    contenders.push_back({"fair4k_exclusive", [&] { return RunSqlite(w, Mode::kExclusiveAutocommit, fair4k, true); }, {}});
+    contenders.push_back({"fair4k_one", [&] { return RunSqlite(w, Mode::kOneTransaction, fair4k, false); }, {}});
+    contenders.push_back({"exclusive", [&] { return RunSqlite(w, Mode::kExclusiveAutocommit, old1k, true); }, {}});
+    contenders.push_back({"locking", [&] { return RunSqlite(w, Mode::kDefaultAutocommit, old1k, false); }, {}});
+    contenders.push_back({"one", [&] { return RunSqlite(w, Mode::kOneTransaction, old1k, false); }, {}});
   }
+  for (int round = 0; round < rounds; ++round) {
+    for (Contender& c : contenders) {
+      if (engine_only && round > 0) break;
+      c.rounds.push_back(c.run());
+    }
+  }
+  // The median of each timed field over the rounds (counts from the first).
+  auto median_of = [](const std::vector<Figures>& v) {
+    auto med = [&](double Figures::*field) {
+      std::vector<double> xs;
+      for (const Figures& f : v) xs.push_back(f.*field);
+      std::sort(xs.begin(), xs.end());
+      return xs[xs.size() / 2];
+    };
+    Figures m = v.front();
+    m.build = med(&Figures::build);
+    m.find = med(&Figures::find);
+    m.walk = med(&Figures::walk);
+    return m;
+  };
+  auto spread_of = [](const std::vector<Figures>& v) {
+    double lo = 1e30, hi = 0;
+    for (const Figures& f : v) lo = std::min(lo, f.build), hi = std::max(hi, f.build);
+    return std::make_pair(lo, hi);
+  };
+  Figures idx = median_of(contenders[0].rounds);
   if (engine_only) {
     Line("index engine build", idx.build, keys);
     Line("index engine IdxFind", idx.find, finds);
@@ -373,14 +434,27 @@ int main(int argc, char** argv) {
     rmdir(dir);
     return 0;
   }
-  const SqliteSetup fair1k{1024, true}, fair4k{4096, true}, old1k{1024, false};
-  Figures fair1k_exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, fair1k, true);
-  Figures fair1k_one = RunSqlite(w, Mode::kOneTransaction, fair1k, false);
-  Figures fair4k_exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, fair4k, true);
-  Figures fair4k_one = RunSqlite(w, Mode::kOneTransaction, fair4k, false);
-  Figures exclusive = RunSqlite(w, Mode::kExclusiveAutocommit, old1k, true);
-  Figures locking = RunSqlite(w, Mode::kDefaultAutocommit, old1k, false);
-  Figures one = RunSqlite(w, Mode::kOneTransaction, old1k, false);
+  Figures fair1k_exclusive = median_of(contenders[1].rounds);
+  Figures fair1k_one = median_of(contenders[2].rounds);
+  Figures fair4k_exclusive = median_of(contenders[3].rounds);
+  Figures fair4k_one = median_of(contenders[4].rounds);
+  Figures exclusive = median_of(contenders[5].rounds);
+  Figures locking = median_of(contenders[6].rounds);
+  Figures one = median_of(contenders[7].rounds);
+  std::printf("\n%d alternating rounds; build times lowest-highest:\n", rounds);
+  for (const Contender& c : contenders) {
+    auto [lo, hi] = spread_of(c.rounds);
+    std::printf("  %-20s %8.3f-%.3f s\n", c.name, lo, hi);
+  }
+  // The insert anchor: SQLite's fastest autocommit set-up in this run (its
+  // default cache can beat the large one for exclusive autocommit).
+  const Figures* fastest_autocommit = &fair1k_exclusive;
+  const char* fastest_name = "fair 1 KB exclusive";
+  for (auto [f, name] : {std::pair{&fair4k_exclusive, "fair 4 KB exclusive"},
+                         std::pair{&exclusive, "2 MB cache 1 KB exclusive"},
+                         std::pair{&locking, "2 MB cache 1 KB default lock"}}) {
+    if (f->build < fastest_autocommit->build) fastest_autocommit = f, fastest_name = name;
+  }
   double pwrite_seconds = PwriteCost(idx.writes, blocks > 0 ? blocks : 1);
   double build_pread_seconds = PreadCost(idx.build_preads, blocks > 0 ? blocks : 1);
   double find_pread_seconds = PreadCost(idx.find_preads, blocks > 0 ? blocks : 1);
@@ -409,8 +483,11 @@ int main(int argc, char** argv) {
   auto ratio = [](const char* what, double engine, double sqlite, const char* goal) {
     std::printf("  %-48s %6.3f  %s\n", what, engine / sqlite, goal);
   };
-  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build, "[<= 0.5]");
-  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build, "[<= 0.5]");
+  std::printf("  %-48s %6.3f  [<= 0.5] (the anchor: %s, %.3f s)\n",
+              "inserts vs SQLite's fastest autocommit", idx.build / fastest_autocommit->build,
+              fastest_name, fastest_autocommit->build);
+  ratio("inserts vs fair 1 KB exclusive autocommit", idx.build, fair1k_exclusive.build, "");
+  ratio("inserts vs fair 4 KB exclusive autocommit", idx.build, fair4k_exclusive.build, "");
   ratio("inserts vs fair 1 KB one transaction", idx.build, fair1k_one.build, "");
   ratio("inserts vs fair 4 KB one transaction", idx.build, fair4k_one.build, "");
   ratio("finds vs fair 1 KB point lookups", idx.find, fair1k_exclusive.find, "[<= 0.5]");

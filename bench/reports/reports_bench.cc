@@ -1,9 +1,9 @@
 // The report generator on a large demo log: the standard listing (sorted by
 // date and time) and the call-sorted one, each to its .PRT file as the disk
-// destination writes it, timed against `cat KESTO.DAT > /dev/null` in the
-// same run.
+// destination writes it, timed against `cat` writing the same bytes and
+// syncing them, alternating in the same run (medians of RUNS, default 5).
 //
-//   reports_bench [CONTACTS] [--dir DIR]
+//   reports_bench [CONTACTS] [--dir DIR] [--runs RUNS]
 //
 // CONTACTS defaults to 1,000,000. Without --dir the log is made in a fresh
 // temporary directory and removed at the end; with --dir an existing log
@@ -92,26 +92,60 @@ class QuietHost : public reports::ReportHost {
   std::vector<std::pair<std::string, Clock::time_point>> marks;
 };
 
-// Seconds of `cat KESTO.DAT > /dev/null`, the whole process, best of three.
-double CatSeconds() {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    auto start = Clock::now();
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::freopen("/dev/null", "w", stdout);
-      execlp("cat", "cat", "KESTO.DAT", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    best = std::min(best, Seconds(start));
+// Seconds of one child program run to its end (`argv` without a shell).
+double RunSeconds(std::vector<const char*> argv) {
+  argv.push_back(nullptr);
+  auto start = Clock::now();
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
   }
-  return best;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return Seconds(start);
 }
 
-void Bench(const char* file, const char* out, double cat) {
+// The floor of writing a report: the same bytes written by `cat` to a copy
+// and synced to disk, as the report's file is (the .PRT file in the page
+// cache, as the log is).
+double CatAndSyncSeconds(const char* out) {
+  auto start = Clock::now();
+  std::string copy = std::string(out) + ".CAT";
+  std::string command_out = copy;
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen(command_out.c_str(), "w", stdout);
+    execlp("cat", "cat", out, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  RunSeconds({"sync", copy.c_str()});
+  const double seconds = Seconds(start);
+  fs::remove(copy);
+  return seconds;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Spread {
+  double low, high;
+};
+Spread SpreadOf(const std::vector<double>& v) {
+  auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return {*lo, *hi};
+}
+
+// Runs the report `file` to `out` `runs` times, each followed by the floor
+// on the bytes it wrote, and prints medians with their spread; the goal is
+// judged from the median.
+void Bench(const char* file, const char* out, int runs, double goal_seconds) {
   auto d = reports::ReadDefinitionFile(std::string(KESTO_DATA_SOURCE_DIR) + "/" + file,
                                        reports::kGeneratorLines);
   if (!d) {
@@ -121,10 +155,10 @@ void Bench(const char* file, const char* out, double cat) {
   logdata::LogFile log(logdata::kLogFileName);
   index::IndexBuffers buffers;
   QuietHost host;
-  double best = 1e9, select = 0, cpu = 1e9;
+  std::vector<double> totals, selects, cpus, floors;
   std::uint64_t bytes = 0;
   std::int64_t records = 0;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < runs; ++run) {
     auto start = Clock::now();
     const double cpu_start = CpuSeconds();
     FileSink sink(out);
@@ -132,30 +166,37 @@ void Bench(const char* file, const char* out, double cat) {
     host.marks.clear();
     records = reports::GenerateReport(*d, context, host, sink).records;
     sink.Commit();
-    const double seconds = Seconds(start);
-    if (seconds < best && host.marks.size() == 3) {
-      select = std::chrono::duration<double>(host.marks[2].second - host.marks[1].second).count();
-    }
-    best = std::min(best, seconds);
-    cpu = std::min(cpu, CpuSeconds() - cpu_start);
+    totals.push_back(Seconds(start));
+    cpus.push_back(CpuSeconds() - cpu_start);
+    if (host.marks.size() == 3)
+      selects.push_back(
+          std::chrono::duration<double>(host.marks[2].second - host.marks[1].second).count());
     bytes = sink.bytes_;
+    floors.push_back(CatAndSyncSeconds(out));
   }
+  const double total = Median(totals), floor = Median(floors);
+  const double select = selects.empty() ? 0 : Median(selects);
+  const Spread spread = SpreadOf(totals);
   std::printf(
-      "%-14s %9lld records  %6.1f MB  %7.3f s (selecting %.3f s, listing %.3f s; CPU %.3f s)  "
-      "cat %.3f s, ratio %.0f  %s\n",
-      file, static_cast<long long>(records), bytes / 1e6, best, select, best - select, cpu, cat,
-      best / cat, best < 2.0 ? "goal met (< 2 s)" : "OVER the 2 s goal");
+      "%-14s %9lld records  %6.1f MB  median %7.3f s (%.3f-%.3f s; selecting %.3f s; CPU %.3f s)  "
+      "cat + sync %.3f s, ratio %.1f, %d runs  goal %.1f s %s\n",
+      file, static_cast<long long>(records), bytes / 1e6, total, spread.low, spread.high, select,
+      Median(cpus), floor, total / floor, runs, goal_seconds,
+      total <= goal_seconds ? "met" : "NOT met");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::int32_t contacts = 1000000;
+  int runs = 5;
   std::string dir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--dir" && i + 1 < argc)
       dir = argv[++i];
+    else if (a == "--runs" && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
     else
       contacts = std::atoi(argv[i]);
   }
@@ -165,11 +206,11 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   fs::current_path(work);
   if (!platform::FileExists("KESTO.DAT")) MakeDemoLog(contacts);
-  const double cat = CatSeconds();
-  std::printf("cat KESTO.DAT > /dev/null: %.3f s (%.0f MB)\n", cat,
-              fs::file_size("KESTO.DAT") / 1e6);
-  Bench("LogBook.rdf", "LOGBOOK.PRT", cat);
-  Bench("ByCall_N.rdf", "BYCALL_N.PRT", cat);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("log: %.0f MB; read once: %.3f s\n", fs::file_size("KESTO.DAT") / 1e6,
+              RunSeconds({"cat", "KESTO.DAT"}));
+  Bench("LogBook.rdf", "LOGBOOK.PRT", runs, 0.6);
+  Bench("ByCall_N.rdf", "BYCALL_N.PRT", runs, 0.8);
   if (dir.empty()) {
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(work);

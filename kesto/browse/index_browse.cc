@@ -131,11 +131,14 @@ void IndexBrowse::FillPage() {
   while (static_cast<int>(rows_.size()) < PageRows() && InFamily(style_.family, e)) {
     rows_.push_back(e);
     bottom_ = e;
-    List1->AddItem(ReadRowText(e));
     // The family ends at its last entry whether or not an end marker follows.
     if (e == last_) break;
     e = Take(IdxNextEntry(session_.index));
   }
+  // The page's records are asked for together, then read: from a cold disk
+  // they arrive in one wait instead of one wait each.
+  for (const IndexEntry& row : rows_) session_.log.WillNeed(row.record);
+  for (const IndexEntry& row : rows_) List1->AddItem(ReadRowText(row));
 }
 
 IndexEntry IndexBrowse::StepBack(IndexEntry from, int steps) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "klaven/memory_budget.h"
 #include "klaven/tests/klaven_run.h"
 
 namespace kesto::klaven::testing {
@@ -38,7 +39,9 @@ class FailureProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     small_ = Lines(2000, 1);  // one batch
-    big_ = Lines(40000, 2);   // three runs
+    // At least two runs: lines of at most 11 bytes, and runs are packed at
+    // the records' own length.
+    big_ = Lines(2 * RecordsPerRunOf(11, 258) + 1000, 2);
     WriteFile(dir_ / "small", small_);
     WriteFile(dir_ / "big", big_);
     WriteFile(dir_ / "long", "abc\n" + std::string(300, 'x') + "\n");
@@ -186,13 +189,14 @@ TEST_F(SmallFileSystemTest, FreeSpaceIsCheckedBeforeWriting) {
 }
 
 TEST_F(SmallFileSystemTest, DiskFillingUpDuringAnInPlaceSortLeavesTheFile) {
-  Mount("256k");
+  Mount("8m");
   if (!mounted_) return;
-  // 100 KB passes both free-space checks, but the intermediate file and the
-  // new output together do not fit.
+  // 3.4 MB of short lines (two runs and more) passes both free-space checks,
+  // but the intermediate file and the new output together do not fit.
   std::string data;
   std::mt19937 rng(5);
-  for (int i = 0; i < 25000; ++i) data += std::to_string(100 + rng() % 900) + "\n";
+  const size_t lines = 2 * RecordsPerRunOf(4, 258) + 1000;
+  for (size_t i = 0; i < lines; ++i) data += std::to_string(100 + rng() % 900) + "\n";
   WriteFile(mnt_ + "/in", data);
   RunResult r = RunProgram({{"-q", "adir/in", "adir/in"}, dir_.path(), ""});
   EXPECT_EQ(r.exit_code, 8);

@@ -10,12 +10,20 @@
 #include <tuple>
 #include <vector>
 
+#include "klaven/memory_budget.h"
 #include "klaven/tests/klaven_run.h"
 
 namespace kesto::klaven::testing {
 namespace {
 
-constexpr size_t kRun = 16383;  // records per run with the default record length
+// The budget free when a sort starts: klaven first takes its input line
+// buffer (rec_len + 2 bytes).
+constexpr size_t kFreeAtSort = kMemoryBudget - (258 + 2);
+// Records per run of 18-digit lines with the default record length: runs are
+// packed at the records' own length.
+const size_t kRun = RecordsPerRunOf(19, 258, kFreeAtSort);
+// Records of any length a run holds with the default record length.
+const size_t kRunOfLongest = RecordsPerRunOf(259, 258, kFreeAtSort);
 const char kBanner[] = "KLAVEN Version 3.2.1:  September 7, 1991\n";
 
 std::string DigitLines(size_t n, unsigned seed) {
@@ -90,8 +98,9 @@ TEST(SortProgramTest, CallersSortTheirFilesInPlace) {
     EXPECT_EQ(sorted.size(), c.data.size());
     EXPECT_TRUE(sorted == SortedLines(c.data)) << "not the input in ascending order";
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.file});
-    EXPECT_EQ(r.err, std::string(kBanner) +
-                         "Max records per run = 16383\n"
+    EXPECT_EQ(r.err, std::string(kBanner) + "Max records per run = " +
+                         std::to_string(kRunOfLongest) +
+                         "\n"
                          "Total records read = 5000\n"
                          "Total records written = 5000\n");
   }
@@ -130,7 +139,7 @@ TEST(SortProgramTest, LargeRandomFilesMatchGnuSort) {
   for (const char* line_end : {"\n", "\r\n"}) {
     SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
     TempDir dir;
-    std::string data = TextLines(4 * kRun + 1234, 4, line_end);
+    std::string data = TextLines(kRun + 1234, 4, line_end);
     WriteFile(dir / "in", data);
     RunResult r = RunProgram({{"-q", "in", "out"}, dir.path()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -141,7 +150,7 @@ TEST(SortProgramTest, LargeRandomFilesMatchGnuSort) {
 
 TEST(SortProgramTest, FilterModeSortsMoreThanOneBatch) {
   TempDir dir;
-  std::string data = TextLines(3 * kRun, 5, "\n");
+  std::string data = TextLines(2 * kRun, 5, "\n");
   WriteFile(dir / "in", data);
   RunSpec spec{{"-", "-v"}, dir.path(), dir / "in"};
   RunResult r = RunProgram(spec);
@@ -149,7 +158,8 @@ TEST(SortProgramTest, FilterModeSortsMoreThanOneBatch) {
   EXPECT_TRUE(r.out == GnuSort(dir / "in")) << "differs from LC_ALL=C sort";
   // Progress lines stay out of the sorted records.
   EXPECT_NE(r.err.find("    Run # 3\n"), std::string::npos);
-  EXPECT_NE(r.err.find("Total records written = 49149\n"), std::string::npos);
+  EXPECT_NE(r.err.find("Total records written = " + std::to_string(2 * kRun) + "\n"),
+            std::string::npos);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"in"});
 
   // Without any argument: filter mode with the defaults.
