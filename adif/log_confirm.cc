@@ -1,12 +1,7 @@
 #include "adif/log_confirm.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -16,8 +11,8 @@
 #include "adif/contact_adif.h"
 #include "adif/contact_time.h"
 #include "adif/log_files.h"
+#include "adif/replacement_set.h"
 #include "adif/work_file.h"
-#include "index/idx.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/log_companion.h"
@@ -96,11 +91,7 @@ bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_
                   const logdata::Companion& companion,
                   const std::map<std::int32_t, OwnedFields>& companion_changes,
                   std::string& error) {
-  auto fail = [&] {
-    for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
-    platform::DeleteFile(logdata::kCompanionWorkName);
-    return false;
-  };
+  const auto fail = RemoveReplacementWorkFiles;
   logdata::LogRecord scratch;
   {
     // KESTO.DAT with the QSL byte of each confirmed contact set.
@@ -127,60 +118,30 @@ bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_
       return fail();
     }
   }
-  {
-    WorkFile requests(logdata::kReplacementPairs[2].work);
-    if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
-      if (error.empty()) error = "cannot copy QSL.IDX";
-      return fail();
-    }
-    index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
-    for (const auto& [n, bits] : new_bits) {
-      const logdata::LogRecord& contact = log.Contact(n, scratch);
-      awards::ApplyQslIndexDelta(contact, n, logdata::GetByte(contact, f::QSL), bits);
-    }
-    index::IdxClose(awards::kQslIndexSlot);
-    const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced) {
-      error = "cannot write " + requests.path() + ": " + std::strerror(errno);
-      return fail();
-    }
+  const bool requests = WriteQslIndexWorkFile(
+      [&] {
+        for (const auto& [n, bits] : new_bits) {
+          const logdata::LogRecord& contact = log.Contact(n, scratch);
+          awards::ApplyQslIndexDelta(contact, n, logdata::GetByte(contact, f::QSL), bits);
+        }
+      },
+      error);
+  if (!requests) return fail();
+  awards::QslCounters counters = awards::ReadQslCounters();
+  for (const auto& [n, bits] : new_bits) {
+    const logdata::LogRecord& contact = log.Contact(n, scratch);
+    awards::ApplyQslDelta(counters, contact, logdata::GetByte(contact, f::QSL), bits, false);
   }
-  {
-    awards::QslCounters counters = awards::ReadQslCounters();
-    for (const auto& [n, bits] : new_bits) {
-      const logdata::LogRecord& contact = log.Contact(n, scratch);
-      awards::ApplyQslDelta(counters, contact, logdata::GetByte(contact, f::QSL), bits, false);
-    }
-    WorkFile stats(logdata::kReplacementPairs[3].work);
-    const auto bytes = awards::EncodeQslCounters(counters);
-    stats.Append(bytes.data(), bytes.size());
-    if (!stats.Finish(error)) return fail();
+  if (!WriteQslStatsWorkFile(counters, error)) return fail();
+  std::string entries;
+  for (const auto& [n, owned] : companion_changes) {
+    if (!owned.changed) continue;
+    logdata::CompanionFields fields;
+    for (const auto& [name, value] : owned.fields) fields.push_back({name, value});
+    logdata::AppendCompanionEntry(entries, n, logdata::StampOf(log.Record(n)), fields);
   }
-  {
-    std::string entries;
-    for (const auto& [n, owned] : companion_changes) {
-      if (!owned.changed) continue;
-      logdata::CompanionFields fields;
-      for (const auto& [name, value] : owned.fields) fields.push_back({name, value});
-      logdata::AppendCompanionEntry(entries, n, logdata::StampOf(log.Record(n)), fields);
-    }
-    const std::string header =
-        companion.valid_bytes().empty() ? logdata::CompanionHeader() : std::string();
-    if (!logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), entries}, error))
-      return fail();
-  }
-  if (!logdata::ReplaceLogFiles(&error, true)) {
-    if (platform::FileExists(logdata::kIntentFileName)) {
-      error = "the new log files could not all be put in place (" + error +
-              "); KESTO, VANDRELL or kesto-adif finish that when they next start";
-      return false;
-    }
-    error = "the new log files could not be put in place: " + error;
-    return fail();
-  }
-  return true;
+  if (!WriteCompanionWork(companion, entries, error)) return fail();
+  return PutWorkFilesInPlace(true, error);
 }
 
 }  // namespace
@@ -188,15 +149,8 @@ bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_
 ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) {
   ConfirmSummary summary;
   platform::LogLock lock;
-  if (!options.dry_run) {
-    if (lock.Take() == platform::LogLock::Status::kInUse) {
-      summary.fault = lock.InUseMessage();
-      return summary;
-    }
-  }
-  if (!FinishInterruptedReplacement(lock, summary.fault)) return summary;
   StoredLog log;
-  if (!log.Open(summary.fault)) return summary;
+  if (!OpenLogToChange(lock, !options.dry_run, log, summary.fault)) return summary;
   if (!platform::FindFile("KESTO.IDX") || !platform::FindFile(awards::kQslIndexFileName)) {
     summary.fault = "the log's indexes (KESTO.IDX, QSL.IDX) are missing; run vandrell here";
     return summary;

@@ -25,6 +25,15 @@ bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error) {
   return true;
 }
 
+bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log,
+                     std::string& error) {
+  if (take_lock && lock.Take() == platform::LogLock::Status::kInUse) {
+    error = lock.InUseMessage();
+    return false;
+  }
+  return FinishInterruptedReplacement(lock, error) && log.Open(error);
+}
+
 bool StoredLog::Open(std::string& error) {
   std::optional<std::string> path = platform::FindFile(logdata::kLogFileName);
   if (!path) {

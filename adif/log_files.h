@@ -19,6 +19,14 @@ namespace kesto::adif {
 // False with `error` set when the log is in use or the intent is damaged.
 bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error);
 
+class StoredLog;
+
+// What every command that changes the log does first: takes the lock (when
+// `take_lock`), finishes an interrupted replacement and opens the log.
+// False with `error` set when any of it fails.
+bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log,
+                     std::string& error);
+
 class StoredLog {
  public:
   // Maps KESTO.DAT (any case). False, with `error` set, when there is none,

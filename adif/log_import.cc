@@ -1,12 +1,7 @@
 #include "adif/log_import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +9,7 @@
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
+#include "adif/replacement_set.h"
 #include "adif/work_file.h"
 #include "index/bulk_index.h"
 #include "index/idx.h"
@@ -149,22 +145,12 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
 bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord>& taken,
                       std::string_view companion_entries, std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
-  auto fail = [&] {
-    for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
-    platform::DeleteFile(logdata::kCompanionWorkName);
-    return false;
-  };
+  const auto fail = RemoveReplacementWorkFiles;
   // The companion: its valid entries, then the new ones.
   logdata::Companion companion;
   if (!companion.Load(error)) return fail();
   const bool with_companion = companion.exists() || !companion_entries.empty();
-  if (with_companion) {
-    const std::string header =
-        companion.valid_bytes().empty() ? logdata::CompanionHeader() : std::string();
-    if (!logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), companion_entries},
-                                         error))
-      return fail();
-  }
+  if (with_companion && !WriteCompanionWork(companion, companion_entries, error)) return fail();
   {
     WorkFile dat(logdata::kReplacementPairs[0].work);
     dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
@@ -178,47 +164,22 @@ bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord
     if (!dat.Finish(error)) return fail();
   }
   if (!BuildIndexWith(taken, first, error)) return fail();
-  {
-    // QSL.IDX: a copy, brought up to date through QslDelta's index part.
-    WorkFile requests(logdata::kReplacementPairs[2].work);
-    if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
-      if (error.empty()) error = "cannot copy QSL.IDX";
-      return fail();
-    }
-    index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
-    for (std::size_t i = 0; i < taken.size(); ++i)
-      awards::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
-                                 logdata::GetByte(taken[i], f::QSL));
-    index::IdxClose(awards::kQslIndexSlot);
-    const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced) {
-      error = "cannot write " + requests.path() + ": " + std::strerror(errno);
-      return fail();
-    }
-  }
-  {
-    // KESTO.QSL: the counters through QslDelta's counting part.
-    awards::QslCounters counters = awards::ReadQslCounters();
-    for (const logdata::LogRecord& contact : taken)
-      awards::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
-                            /*new_contact=*/true);
-    WorkFile stats(logdata::kReplacementPairs[3].work);
-    const auto bytes = awards::EncodeQslCounters(counters);
-    stats.Append(bytes.data(), bytes.size());
-    if (!stats.Finish(error)) return fail();
-  }
-  if (!logdata::ReplaceLogFiles(&error, with_companion)) {
-    if (platform::FileExists(logdata::kIntentFileName)) {
-      error = "the new log files could not all be put in place (" + error +
-              "); KESTO, VANDRELL or kesto-adif finish that when they next start";
-      return false;
-    }
-    error = "the new log files could not be put in place: " + error;
-    return fail();
-  }
-  return true;
+  // QSL.IDX: a copy, brought up to date through QslDelta's index part.
+  const bool requests = WriteQslIndexWorkFile(
+      [&] {
+        for (std::size_t i = 0; i < taken.size(); ++i)
+          awards::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
+                                     logdata::GetByte(taken[i], f::QSL));
+      },
+      error);
+  if (!requests) return fail();
+  // KESTO.QSL: the counters through QslDelta's counting part.
+  awards::QslCounters counters = awards::ReadQslCounters();
+  for (const logdata::LogRecord& contact : taken)
+    awards::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
+                          /*new_contact=*/true);
+  if (!WriteQslStatsWorkFile(counters, error)) return fail();
+  return PutWorkFilesInPlace(with_companion, error);
 }
 
 }  // namespace

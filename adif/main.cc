@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,25 +178,36 @@ class InputFile {
   std::size_t size_ = 0;
 };
 
-int Import(const std::vector<std::string>& args) {
-  adif::ImportOptions options;
-  std::string file, dir;
+// The FILE [LOG-DIRECTORY] of import and confirm, with the options `take`
+// accepts (true: taken). Nothing when they are sound, else the exit status
+// of the usage message given.
+std::optional<int> FileArguments(const std::vector<std::string>& args, const std::string& command,
+                                 const std::function<bool(const std::string&)>& take,
+                                 std::string& file, std::string& dir) {
   for (const std::string& a : args) {
-    if (a == "--dry-run") {
-      options.dry_run = true;
-    } else if (a == "--strict") {
-      options.strict = true;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return Usage(("unknown option " + a).c_str());
-    } else if (file.empty()) {
+    if (take(a)) continue;
+    if (!a.empty() && a[0] == '-' && a != "-") return Usage(("unknown option " + a).c_str());
+    if (file.empty()) {
       file = a;
     } else if (dir.empty()) {
       dir = a;
     } else {
-      return Usage("import takes one file and one log directory");
+      return Usage((command + " takes one file and one log directory").c_str());
     }
   }
-  if (file.empty()) return Usage("import needs the ADIF file to read");
+  if (file.empty()) return Usage((command + " needs the file to read").c_str());
+  return std::nullopt;
+}
+
+int Import(const std::vector<std::string>& args) {
+  adif::ImportOptions options;
+  std::string file, dir;
+  const auto option = [&](const std::string& a) {
+    if (a == "--dry-run") return options.dry_run = true;
+    if (a == "--strict") return options.strict = true;
+    return false;
+  };
+  if (std::optional<int> bad = FileArguments(args, "import", option, file, dir)) return *bad;
   options.file_name = file;
   InputFile input;
   if (!input.Open(Absolute(file))) return kExitFailed;
@@ -207,20 +220,8 @@ int Import(const std::vector<std::string>& args) {
 int Confirm(const std::vector<std::string>& args) {
   adif::ConfirmOptions options;
   std::string file, dir;
-  for (const std::string& a : args) {
-    if (a == "--dry-run") {
-      options.dry_run = true;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      return Usage(("unknown option " + a).c_str());
-    } else if (file.empty()) {
-      file = a;
-    } else if (dir.empty()) {
-      dir = a;
-    } else {
-      return Usage("confirm takes one file and one log directory");
-    }
-  }
-  if (file.empty()) return Usage("confirm needs the confirmation file to read");
+  const auto option = [&](const std::string& a) { return a == "--dry-run" && (options.dry_run = true); };
+  if (std::optional<int> bad = FileArguments(args, "confirm", option, file, dir)) return *bad;
   options.file_name = file;
   InputFile input;
   if (!input.Open(Absolute(file))) return kExitFailed;

@@ -52,13 +52,8 @@ MarkSummary MarkUploaded(std::string_view data, const UploadService& service,
                          std::string_view date) {
   MarkSummary summary;
   platform::LogLock lock;
-  if (lock.Take() == platform::LogLock::Status::kInUse) {
-    summary.fault = lock.InUseMessage();
-    return summary;
-  }
-  if (!FinishInterruptedReplacement(lock, summary.fault)) return summary;
   StoredLog log;
-  if (!log.Open(summary.fault)) return summary;
+  if (!OpenLogToChange(lock, true, log, summary.fault)) return summary;
   logdata::Companion companion;
   if (!companion.Load(summary.fault)) return summary;
 

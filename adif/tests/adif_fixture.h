@@ -5,6 +5,10 @@
 // process, and readers for what they leave in the files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include "kesto/awards/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_record.h"
+#include "logdata/log_replacement.h"
 #include "logdata/log_writer.h"
 #include "logdata/mode_codes.h"
 #include "logdata/record_codec.h"
@@ -208,6 +213,34 @@ class AdifTest : public ::testing::Test {
       options.file_name = "in.adi";
       return ImportLog(adi, options);
     });
+  }
+
+  // Runs `body` (true when it succeeded) in a child process in `dir`, killed
+  // `kill_after_us` after it started (never when negative) or at replacement
+  // step `stop_at_step`. True when it ran to its end.
+  template <typename Body>
+  static bool RunInChild(const std::filesystem::path& dir, Body body, long kill_after_us,
+                         int stop_at_step = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      static int stop;
+      stop = stop_at_step;
+      if (stop >= 0) {
+        logdata::SetReplacementStepHook([](int step) {
+          if (step == stop) raise(SIGKILL);
+        });
+      }
+      if (::chdir(dir.c_str()) != 0) _exit(2);
+      _exit(body() ? 0 : 1);
+    }
+    if (kill_after_us >= 0) {
+      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
+      nanosleep(&ts, nullptr);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   // The records of an export, header cut off, one string a record.

@@ -221,26 +221,9 @@ TEST_F(AdifTest, AKillDuringConfirmLeavesTheLogAsBeforeOrAfter) {
   };
   const auto old_set = files();
   auto run = [&](long kill_after_us, int stop_at_step) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      static int stop;
-      stop = stop_at_step;
-      if (stop >= 0) {
-        logdata::SetReplacementStepHook([](int step) {
-          if (step == stop) raise(SIGKILL);
-        });
-      }
-      if (::chdir(log_.c_str()) != 0) _exit(2);
-      _exit(ConfirmLog(report, {.file_name = "r.adi"}).fault.empty() ? 0 : 1);
-    }
-    if (kill_after_us >= 0) {
-      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
-      nanosleep(&ts, nullptr);
-      kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunInChild(
+        log_, [&] { return ConfirmLog(report, {.file_name = "r.adi"}).fault.empty(); },
+        kill_after_us, stop_at_step);
   };
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(run(-1, -1));

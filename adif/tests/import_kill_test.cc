@@ -25,26 +25,9 @@ class ImportKillTest : public AdifTest {
   // it started (never when negative) or at replacement step `stop_at_step`.
   // True when it ran to its end.
   bool RunInChild(const std::string& adi, long kill_after_us, int stop_at_step = -1) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      static int stop;
-      stop = stop_at_step;
-      if (stop >= 0) {
-        logdata::SetReplacementStepHook([](int step) {
-          if (step == stop) raise(SIGKILL);
-        });
-      }
-      if (::chdir(log_.c_str()) != 0) _exit(2);
-      _exit(ImportLog(adi, {.file_name = "in.adi"}).fault.empty() ? 0 : 1);
-    }
-    if (kill_after_us >= 0) {
-      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
-      nanosleep(&ts, nullptr);
-      kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return AdifTest::RunInChild(
+        log_, [&] { return ImportLog(adi, {.file_name = "in.adi"}).fault.empty(); },
+        kill_after_us, stop_at_step);
   }
 
   std::map<std::string, std::string> LogFiles() const {

@@ -1,0 +1,64 @@
+#include "adif/replacement_set.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "adif/work_file.h"
+#include "index/idx.h"
+#include "kesto/awards/qsl_delta.h"
+#include "logdata/log_replacement.h"
+#include "platform/file_names.h"
+
+namespace kesto::adif {
+
+bool RemoveReplacementWorkFiles() {
+  for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
+  platform::DeleteFile(logdata::kCompanionWorkName);
+  return false;
+}
+
+bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& error) {
+  WorkFile requests(logdata::kReplacementPairs[2].work);
+  if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
+    if (error.empty()) error = "cannot copy QSL.IDX";
+    return false;
+  }
+  index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
+  apply();
+  index::IdxClose(awards::kQslIndexSlot);
+  const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) error = "cannot write " + requests.path() + ": " + std::strerror(errno);
+  return synced;
+}
+
+bool WriteQslStatsWorkFile(const awards::QslCounters& counters, std::string& error) {
+  WorkFile stats(logdata::kReplacementPairs[3].work);
+  const auto bytes = awards::EncodeQslCounters(counters);
+  stats.Append(bytes.data(), bytes.size());
+  return stats.Finish(error);
+}
+
+bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,
+                        std::string& error) {
+  const std::string header =
+      companion.valid_bytes().empty() ? logdata::CompanionHeader() : std::string();
+  return logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), entries}, error);
+}
+
+bool PutWorkFilesInPlace(bool with_companion, std::string& error) {
+  if (logdata::ReplaceLogFiles(&error, with_companion)) return true;
+  if (platform::FileExists(logdata::kIntentFileName)) {
+    error = "the new log files could not all be put in place (" + error +
+            "); KESTO, VANDRELL or kesto-adif finish that when they next start";
+    return false;
+  }
+  error = "the new log files could not be put in place: " + error;
+  return RemoveReplacementWorkFiles();
+}
+
+}  // namespace kesto::adif
