@@ -414,18 +414,29 @@ int BandOfStoredFreq(std::string_view freq) {
   return mhz ? BandOfMhz(ValueOf(*mhz)) : 0;
 }
 
-namespace {
-
-// A companion field, written as it was read (its name may be longer than
-// the table's, so the specifier is not put together on the stack).
-void RawField(std::string& out, std::string_view name, std::string_view value) {
+void AppendField(std::string& out, std::string_view name, std::string_view value,
+                 std::string_view end) {
   out += '<';
   out += name;
   out += ':';
   out += std::to_string(value.size());
   out += '>';
   out += value;
-  out += ' ';
+  out += end;
+}
+
+int BandOfAdifRecord(const AdiRecord& record) {
+  if (const AdiField* band = record.Find("BAND"))
+    if (const int number = BandNamed(logdata::TrimBoth(band->value)); number != 0) return number;
+  const AdiField* freq = record.Find("FREQ");
+  const std::optional<std::string> khz = freq ? KhzOfMhz(freq->value) : std::nullopt;
+  return khz ? BandOfStoredFreq(*khz) : 0;
+}
+
+namespace {
+
+void RawField(std::string& out, std::string_view name, std::string_view value) {
+  AppendField(out, name, value, " ");
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {

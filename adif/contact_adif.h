@@ -75,6 +75,12 @@ std::uint8_t QslBitsOf(std::string_view sent, std::string_view rcvd);
 
 // The ADIF band of a stored Freq text (band number of adif_bands.h, 0 none).
 int BandOfStoredFreq(std::string_view freq);
+// The band of a record: its BAND, else its FREQ; 0 for none.
+int BandOfAdifRecord(const AdiRecord& record);
+
+// Appends "<NAME:LENGTH>VALUE" and `end`, for fields of any name.
+void AppendField(std::string& out, std::string_view name, std::string_view value,
+                 std::string_view end);
 
 // --- export
 

@@ -214,14 +214,8 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
     const AdiField* call = record.Find("CALL");
     const AdiField* date = record.Find("QSO_DATE");
     const AdiField* time = record.Find("TIME_ON");
-    const AdiField* band = record.Find("BAND");
-    const AdiField* freq = record.Find("FREQ");
     const AdiField* mode = record.Find("MODE");
-    int band_number = band ? BandNamed(logdata::TrimBoth(band->value)) : 0;
-    if (band_number == 0 && freq != nullptr) {
-      if (std::optional<std::string> khz = KhzOfMhz(freq->value))
-        band_number = BandOfStoredFreq(*khz);
-    }
+    const int band_number = BandOfAdifRecord(record);
     bool has_time = false;
     const std::optional<long> minutes =
         call && date ? MinutesOfAdif(logdata::TrimBoth(date->value),

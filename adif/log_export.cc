@@ -40,13 +40,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 void HeaderField(std::string& out, std::string_view name, std::string_view value) {
-  out += '<';
-  out += name;
-  out += ':';
-  out += std::to_string(value.size());
-  out += '>';
-  out += value;
-  out += "\r\n";
+  AppendField(out, name, value, "\r\n");
 }
 
 }  // namespace

@@ -77,13 +77,9 @@ MarkSummary MarkUploaded(std::string_view data, const UploadService& service,
     const AdiField* call = record.Find("CALL");
     const AdiField* qso_date = record.Find("QSO_DATE");
     const AdiField* time = record.Find("TIME_ON");
-    const AdiField* band = record.Find("BAND");
-    const AdiField* freq = record.Find("FREQ");
     const std::optional<std::string> stored_date =
         qso_date ? StoredDateOf(qso_date->value) : std::nullopt;
-    int band_number = band ? BandNamed(logdata::TrimBoth(band->value)) : 0;
-    if (band_number == 0 && freq != nullptr)
-      if (std::optional<std::string> khz = KhzOfMhz(freq->value)) band_number = BandOfStoredFreq(*khz);
+    const int band_number = BandOfAdifRecord(record);
     std::string time_text = time ? logdata::TrimBoth(time->value) : "";
     const auto found = call && stored_date
                            ? by_key.find(KeyOf(call->value, *stored_date, time_text, band_number))
