@@ -185,6 +185,47 @@ TEST_F(AdifTest, ConfirmationsOfALotwReport) {
   EXPECT_EQ(Files(log_), once);
 }
 
+// eQSL's inbox and Club Log name their confirmations in their own fields.
+TEST_F(AdifTest, ConfirmationsOfEqslAndClubLog) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::map<std::string, std::string> kept;
+  } cases[] = {
+      {"eQSL inbox",
+       "eQSL.cc DownloadInBox\n<PROGRAMID:21>eQSL.cc DownloadInBox<EOH>\n"
+       "<CALL:5>DL1AB<QSO_DATE:8>20240315<TIME_ON:4>1850<BAND:3>20M<MODE:3>FT8"
+       "<QSL_RCVD:1>Y<QSLRDATE:8>20240319<EOR>\n",
+       {{"EQSL_QSL_RCVD", "Y"}, {"EQSL_QSLRDATE", "20240319"}}},
+      {"Club Log",
+       "<PROGRAMID:7>ClubLog<EOH>\n<CALL:5>DL1AB<QSO_DATE:8>20240315<TIME_ON:4>1845"
+       "<FREQ:6>14.074<MODE:3>FT8<QSL_RCVD:1>Y<QSLRDATE:8>20240320"
+       "<LOTW_QSL_RCVD:1>N<EOR>\n",
+       {{"QSLRDATE", "20240320"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path dir = temp_.path() / c.what;
+    MakeLog(dir, HandMadeLog());
+    const ConfirmSummary s = Confirm(dir, c.file);
+    ASSERT_EQ(s.fault, "");
+    EXPECT_EQ(s.confirmed_now, 1);
+    EXPECT_EQ(QslOf(dir, 2), logdata::kQslReceived);
+    const std::map<std::string, std::string> kept = In(dir, [] {
+      logdata::Companion companion;
+      std::string error;
+      EXPECT_TRUE(companion.Load(error)) << error;
+      const std::string bytes = ReadFile("KESTO.DAT");
+      logdata::LogRecord r;
+      std::copy_n(bytes.begin() + 200, 200, r.begin());
+      std::map<std::string, std::string> out;
+      for (const auto& f : companion.Find(2, r)) out[std::string(f.name)] = std::string(f.value);
+      return out;
+    });
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 TEST_F(AdifTest, ConfirmTakesTheLock) {
   MakeLog(log_, HandMadeLog());
   const pid_t holder = fork();
