@@ -66,15 +66,23 @@ std::vector<std::map<std::string, std::string>> ReadIndependently(const std::fil
 
 TEST_F(AdifTest, EveryFieldOfOtherProgramsComesBack) {
   ASSERT_TRUE(EnsurePackage());
+  // Into a fresh log (the files made anew in one step) and into a log of
+  // 200 contacts (added one by one, the companion appended to).
+  std::vector<logdata::LogRecord> existing;
+  for (int i = 0; i < 200; ++i) existing.push_back(Contact({.call = "G" + std::to_string(i) + "AA"}));
   struct Case {
     const char* what;
     const char* text;
     std::size_t records;
-  } cases[] = {{"WSJT-X", kWsjtxLog, 3}, {"another logger", kOtherLogger, 4}};
+    bool one_by_one;
+  } cases[] = {{"WSJT-X", kWsjtxLog, 3, false},
+               {"another logger", kOtherLogger, 4, false},
+               {"WSJT-X one by one", kWsjtxLog, 3, true},
+               {"another logger one by one", kOtherLogger, 4, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path dir = temp_.path() / c.what;
-    MakeLog(dir, {}, "DL1ABC");
+    MakeLog(dir, c.one_by_one ? existing : std::vector<logdata::LogRecord>{}, "DL1ABC");
     const ImportSummary s = Import(dir, c.text);
     ASSERT_EQ(s.fault, "");
     ASSERT_EQ(s.added, static_cast<long>(c.records));
@@ -85,7 +93,8 @@ TEST_F(AdifTest, EveryFieldOfOtherProgramsComesBack) {
     EXPECT_EQ(check.stale, 0);
 
     const auto in = ReadIndependently(temp_.path() / "in.adi", c.text);
-    const auto out = ReadIndependently(temp_.path() / "out.adi", Export(dir));
+    auto out = ReadIndependently(temp_.path() / "out.adi", Export(dir));
+    if (c.one_by_one) out.erase(out.begin(), out.begin() + static_cast<long>(existing.size()));
     ASSERT_EQ(in.size(), c.records);
     ASSERT_EQ(out.size(), c.records);
     for (std::size_t i = 0; i < in.size(); ++i) {
