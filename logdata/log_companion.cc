@@ -227,7 +227,8 @@ bool CompanionScanner::Next(Entry& entry) {
   entry.count = static_cast<std::uint16_t>(p[16] | p[17] << 8);
   entry.fields = std::string_view(reinterpret_cast<const char*>(p + kEntryFixed),
                                   size - kEntryFixed - 4);
-  if (entry.record < 2) return fail("record number " + std::to_string(entry.record));
+  if (entry.record < 2 || entry.record > kMaxCompanionRecord)
+    return fail("record number " + std::to_string(entry.record));
   // The fields must fill the entry exactly, with names as stored.
   std::string_view rest = entry.fields;
   for (std::uint16_t i = 0; i < entry.count; ++i) {

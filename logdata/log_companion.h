@@ -24,7 +24,7 @@
 //   offset  size  meaning
 //        0     4  S, the entry's size after these 4 bytes (checksum included);
 //                 22 to kMaxCompanionEntry
-//        4     4  the contact's record number in KESTO.DAT (2 or more)
+//        4     4  the contact's record number in KESTO.DAT (2 to 2^26)
 //        8    12  stamp: the record's bytes 186 to 197 as stored (its Time
 //                 and Date fields)
 //       20     2  N, the number of fields
@@ -66,6 +66,9 @@ inline constexpr std::string_view kCompanionWorkName = "KESTOADX.DDD";
 inline constexpr std::size_t kCompanionHeaderSize = 16;
 inline constexpr std::size_t kMaxCompanionEntry = 1 << 20;
 inline constexpr std::size_t kMaxCompanionName = 64;
+// Readers keep an array by record number: a larger number is damage (a log
+// of that many contacts would be 13 GB).
+inline constexpr std::int32_t kMaxCompanionRecord = 1 << 26;
 
 struct CompanionField {
   std::string_view name;

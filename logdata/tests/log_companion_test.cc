@@ -145,6 +145,14 @@ TEST(LogCompanionTest, DamageIsFoundByTheCheckAndRefusedByWriters) {
     EXPECT_FALSE(companion.Load(error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
   }
+  // A record number no log reaches, in a sound entry.
+  {
+    std::string huge = CompanionHeader();
+    AppendCompanionEntry(huge, 1 << 30, StampOf(two), {{"STATE", "CT"}});
+    const CompanionCheck check = CheckCompanionImage(huge);
+    EXPECT_FALSE(check.ok);
+    EXPECT_EQ(check.fault, "byte 16: record number 1073741824");
+  }
   std::string bad = image;
   bad[17] = '\x7F';
   Write("KESTO.ADX", bad);
