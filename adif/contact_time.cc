@@ -37,8 +37,7 @@ std::optional<long> MinutesOfAdif(std::string_view date, std::string_view time, 
 }
 
 // The same of a stored date "mmddyy" and time "hhmm".
-std::optional<long> MinutesOfStored(std::string_view date, std::string_view time,
-                                    bool& has_time) {
+std::optional<long> MinutesOfStored(std::string_view date, std::string_view time, bool& has_time) {
   if (!Digits(date, 6)) return std::nullopt;
   long year = Num(date.substr(4, 2));
   year += year < 80 ? 2000 : 1900;

@@ -14,8 +14,7 @@ namespace kesto::adif {
 std::optional<long> MinutesOfAdif(std::string_view date, std::string_view time, bool& has_time);
 
 // Of a stored Date "mmddyy" (1980-2079) and Time "hhmm".
-std::optional<long> MinutesOfStored(std::string_view date, std::string_view time,
-                                    bool& has_time);
+std::optional<long> MinutesOfStored(std::string_view date, std::string_view time, bool& has_time);
 
 // Of a command line's "YYYYMMDD" or "YYYY-MM-DD", optionally followed by
 // "THH:MM" or "THHMM"; nothing when it is not one.

@@ -168,17 +168,18 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
     if (log.Deleted(n)) continue;
     const logdata::LogRecord& r = log.Contact(n, scratch);
     bool has_time = false;
-    const std::optional<long> minutes = MinutesOfStored(
-        logdata::TrimBoth(logdata::GetText(r, f::Date)),
-        logdata::TrimBoth(logdata::GetText(r, f::Time)), has_time);
+    const std::optional<long> minutes =
+        MinutesOfStored(logdata::TrimBoth(logdata::GetText(r, f::Date)),
+                        logdata::TrimBoth(logdata::GetText(r, f::Time)), has_time);
     if (!minutes) continue;
     ModeGroup group = GroupOf(AdifModeOf(logdata::GetInt(r, f::Mode)).mode);
     if (group == ModeGroup::kAny) {
       for (const logdata::CompanionField& field : companion.Find(n, log.Record(n)))
         if (field.name == "MODE") group = GroupOf(field.value);
     }
-    by_key.push_back({KeyHash(logdata::GetText(r, f::Call), BandOfStoredFreq(logdata::GetText(r, f::Freq))),
-                      {n, *minutes, has_time, group}});
+    by_key.push_back(
+        {KeyHash(logdata::GetText(r, f::Call), BandOfStoredFreq(logdata::GetText(r, f::Freq))),
+         {n, *minutes, has_time, group}});
   }
   std::sort(by_key.begin(), by_key.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -204,10 +205,10 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
     for (const AdiField& field : record.fields)
       if (logdata::UpperCase(field.name.substr(0, 9)) == "APP_LOTW_") service = Service::kLotw;
     const AdiField* qsl_rcvd = record.Find("QSL_RCVD");
-    const bool lotw = Yes(record.Find("LOTW_QSL_RCVD")) ||
-                      (service == Service::kLotw && Yes(qsl_rcvd));
-    const bool eqsl = Yes(record.Find("EQSL_QSL_RCVD")) ||
-                      (service == Service::kEqsl && Yes(qsl_rcvd));
+    const bool lotw =
+        Yes(record.Find("LOTW_QSL_RCVD")) || (service == Service::kLotw && Yes(qsl_rcvd));
+    const bool eqsl =
+        Yes(record.Find("EQSL_QSL_RCVD")) || (service == Service::kEqsl && Yes(qsl_rcvd));
     if (!lotw && !eqsl && !Yes(qsl_rcvd)) continue;
     ++summary.confirmations;
 
@@ -227,8 +228,9 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
     if (minutes) {
       const std::uint64_t hash = KeyHash(call->value, band_number);
       const std::string wanted = logdata::UpperCase(logdata::TrimBoth(call->value));
-      auto at = std::lower_bound(by_key.begin(), by_key.end(), hash,
-                                 [](const auto& entry, std::uint64_t h) { return entry.first < h; });
+      auto at =
+          std::lower_bound(by_key.begin(), by_key.end(), hash,
+                           [](const auto& entry, std::uint64_t h) { return entry.first < h; });
       for (; at != by_key.end() && at->first == hash; ++at) {
         const LogContact& c = at->second;
         const logdata::LogRecord& r = log.Contact(c.number, scratch);
@@ -237,9 +239,8 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
           continue;
         const bool same_group =
             group == ModeGroup::kAny || c.group == ModeGroup::kAny || group == c.group;
-        const bool near = !(has_time && c.has_time)
-                              ? c.minutes / 1440 == when / 1440
-                              : std::labs(c.minutes - when) <= kWindowMinutes;
+        const bool near = !(has_time && c.has_time) ? c.minutes / 1440 == when / 1440
+                                                    : std::labs(c.minutes - when) <= kWindowMinutes;
         if (same_group && near) matches.push_back(c.number);
       }
     }
@@ -255,9 +256,8 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
     }
     const std::int32_t n = matches.front();
     const auto pending = new_bits.find(n);
-    const std::uint8_t bits = pending != new_bits.end()
-                                  ? pending->second
-                                  : logdata::GetByte(log.Record(n), f::QSL);
+    const std::uint8_t bits =
+        pending != new_bits.end() ? pending->second : logdata::GetByte(log.Record(n), f::QSL);
     if (bits & logdata::kQslReceived) {
       ++summary.already;
     } else {

@@ -37,10 +37,10 @@ struct ConfirmSummary {
   long confirmations = 0;  // of them, confirming
   long confirmed_now = 0;
   long already = 0;
-  long companion_updates = 0;  // contacts whose service status was written
+  long companion_updates = 0;           // contacts whose service status was written
   std::vector<std::string> not_in_log;  // "CALL YYYYMMDD HHMM BAND MODE"
   std::vector<std::string> ambiguous;   // the same, and the records it fits
-  std::string fault;  // set: refused or failed, the log as it was
+  std::string fault;                    // set: refused or failed, the log as it was
 };
 
 // Puts the confirmations of the ADI text `data` on the log of the current

@@ -62,10 +62,10 @@ MarkSummary MarkUploaded(std::string_view data, const UploadService& service,
   for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
     if (log.Deleted(n)) continue;
     const logdata::LogRecord& r = log.Contact(n, scratch);
-    by_key.emplace(KeyOf(logdata::GetText(r, f::Call), logdata::TrimBoth(logdata::GetText(r, f::Date)),
-                         logdata::GetText(r, f::Time),
-                         BandOfStoredFreq(logdata::GetText(r, f::Freq))),
-                   n);
+    by_key.emplace(
+        KeyOf(logdata::GetText(r, f::Call), logdata::TrimBoth(logdata::GetText(r, f::Date)),
+              logdata::GetText(r, f::Time), BandOfStoredFreq(logdata::GetText(r, f::Freq))),
+        n);
   }
 
   std::string entries;
@@ -121,10 +121,10 @@ std::string MarkSummaryText(const MarkSummary& s, std::string_view file_name,
                             const UploadService& service) {
   std::string out;
   if (!s.fault.empty()) return "kesto-adif: " + s.fault + "\nkesto-adif: nothing was marked\n";
-  out += "kesto-adif: " + std::string(file_name) + ": " + std::to_string(s.read) +
-         " records read\n";
-  out += "  marked as uploaded to " + std::string(service.name) + ": " +
-         std::to_string(s.marked) + "\n";
+  out +=
+      "kesto-adif: " + std::string(file_name) + ": " + std::to_string(s.read) + " records read\n";
+  out += "  marked as uploaded to " + std::string(service.name) + ": " + std::to_string(s.marked) +
+         "\n";
   out += "  already marked: " + std::to_string(s.already) + "\n";
   out += "  not in the log: " + std::to_string(s.not_in_log.size()) + "\n";
   for (const std::string& line : s.not_in_log) out += "    " + line + "\n";

@@ -27,7 +27,7 @@
 namespace kesto::adif {
 
 struct UploadService {
-  std::string_view name;         // as typed: lotw, eqsl, clublog
+  std::string_view name;  // as typed: lotw, eqsl, clublog
   std::string_view status_field;
   std::string_view date_field;
 };

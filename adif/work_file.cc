@@ -50,7 +50,8 @@ bool CopyFile(std::string_view from, WorkFile& to) {
   if (fd < 0) return false;
   char buffer[1 << 16];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) to.Append(buffer, static_cast<std::size_t>(n));
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+    to.Append(buffer, static_cast<std::size_t>(n));
   ::close(fd);
   return n == 0;
 }

@@ -14,12 +14,12 @@ namespace kesto::logdata {
 
 struct CompanionCheck {
   bool ok = true;
-  std::string fault;    // the first fault, with its byte offset
-  bool torn = false;    // a torn last entry (not a fault: the next writer cuts it)
-  long entries = 0;     // valid entries
-  long contacts = 0;    // distinct record numbers
-  long fields = 0;      // fields of the latest entries
-  long stale = 0;       // latest entries whose record is gone or not stamped so
+  std::string fault;  // the first fault, with its byte offset
+  bool torn = false;  // a torn last entry (not a fault: the next writer cuts it)
+  long entries = 0;   // valid entries
+  long contacts = 0;  // distinct record numbers
+  long fields = 0;    // fields of the latest entries
+  long stale = 0;     // latest entries whose record is gone or not stamped so
 };
 
 // Checks the image; with `log_image` (KESTO.DAT's bytes, may be empty: not

@@ -49,8 +49,8 @@ std::uint32_t Crc32cBytes(std::uint32_t c, const std::uint8_t* p, std::size_t si
 
 #if defined(__x86_64__)
 __attribute__((target("sse4.2"))) std::uint32_t Crc32cInstruction(std::uint32_t c,
-                                                                   const std::uint8_t* p,
-                                                                   std::size_t size) {
+                                                                  const std::uint8_t* p,
+                                                                  std::size_t size) {
   std::uint64_t c64 = c;
   for (; size >= 8; size -= 8, p += 8) {
     std::uint64_t word;
@@ -225,8 +225,8 @@ bool CompanionScanner::Next(Entry& entry) {
   entry.record = static_cast<std::int32_t>(Get32(p));
   std::memcpy(entry.stamp.data(), p + 4, entry.stamp.size());
   entry.count = static_cast<std::uint16_t>(p[16] | p[17] << 8);
-  entry.fields = std::string_view(reinterpret_cast<const char*>(p + kEntryFixed),
-                                  size - kEntryFixed - 4);
+  entry.fields =
+      std::string_view(reinterpret_cast<const char*>(p + kEntryFixed), size - kEntryFixed - 4);
   if (entry.record < 2 || entry.record > kMaxCompanionRecord)
     return fail("record number " + std::to_string(entry.record));
   // The fields must fill the entry exactly, with names as stored.
@@ -236,8 +236,7 @@ bool CompanionScanner::Next(Entry& entry) {
     const std::size_t n = static_cast<unsigned char>(rest[0]);
     if (rest.size() < 1 + n + 4 || !IsCompanionName(rest.substr(1, n)))
       return fail("field " + std::to_string(i + 1) + " has no valid name");
-    const std::uint32_t v =
-        Get32(reinterpret_cast<const std::uint8_t*>(rest.data()) + 1 + n);
+    const std::uint32_t v = Get32(reinterpret_cast<const std::uint8_t*>(rest.data()) + 1 + n);
     if (v > rest.size() - 1 - n - 4)
       return fail("field " + std::to_string(i + 1) + " runs past the entry");
     rest.remove_prefix(1 + n + 4 + v);
@@ -329,8 +328,8 @@ bool Companion::FindRaw(std::int32_t record, const LogRecord& stored, std::strin
   if (std::memcmp(p + 8, stored.data() + kStampOffset, 12) != 0) return false;
   const std::uint32_t size = Get32(p);
   count = static_cast<std::uint16_t>(p[20] | p[21] << 8);
-  fields = std::string_view(reinterpret_cast<const char*>(p + 4 + kEntryFixed),
-                            size - kEntryFixed - 4);
+  fields =
+      std::string_view(reinterpret_cast<const char*>(p + 4 + kEntryFixed), size - kEntryFixed - 4);
   return count > 0;
 }
 
@@ -384,10 +383,10 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
       const std::uint32_t s = Get32(word);
       if (s == 0 || (s >= kMinEntry && s <= kMaxCompanionEntry && s > size - end - 4)) {
         std::string rest(size - end, '\0');
-        damaged = ::pread(fd, rest.data(), rest.size(), static_cast<off_t>(end)) !=
-                      static_cast<ssize_t>(rest.size()) ||
-                  WholeEntryFollows(reinterpret_cast<const std::uint8_t*>(rest.data()),
-                                    rest.size(), 0);
+        damaged =
+            ::pread(fd, rest.data(), rest.size(), static_cast<off_t>(end)) !=
+                static_cast<ssize_t>(rest.size()) ||
+            WholeEntryFollows(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size(), 0);
         break;
       }
       if (s < kMinEntry || s > kMaxCompanionEntry) {
@@ -398,8 +397,8 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
       end += 4 + s;
     }
     if (damaged) {
-      error = path + " is damaged at byte " + std::to_string(end) +
-              "; see idxtool check " + std::string(kCompanionFileName);
+      error = path + " is damaged at byte " + std::to_string(end) + "; see idxtool check " +
+              std::string(kCompanionFileName);
       ::close(fd);
       return false;
     }

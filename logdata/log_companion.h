@@ -43,8 +43,8 @@
 // in the middle of an append leaves a torn last entry (running past the end
 // of the file, or with a wrong checksum and nothing after it; no whole entry
 // can follow it); readers stop before it and the next writer cuts it off
-// before appending. A wrong entry with more after it is damage: readers use the entries before it, writers
-// refuse, `idxtool check KESTO.ADX` names the byte.
+// before appending. A wrong entry with more after it is damage: readers use the entries before it,
+// writers refuse, `idxtool check KESTO.ADX` names the byte.
 //
 // Whole-file writers (maintenance, which renumbers, and the import's one-step
 // path) write the file as KESTOADX.DDD beside it, and it is put in place with
@@ -113,7 +113,7 @@ class CompanionScanner {
   // After Next() returned false:
   bool damaged() const { return !fault_.empty(); }
   const std::string& fault() const { return fault_; }  // with the byte offset
-  std::size_t valid_end() const { return pos_; }  // where a writer appends
+  std::size_t valid_end() const { return pos_; }       // where a writer appends
   bool torn() const { return torn_; }
 
  private:

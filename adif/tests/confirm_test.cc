@@ -4,12 +4,11 @@
 // already confirmed, contacts not in the log, ambiguous ones; a second run
 // changes nothing; a kill at any moment leaves the log as before or after.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <random>
@@ -29,8 +28,8 @@ namespace {
 std::string LotwRecord(std::string_view call, std::string_view band, std::string_view mode,
                        std::string_view date, std::string_view time) {
   auto field = [](std::string_view name, std::string_view value) {
-    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" +
-           std::string(value) + "\n";
+    return "<" + std::string(name) + ":" + std::to_string(value.size()) + ">" + std::string(value) +
+           "\n";
   };
   std::string r;
   r += field("APP_LoTW_OWNCALL", "DL1ABC");
@@ -41,11 +40,10 @@ std::string LotwRecord(std::string_view call, std::string_view band, std::string
   r += field("APP_LoTW_MODEGROUP", mode == "CW" ? "CW" : mode == "SSB" ? "PHONE" : "DATA");
   r += field("QSO_DATE", date);
   r += field("TIME_ON", time);
-  r += field("APP_LoTW_QSO_TIMESTAMP", std::string(date.substr(0, 4)) + "-" +
-                                           std::string(date.substr(4, 2)) + "-" +
-                                           std::string(date.substr(6, 2)) + "T" +
-                                           std::string(time.substr(0, 2)) + ":" +
-                                           std::string(time.substr(2, 2)) + ":00Z");
+  r += field("APP_LoTW_QSO_TIMESTAMP",
+             std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" +
+                 std::string(date.substr(6, 2)) + "T" + std::string(time.substr(0, 2)) + ":" +
+                 std::string(time.substr(2, 2)) + ":00Z");
   r += field("QSL_RCVD", "Y");
   r += field("QSLRDATE", "20240318");
   r += field("APP_LoTW_RXQSL", "2024-03-18 11:22:33");
@@ -65,20 +63,21 @@ std::string LotwReport() {
       "<APP_LoTW_LASTQSL:19>2024-03-19 18:45:12\n\n"
       "<APP_LoTW_NUMREC:1>6\n\n"
       "<eoh>\n\n";
-  text += LotwRecord("DL1AB", "20M", "FT8", "20240315", "184500");   // matches, 12 s apart
-  text += LotwRecord("OH1AA", "40M", "CW", "20240315", "0905");      // matches at 08:40
-  text += LotwRecord("K1ABC", "40M", "CW", "20240310", "1200");      // already received
-  text += LotwRecord("JA1XX", "20M", "FT8", "20240315", "1000");     // not in the log
-  text += LotwRecord("OH1AA", "40M", "CW", "20240315", "1015");      // 95 minutes off
-  text += LotwRecord("W1AW", "20M", "SSB", "20240312", "1210");      // two contacts fit
-  text += LotwRecord("SM5ABC", "20M", "SSB", "20240312", "1210");    // CW in the log
+  text += LotwRecord("DL1AB", "20M", "FT8", "20240315", "184500");  // matches, 12 s apart
+  text += LotwRecord("OH1AA", "40M", "CW", "20240315", "0905");     // matches at 08:40
+  text += LotwRecord("K1ABC", "40M", "CW", "20240310", "1200");     // already received
+  text += LotwRecord("JA1XX", "20M", "FT8", "20240315", "1000");    // not in the log
+  text += LotwRecord("OH1AA", "40M", "CW", "20240315", "1015");     // 95 minutes off
+  text += LotwRecord("W1AW", "20M", "SSB", "20240312", "1210");     // two contacts fit
+  text += LotwRecord("SM5ABC", "20M", "SSB", "20240312", "1210");   // CW in the log
   text += "<APP_LoTW_EOF>\n";
   return text;
 }
 
 logdata::LogRecord LogContact(const char* call, const char* date, const char* time,
                               const char* freq, std::int16_t mode, std::uint8_t qsl = 0) {
-  return Contact({.call = call, .date = date, .time = time, .freq = freq, .mode = mode, .qsl = qsl});
+  return Contact(
+      {.call = call, .date = date, .time = time, .freq = freq, .mode = mode, .qsl = qsl});
 }
 
 std::vector<logdata::LogRecord> HandMadeLog() {
@@ -115,7 +114,8 @@ awards::QslCounters Rebuilt(const std::filesystem::path& dir) {
 }
 
 std::uint8_t QslOf(const std::filesystem::path& dir, int n) {
-  return static_cast<std::uint8_t>(ReadFile(dir / "KESTO.DAT")[static_cast<std::size_t>(n) * 200 - 1]);
+  return static_cast<std::uint8_t>(
+      ReadFile(dir / "KESTO.DAT")[static_cast<std::size_t>(n) * 200 - 1]);
 }
 
 TEST_F(AdifTest, ConfirmationsOfALotwReport) {
@@ -132,9 +132,9 @@ TEST_F(AdifTest, ConfirmationsOfALotwReport) {
   EXPECT_EQ(s.confirmations, 7);
   EXPECT_EQ(s.confirmed_now, 2);
   EXPECT_EQ(s.already, 1);
-  EXPECT_EQ(s.not_in_log, (std::vector<std::string>{"JA1XX 20240315 1000 20M FT8",
-                                                   "OH1AA 20240315 1015 40M CW",
-                                                   "SM5ABC 20240312 1210 20M SSB"}));
+  EXPECT_EQ(s.not_in_log,
+            (std::vector<std::string>{"JA1XX 20240315 1000 20M FT8", "OH1AA 20240315 1015 40M CW",
+                                      "SM5ABC 20240312 1210 20M SSB"}));
   EXPECT_EQ(s.ambiguous, (std::vector<std::string>{"W1AW 20240312 1210 20M SSB (records 5 6)"}));
   const std::string text = ConfirmSummaryText(s, {.file_name = "lotwreport.adi"});
   EXPECT_NE(text.find("confirmed now: 2\n  already confirmed: 1\n  not in the log: 3\n"),
@@ -248,8 +248,8 @@ TEST_F(AdifTest, ConfirmTakesTheLock) {
 TEST_F(AdifTest, AKillDuringConfirmLeavesTheLogAsBeforeOrAfter) {
   std::vector<logdata::LogRecord> contacts = HandMadeLog();
   for (int i = 0; i < 3000; ++i)
-    contacts.push_back(LogContact(("G" + std::to_string(1000 + i) + "X").c_str(), "010224",
-                                  "1200", "14074.00", 40, logdata::kQslYouWant));
+    contacts.push_back(LogContact(("G" + std::to_string(1000 + i) + "X").c_str(), "010224", "1200",
+                                  "14074.00", 40, logdata::kQslYouWant));
   MakeLog(log_, contacts);
   std::string report = LotwReport();
   for (int i = 0; i < 3000; i += 2)

@@ -69,7 +69,8 @@ TEST_F(AdifTest, EveryFieldOfOtherProgramsComesBack) {
   // Into a fresh log (the files made anew in one step) and into a log of
   // 200 contacts (added one by one, the companion appended to).
   std::vector<logdata::LogRecord> existing;
-  for (int i = 0; i < 200; ++i) existing.push_back(Contact({.call = "G" + std::to_string(i) + "AA"}));
+  for (int i = 0; i < 200; ++i)
+    existing.push_back(Contact({.call = "G" + std::to_string(i) + "AA"}));
   struct Case {
     const char* what;
     const char* text;
@@ -87,8 +88,8 @@ TEST_F(AdifTest, EveryFieldOfOtherProgramsComesBack) {
     ASSERT_EQ(s.fault, "");
     ASSERT_EQ(s.added, static_cast<long>(c.records));
     EXPECT_GT(s.companion_fields, 0);
-    const logdata::CompanionCheck check = logdata::CheckCompanionFile(
-        (dir / "KESTO.ADX").string(), (dir / "KESTO.DAT").string());
+    const logdata::CompanionCheck check =
+        logdata::CheckCompanionFile((dir / "KESTO.ADX").string(), (dir / "KESTO.DAT").string());
     EXPECT_TRUE(check.ok) << check.fault;
     EXPECT_EQ(check.stale, 0);
 

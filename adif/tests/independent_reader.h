@@ -35,7 +35,7 @@ inline bool EnsurePackage() {
   std::filesystem::create_directories(dir);
   const std::string out =
       Shell("flock '" + dir + ".lock' npm install --prefix '" + dir +
-          "' --no-audit --no-fund --no-save --loglevel=error " + kPackage + " 2>&1");
+            "' --no-audit --no-fund --no-save --loglevel=error " + kPackage + " 2>&1");
   EXPECT_EQ(out.rfind("FAILED", 0), std::string::npos) << out;
   return std::filesystem::exists(dir + "/node_modules/adif-parser-ts/package.json");
 }
@@ -48,8 +48,9 @@ struct Parsed {
 
 inline Parsed ParseIndependently(const std::filesystem::path& file) {
   Parsed p;
-  const std::string out = Shell("node '" KESTO_ADIF_TEST_DIR "/independent_reader.js' '" KESTO_ADIF_NPM_DIR
-                              "' '" + file.string() + "' 2>&1");
+  const std::string out =
+      Shell("node '" KESTO_ADIF_TEST_DIR "/independent_reader.js' '" KESTO_ADIF_NPM_DIR "' '" +
+            file.string() + "' 2>&1");
   if (out.rfind("FAILED", 0) == 0) {
     p.failure = out;
     return p;

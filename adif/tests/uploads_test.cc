@@ -37,7 +37,8 @@ class UploadsTest : public AdifTest {
     return calls;
   }
 
-  static std::string ExportSelected(const std::filesystem::path& dir, const ExportSelection& selection) {
+  static std::string ExportSelected(const std::filesystem::path& dir,
+                                    const ExportSelection& selection) {
     return In(dir, [&] {
       const std::filesystem::path out = std::filesystem::current_path() / "sel.adi";
       std::string error;
@@ -48,7 +49,6 @@ class UploadsTest : public AdifTest {
       return text;
     });
   }
-
 };
 
 TEST_F(UploadsTest, SinceSelectsByTimeAndTheCommandLineForms) {
@@ -87,14 +87,11 @@ TEST_F(UploadsTest, MarkUploadedAndTheNextNotUploadedExport) {
   MarkSummary s = In(log_, [&] { return MarkUploaded(uploaded, lotw, "20240320"); });
   ASSERT_EQ(s.fault, "");
   EXPECT_EQ(s.marked, 2);
-  EXPECT_EQ(CallsOf(ExportSelected(log_, NotUploaded(lotw))),
-            (std::vector<std::string>{"C1C"}));
+  EXPECT_EQ(CallsOf(ExportSelected(log_, NotUploaded(lotw))), (std::vector<std::string>{"C1C"}));
   // Another service is not touched; the export writes the status back.
-  EXPECT_EQ(CallsOf(ExportSelected(log_, NotUploaded(*UploadServiceNamed("eqsl")))).size(),
-            3u);
+  EXPECT_EQ(CallsOf(ExportSelected(log_, NotUploaded(*UploadServiceNamed("eqsl")))).size(), 3u);
   const std::string all = Export(log_);
-  EXPECT_NE(Records(all)[0].find("<LOTW_QSL_SENT:1>Y <LOTW_QSLSDATE:8>20240320"),
-            std::string::npos)
+  EXPECT_NE(Records(all)[0].find("<LOTW_QSL_SENT:1>Y <LOTW_QSLSDATE:8>20240320"), std::string::npos)
       << Records(all)[0];
   // Twice: nothing more; a record not in the log is listed.
   const auto once = Files(log_);

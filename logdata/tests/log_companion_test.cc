@@ -32,10 +32,16 @@ LogRecord Stored(std::string_view time, std::string_view date) {
 std::string HandMadeEntry() {
   std::string body;
   body += std::string("\x02\x00\x00\x00", 4);
-  body += std::string("1845\0" "031524\0", 12);
+  body += std::string(
+      "1845\0"
+      "031524\0",
+      12);
   body += std::string("\x02\x00", 2);
   body += std::string("\x0AGRIDSQUARE\x04\x00\x00\x00JO62", 19);
-  body += std::string("\x07TIME_ON\x06\x00\x00\x00" "184512", 18);
+  body += std::string(
+      "\x07TIME_ON\x06\x00\x00\x00"
+      "184512",
+      18);
   const std::uint32_t crc = Crc32c(body.data(), body.size());
   std::string entry;
   const std::uint32_t size = static_cast<std::uint32_t>(body.size() + 4);
