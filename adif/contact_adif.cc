@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <tuple>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "adif/adif_bands.h"
 #include "adif/adif_modes.h"
@@ -602,8 +602,7 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
       comment_written = true;
     }
   }
-  if (!comment_written)
-    TextFieldOr(out, "COMMENT", "APP_KESTO_CMNT", comment, ImportedComment, oc);
+  if (!comment_written) TextFieldOr(out, "COMMENT", "APP_KESTO_CMNT", comment, ImportedComment, oc);
 
   const std::uint8_t bits = logdata::GetByte(stored, f::QSL);
   const QslLetters letters = QslLettersOf(bits);
@@ -801,8 +800,8 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
     if (!stored) {
       const std::string t = logdata::TrimBoth(qso_date->value);
       c.skippable = t.size() == 8 && AllDigits(t) &&
-                       (Number(std::string_view(t).substr(0, 4)) < 1980 ||
-                        Number(std::string_view(t).substr(0, 4)) > 2079);
+                    (Number(std::string_view(t).substr(0, 4)) < 1980 ||
+                     Number(std::string_view(t).substr(0, 4)) > 2079);
       c.fault = "the QSO_DATE \"" + std::string(qso_date->value.substr(0, 20)) +
                 "\" is not a date from 1980 to 2079 written YYYYMMDD";
       return c;
@@ -936,9 +935,8 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
   // The station's own call has its place in the control record.
   for (Id id : {Id::kStationCallsign, Id::kOperator}) {
     const AdiField* own = value(id);
-    if (own != nullptr &&
-        logdata::UpperCase(logdata::TrimBoth(own->value)) !=
-            logdata::UpperCase(logdata::TrimBoth(station_call))) {
+    if (own != nullptr && logdata::UpperCase(logdata::TrimBoth(own->value)) !=
+                              logdata::UpperCase(logdata::TrimBoth(station_call))) {
       c.dropped.push_back(own->name);
       if (id == Id::kStationCallsign && !station_call.empty())
         c.warnings.push_back("STATION_CALLSIGN other than the log's own call");

@@ -93,7 +93,7 @@ struct ExportCounts {
   long time_not_a_time = 0;
   long freq_not_a_number = 0;
   long mode_without_adif = 0;
-  long not_selected = 0;    // live contacts the selection left out
+  long not_selected = 0;  // live contacts the selection left out
 };
 
 // Appends the ADIF record of a contact to `out`. `stored` is the disk image
@@ -126,7 +126,7 @@ struct ImportedContact {
   std::string mode_in_comment;            // the ADIF mode kept in Cmnt
   bool band_only = false;                 // BAND without FREQ: its lower edge stored
   bool skippable = false;  // the fault is a date the log cannot hold (skipped unless strict)
-  std::vector<std::string> warnings;      // taken, but worth a word
+  std::vector<std::string> warnings;  // taken, but worth a word
 };
 
 // The contact the add form would store for an ADIF record. `station_call`

@@ -13,8 +13,8 @@
 #include "adif/adif_text.h"
 #include "adif/contact_time.h"
 #include "adif/log_files.h"
-#include "logdata/log_companion.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 

@@ -25,8 +25,7 @@ bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error) {
   return true;
 }
 
-bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log,
-                     std::string& error) {
+bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log, std::string& error) {
   if (take_lock && lock.Take() == platform::LogLock::Status::kInUse) {
     error = lock.InUseMessage();
     return false;

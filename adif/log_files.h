@@ -24,8 +24,7 @@ class StoredLog;
 // What every command that changes the log does first: takes the lock (when
 // `take_lock`), finishes an interrupted replacement and opens the log.
 // False with `error` set when any of it fails.
-bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log,
-                     std::string& error);
+bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log, std::string& error);
 
 class StoredLog {
  public:

@@ -234,10 +234,9 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
           const AdiField* call = record.Find("CALL");
           const AdiField* date = record.Find("QSO_DATE");
           if (date == nullptr) date = record.Find("APP_KESTO_DATE");
-          summary.skipped_dates.push_back(
-              "line " + std::to_string(record.line) + ": " +
-              std::string(call ? call->value.substr(0, 20) : "") + " " +
-              std::string(date ? date->value.substr(0, 20) : ""));
+          summary.skipped_dates.push_back("line " + std::to_string(record.line) + ": " +
+                                          std::string(call ? call->value.substr(0, 20) : "") + " " +
+                                          std::string(date ? date->value.substr(0, 20) : ""));
           ++summary.read;
           continue;
         }
@@ -261,8 +260,8 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
         if (entry.count++ == 0) entry.first_line = record.line;
       }
       const std::int32_t number = log.RecordCount() + 1 + static_cast<std::int32_t>(added_so_far++);
-      summary.companion_fields += AppendFieldsWithoutPlace(
-          record, c, logdata::PackRecord(c.memory), station, number, companion_entries);
+      summary.companion_fields += AppendFieldsWithoutPlace(record, c, logdata::PackRecord(c.memory),
+                                                           station, number, companion_entries);
       if (options.dry_run) companion_entries.clear();
       if (!options.dry_run) taken.push_back(c.memory);
     }

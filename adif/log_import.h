@@ -15,11 +15,10 @@
 // (logdata/log_replacement.h), so that a kill leaves the old log or the new.
 //
 // The import holds the log's lock (platform/log_lock.h) while it works; a log
-// in use by another program is refused. Nothing is half done: the whole file is read and checked first, and the
-// log is only written when every record can be taken. A record equal to a
-// live contact already in the log (or earlier in the file) in call, date,
-// time to the minute and band is skipped, so the same file imported twice
-// adds nothing.
+// in use by another program is refused. Nothing is half done: the whole file is read and checked
+// first, and the log is only written when every record can be taken. A record equal to a live
+// contact already in the log (or earlier in the file) in call, date, time to the minute and band is
+// skipped, so the same file imported twice adds nothing.
 
 #include <cstdint>
 #include <map>
@@ -50,7 +49,7 @@ struct ImportSummary {
 
 struct ImportOptions {
   bool dry_run = false;
-  bool strict = false;  // a record with a date outside 1980-2079 refuses the file
+  bool strict = false;    // a record with a date outside 1980-2079 refuses the file
   std::string file_name;  // for messages
 };
 

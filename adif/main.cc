@@ -112,9 +112,9 @@ int Export(const std::vector<std::string>& args) {
   }
   if (!EnterLogDirectory(dir)) return kExitFailed;
   std::string error;
-  const adif::ExportCounts counts =
-      output.empty() ? adif::ExportLog(STDOUT_FILENO, error, selection)
-                     : adif::ExportLogToFile(output, error, selection);
+  const adif::ExportCounts counts = output.empty()
+                                        ? adif::ExportLog(STDOUT_FILENO, error, selection)
+                                        : adif::ExportLogToFile(output, error, selection);
   if (!error.empty()) {
     std::fprintf(stderr, "kesto-adif: %s\n", error.c_str());
     return kExitFailed;
@@ -220,7 +220,9 @@ int Import(const std::vector<std::string>& args) {
 int Confirm(const std::vector<std::string>& args) {
   adif::ConfirmOptions options;
   std::string file, dir;
-  const auto option = [&](const std::string& a) { return a == "--dry-run" && (options.dry_run = true); };
+  const auto option = [&](const std::string& a) {
+    return a == "--dry-run" && (options.dry_run = true);
+  };
   if (std::optional<int> bad = FileArguments(args, "confirm", option, file, dir)) return *bad;
   options.file_name = file;
   InputFile input;

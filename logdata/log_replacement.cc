@@ -71,8 +71,7 @@ bool WriteWhole(const std::string& path, std::string_view text) {
 }
 
 // The renames still due for `sizes`, in order; the intent file goes last.
-bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion,
-            std::string* error) {
+bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion, std::string* error) {
   std::vector<ReplacementPair> pairs(kReplacementPairs.begin(), kReplacementPairs.end());
   std::vector<int64_t> sizes(four.begin(), four.end());
   if (companion) {

@@ -76,9 +76,8 @@ BeamheadList ParseBeamheadDat(platform::TextReader& reader) {
     // A control character would go into the heading table and onto the
     // screen as it is.
     const auto has_control = [](std::string_view text) {
-      return std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 32 || c == 127;
-      });
+      return std::any_of(text.begin(), text.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
     };
     if (has_control(items[0]) || has_control(items[1])) {
       list.problems.push_back(where + (has_control(items[0]) ? "the prefix" : "the location") +

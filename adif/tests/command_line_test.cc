@@ -34,9 +34,11 @@ Result RunProgram(const std::filesystem::path& dir, const std::string& args) {
 TEST_F(AdifTest, CommandsStatusAndMessages) {
   Result r = RunProgram(temp_.path(), "--help");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("kesto-adif export [-o FILE] [--since DATE[THH:MM]] [--not-uploaded SERVICE]"),
+  EXPECT_NE(
+      r.out.find("kesto-adif export [-o FILE] [--since DATE[THH:MM]] [--not-uploaded SERVICE]"),
+      std::string::npos);
+  EXPECT_NE(r.out.find("kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]"),
             std::string::npos);
-  EXPECT_NE(r.out.find("kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]"), std::string::npos);
   for (const char* bad : {"", "frobnicate", "export -x", "export -o", "import", "export a b",
                           "export --since 2024-13-01", "export --since 20240101T2500",
                           "export --not-uploaded qrz", "mark-uploaded lotw", "confirm"}) {

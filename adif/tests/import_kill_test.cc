@@ -26,8 +26,8 @@ class ImportKillTest : public AdifTest {
   // True when it ran to its end.
   bool RunInChild(const std::string& adi, long kill_after_us, int stop_at_step = -1) {
     return AdifTest::RunInChild(
-        log_, [&] { return ImportLog(adi, {.file_name = "in.adi"}).fault.empty(); },
-        kill_after_us, stop_at_step);
+        log_, [&] { return ImportLog(adi, {.file_name = "in.adi"}).fault.empty(); }, kill_after_us,
+        stop_at_step);
   }
 
   std::map<std::string, std::string> LogFiles() const {
@@ -35,8 +35,8 @@ class ImportKillTest : public AdifTest {
     for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
       out[name] = ReadFile(log_ / name);
     // The companion is one of the set (absent before the first import).
-    out["KESTO.ADX"] = std::filesystem::exists(log_ / "KESTO.ADX") ? ReadFile(log_ / "KESTO.ADX")
-                                                                  : "(none)";
+    out["KESTO.ADX"] =
+        std::filesystem::exists(log_ / "KESTO.ADX") ? ReadFile(log_ / "KESTO.ADX") : "(none)";
     return out;
   }
 

@@ -53,8 +53,7 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
   EXPECT_EQ(s.read, 4);
   EXPECT_EQ(s.added, 4);
   EXPECT_EQ(s.first_record, 3);
-  EXPECT_EQ(s.dropped,
-            (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"DXCC", 1}}));
+  EXPECT_EQ(s.dropped, (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"DXCC", 1}}));
   EXPECT_EQ(s.modes_in_comment, (std::map<std::string, long>{{"JT9", 1}, {"PSK63", 1}}));
   ASSERT_EQ(s.problems.size(), 1u);
   EXPECT_EQ(s.problems.begin()->second.first_line, 1);  // the L with a stroke
@@ -207,9 +206,8 @@ TEST_F(AdifTest, ExactFieldsAreCheckedAsTheBoxesCheckThem) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path dir = temp_.path() / c.what;
     MakeLog(dir, {});
-    const ImportSummary s =
-        Import(dir, "<CALL:5>DL1AB<QSO_DATE:8>20240315<TIME_ON:4>1845<FREQ:6>14.074" + c.fields +
-                        "<EOR>");
+    const ImportSummary s = Import(
+        dir, "<CALL:5>DL1AB<QSO_DATE:8>20240315<TIME_ON:4>1845<FREQ:6>14.074" + c.fields + "<EOR>");
     ASSERT_EQ(s.fault, "");
     ASSERT_EQ(s.added, 1);
     const std::string stored = StoredContacts(dir)[0];

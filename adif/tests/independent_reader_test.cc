@@ -1,6 +1,8 @@
 // The export read by a reader written apart from KESTO: the npm package
 // adif-parser-ts, installed here with npm (kept under the build directory).
 
+#include "adif/tests/independent_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +11,6 @@
 
 #include "adif/adi_reader.h"
 #include "adif/tests/adif_fixture.h"
-#include "adif/tests/independent_reader.h"
 
 namespace kesto::adif::testing {
 namespace {

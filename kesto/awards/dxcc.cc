@@ -214,9 +214,8 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
 
 bool DXCC::KeepCountryInCompanion(const ScannedContact& contact, std::string_view country) {
   logdata::CompanionFields fields = companion_.Find(contact.number, *contact.stored);
-  std::erase_if(fields, [](const logdata::CompanionField& f) {
-    return f.name == kCompanionCountryField;
-  });
+  std::erase_if(fields,
+                [](const logdata::CompanionField& f) { return f.name == kCompanionCountryField; });
   fields.push_back({kCompanionCountryField, country});
   std::string entry;
   logdata::AppendCompanionEntry(entry, contact.number, logdata::StampOf(*contact.stored), fields);

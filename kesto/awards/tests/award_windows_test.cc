@@ -372,9 +372,9 @@ TEST_F(AwardWindowsTest, AChoiceForAQthWithTextGoesIntoTheCompanion) {
   ShowDxcc();
   EXPECT_EQ(StoredRecord(n), before);
   EXPECT_EQ(after_second.find("Duplicate country prefix"), std::string::npos);
-  EXPECT_NE(
-      after_second.find("Aland Islands                \u2502   \u2502   \u2502   \u2502   \u2502Y/n"),
-      std::string::npos)
+  EXPECT_NE(after_second.find(
+                "Aland Islands                \u2502   \u2502   \u2502   \u2502   \u2502Y/n"),
+            std::string::npos)
       << after_second;
 }
 

@@ -21,11 +21,11 @@
 #include "index/log_index.h"
 #include "index/log_keys.h"
 #include "kesto/maint/maint_run.h"
-#include "logdata/log_companion.h"
-#include "logdata/text_helpers.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 #include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::maint::testing {
 

@@ -1,6 +1,4 @@
 #include "kesto/maint/maint_run.h"
-#include "logdata/companion_check.h"
-#include "logdata/log_companion.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -13,6 +11,8 @@
 #include "index/check.h"
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/maint/tests/maint_fixture.h"
+#include "logdata/companion_check.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
 #include "platform/log_lock.h"
 
