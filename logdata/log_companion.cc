@@ -427,6 +427,20 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
   return ok;
 }
 
+bool CarryCompanionFields(std::int32_t record, const LogRecord& old_stored,
+                          const LogRecord& new_stored, std::string& error) {
+  if (StampOf(old_stored) == StampOf(new_stored) || !platform::FindFile(kCompanionFileName))
+    return true;
+  Companion companion;
+  if (!companion.Load(error)) return false;
+  std::string_view fields;
+  std::uint16_t count = 0;
+  if (!companion.FindRaw(record, old_stored, fields, count)) return true;
+  std::string entry;
+  AppendCompanionEntryRaw(entry, record, StampOf(new_stored), fields, count);
+  return AppendToCompanion(entry, error);
+}
+
 bool WriteCompanionWorkFile(std::initializer_list<std::string_view> parts, std::string& error) {
   const std::string path = platform::NameForWrite(kCompanionWorkName);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -36,8 +36,9 @@
 // The latest entry for a record number is the contact's whole set of fields;
 // an entry without fields clears it. An entry counts only while its stamp is
 // the record's own: a number that a cut-off add left behind and a later
-// contact took again, or a contact whose date or time was edited since,
-// does not inherit fields that are not its own.
+// contact took again does not inherit fields that are not its own. A writer
+// that changes a contact's date or time carries its fields to the new stamp
+// (CarryCompanionFields).
 //
 // Appending is the commit: an entry is complete when its checksum is. A kill
 // in the middle of an append leaves a torn last entry (running past the end
@@ -175,6 +176,13 @@ class Companion {
 // the log's own appends, it survives a kill; a power cut may cost the last
 // entries.
 bool AppendToCompanion(std::string_view entries, std::string& error);
+
+// For a writer that changes contact `record` from `old_stored` to
+// `new_stored` (disk images): when the change alters the stamp (its date or
+// time), the contact's fields are appended again under the new stamp, so
+// they stay its own. Nothing to do without a companion or without fields.
+bool CarryCompanionFields(std::int32_t record, const LogRecord& old_stored,
+                          const LogRecord& new_stored, std::string& error);
 
 // Writes the image given in `parts` (header and entries, one after the
 // other) whole as KESTOADX.DDD, fsynced, for a replacement of the log's files.

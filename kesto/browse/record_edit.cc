@@ -2,6 +2,7 @@
 
 #include "kesto/awards/qsl_delta.h"
 #include "kesto/entry/recshow.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 
 namespace kesto::browse {
@@ -36,7 +37,11 @@ void ViewAndEdit(session::Session& session, std::int32_t record, const EditForm&
   // an emptied call sign the current record holds half-checked fields, and a
   // cancel leaves the record as it is.
   if (left == fs::kSave || left == fs::kEdit) {
+    const logdata::LogRecord before = log.read_buffer();
     log.WriteRecord(record);
+    // A new date or time would leave the contact's companion fields behind.
+    std::string error;
+    logdata::CarryCompanionFields(record, before, log.read_buffer(), error);
     std::uint8_t new_qsl = logdata::GetByte(log.current(), logdata::field::QSL);
     if (new_qsl != old_qsl)
       awards::QslDelta(log.current(), record, old_qsl, new_qsl, /*new_contact=*/false);

@@ -111,6 +111,27 @@ TEST(LogCompanionTest, TheLatestStampedEntryIsTheContactsAndATornTailIsCut) {
   EXPECT_TRUE(c.Find(3, three).empty());
 }
 
+// A contact's date or time typed anew: its fields follow it to the new stamp.
+TEST(LogCompanionTest, AnEditedDateOrTimeCarriesTheFields) {
+  TempDir dir;
+  const LogRecord before = Stored("1845", "031524"), after = Stored("1900", "031524");
+  std::string error;
+  EXPECT_TRUE(CarryCompanionFields(2, before, after, error));  // no companion: nothing
+  EXPECT_FALSE(std::filesystem::exists("KESTO.ADX"));
+  std::string entries;
+  AppendCompanionEntry(entries, 2, StampOf(before), {{"GRIDSQUARE", "JO62"}});
+  ASSERT_TRUE(AppendToCompanion(entries, error)) << error;
+  const std::string once = Text(testing::ReadAll("KESTO.ADX"));
+  ASSERT_TRUE(CarryCompanionFields(2, before, before, error));  // same stamp: nothing
+  EXPECT_EQ(Text(testing::ReadAll("KESTO.ADX")), once);
+  ASSERT_TRUE(CarryCompanionFields(2, before, after, error)) << error;
+  Companion c;
+  ASSERT_TRUE(c.Load(error)) << error;
+  ASSERT_EQ(c.Find(2, after).size(), 1u);
+  EXPECT_EQ(c.Find(2, after)[0].value, "JO62");
+  EXPECT_TRUE(c.Find(2, before).empty());
+}
+
 TEST(LogCompanionTest, DamageIsFoundByTheCheckAndRefusedByWriters) {
   TempDir dir;
   const LogRecord two = Stored("1845", "031524");
