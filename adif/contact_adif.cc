@@ -13,10 +13,12 @@
 #include "adif/adif_modes.h"
 #include "adif/adif_text.h"
 #include "logdata/amateur_bands.h"
+#include "logdata/date_entry.h"
 #include "logdata/date_helpers.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 
 namespace kesto::adif {
@@ -348,6 +350,13 @@ std::optional<std::string> AdifDateOf(std::string_view mmddyy) {
   return std::to_string(year) + TwoDigits(month) + TwoDigits(day);
 }
 
+std::string NextAdifDay(std::string_view yyyymmdd) {
+  logdata::CalendarDate day{Number(yyyymmdd.substr(0, 4)), Number(yyyymmdd.substr(4, 2)),
+                            Number(yyyymmdd.substr(6, 2))};
+  day = logdata::DaysAfter(day, 1);
+  return std::to_string(day.year) + TwoDigits(day.month) + TwoDigits(day.day);
+}
+
 std::optional<std::string> StoredDateOf(std::string_view yyyymmdd) {
   const std::string t = logdata::TrimBoth(yyyymmdd);
   if (t.size() != 8 || !AllDigits(t)) return std::nullopt;
@@ -509,16 +518,26 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
               o.Get(Id::kCall));
 
   const std::string_view date = StoredText(stored, f::Date);
-  if (std::optional<std::string> adif = AdifDateOf(date)) {
+  const std::string_view time = StoredText(stored, f::Time);
+  const std::optional<std::string> adif_date = AdifDateOf(date);
+  // The log takes 24:00 for the end of a day; ADIF has it as 00:00 of the
+  // next. The stored pair goes along for the import to read back exactly.
+  const bool end_of_day = adif_date && time == "2400";
+  if (end_of_day) {
+    Field(out, "QSO_DATE", NextAdifDay(*adif_date));
+    ExactField(out, "APP_KESTO_DATE", date);
+  } else if (adif_date) {
     const logdata::CompanionField* d = o.Get(Id::kQsoDate);
-    Field(out, "QSO_DATE", d && StoredDateOf(d->value) == date ? d->value : *adif);
+    Field(out, "QSO_DATE", d && StoredDateOf(d->value) == date ? d->value : *adif_date);
   } else {
     ExactField(out, "APP_KESTO_DATE", date);
     ++counts.date_not_a_date;
     inexact = true;
   }
-  const std::string_view time = StoredText(stored, f::Time);
-  if (std::optional<std::string> adif = AdifTimeOf(time)) {
+  if (end_of_day) {
+    Field(out, "TIME_ON", "0000");
+    ExactField(out, "APP_KESTO_TIME", time);
+  } else if (std::optional<std::string> adif = AdifTimeOf(time)) {
     const logdata::CompanionField* t = o.Get(Id::kTimeOn);
     Field(out, "TIME_ON", t && StoredTimeOf(t->value) == time ? t->value : *adif);
   } else if (!time.empty()) {
@@ -585,7 +604,7 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
     if (const logdata::CompanionField* r = o.Get(id); r && RstOf(r->value, ok) == rst)
       Field(out, name, r->value);
     else if (rst != 0)
-      NumberField(out, name, rst);
+      Field(out, name, logdata::ReportText(rst, code));
   }
 
   TextFieldOr(out, "NAME", "APP_KESTO_NAME", StoredText(stored, f::Name), ImportedName,
@@ -747,8 +766,8 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
         return !t.empty() && ImportedCall(t, cut) == t;
       case Id::kAppDate:
         return AdifDateOf(t).has_value();
-      case Id::kAppTime:
-        return t.empty() || AdifTimeOf(t).has_value();
+      case Id::kAppTime:  // the time box takes 24:00 for the end of a day
+        return t.empty() || t == "2400" || AdifTimeOf(t).has_value();
       case Id::kAppFreq: {
         std::string_view whole, fraction;
         return t.empty() || (t.size() <= f::Freq.width && SplitDecimal(t, whole, fraction));

@@ -55,6 +55,8 @@ std::optional<std::string> KhzOfMhz(std::string_view mhz);  // "14.074" -> "1407
 std::optional<std::string> AdifDateOf(std::string_view mmddyy);
 std::optional<std::string> StoredDateOf(std::string_view yyyymmdd);
 std::optional<std::string> AdifTimeOf(std::string_view hhmm);
+// The ADIF date YYYYMMDD of the day after a valid ADIF date.
+std::string NextAdifDay(std::string_view yyyymmdd);
 std::optional<std::string> StoredTimeOf(std::string_view adif_time);
 
 // Texts as the add form stores them; `cut` is set when the text was longer

@@ -13,8 +13,8 @@
 #include "adif/log_files.h"
 #include "adif/replacement_set.h"
 #include "adif/work_file.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
 #include "logdata/text_helpers.h"
@@ -87,11 +87,13 @@ std::string Describe(const AdiRecord& record) {
   return out;
 }
 
-bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_t>& new_bits,
+bool WriteChanges(logbook::Logbook& book, const StoredLog& log, const std::map<std::int32_t, std::uint8_t>& new_bits,
                   const logdata::Companion& companion,
                   const std::map<std::int32_t, OwnedFields>& companion_changes,
                   std::string& error) {
   const auto fail = RemoveReplacementWorkFiles;
+  // The one step reads and makes the files itself.
+  book.CloseFiles();
   logdata::LogRecord scratch;
   {
     // KESTO.DAT with the QSL byte of each confirmed contact set.
@@ -122,15 +124,15 @@ bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_
       [&] {
         for (const auto& [n, bits] : new_bits) {
           const logdata::LogRecord& contact = log.Contact(n, scratch);
-          awards::ApplyQslIndexDelta(contact, n, logdata::GetByte(contact, f::QSL), bits);
+          logbook::ApplyQslIndexDelta(contact, n, logdata::GetByte(contact, f::QSL), bits);
         }
       },
       error);
   if (!requests) return fail();
-  awards::QslCounters counters = awards::ReadQslCounters();
+  logbook::QslCounters counters = logbook::ReadQslCounters();
   for (const auto& [n, bits] : new_bits) {
     const logdata::LogRecord& contact = log.Contact(n, scratch);
-    awards::ApplyQslDelta(counters, contact, logdata::GetByte(contact, f::QSL), bits, false);
+    logbook::ApplyQslDelta(counters, contact, logdata::GetByte(contact, f::QSL), bits, false);
   }
   if (!WriteQslStatsWorkFile(counters, error)) return fail();
   std::string entries;
@@ -141,20 +143,20 @@ bool WriteChanges(const StoredLog& log, const std::map<std::int32_t, std::uint8_
     logdata::AppendCompanionEntry(entries, n, logdata::StampOf(log.Record(n)), fields);
   }
   if (!WriteCompanionWork(companion, entries, error)) return fail();
-  return PutWorkFilesInPlace(true, error);
+  return PutWorkFilesInPlace(book, true, error);
 }
 
 }  // namespace
 
 ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) {
   ConfirmSummary summary;
-  platform::LogLock lock;
-  StoredLog log;
-  if (!OpenLogToChange(lock, !options.dry_run, log, summary.fault)) return summary;
-  if (!platform::FindFile("KESTO.IDX") || !platform::FindFile(awards::kQslIndexFileName)) {
+  if (!platform::FindFile("KESTO.IDX") || !platform::FindFile(logbook::kQslIndexFileName)) {
     summary.fault = "the log's indexes (KESTO.IDX, QSL.IDX) are missing; run vandrell here";
     return summary;
   }
+  logbook::Logbook book;
+  StoredLog log;
+  if (!OpenLogToChange(book, !options.dry_run, log, summary.fault)) return summary;
   logdata::Companion companion;
   if (!companion.Load(summary.fault)) return summary;
 
@@ -291,7 +293,7 @@ ConfirmSummary ConfirmLog(std::string_view data, const ConfirmOptions& options) 
   for (const auto& [n, owned] : companion_changes)
     if (owned.changed) ++summary.companion_updates;
   if (options.dry_run || (new_bits.empty() && summary.companion_updates == 0)) return summary;
-  WriteChanges(log, new_bits, companion, companion_changes, summary.fault);
+  WriteChanges(book, log, new_bits, companion, companion_changes, summary.fault);
   return summary;
 }
 

@@ -25,12 +25,18 @@ bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error) {
   return true;
 }
 
-bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log, std::string& error) {
-  if (take_lock && lock.Take() == platform::LogLock::Status::kInUse) {
-    error = lock.InUseMessage();
-    return false;
+bool OpenLogToChange(logbook::Logbook& book, bool take_lock, StoredLog& log, std::string& error) {
+  if (take_lock) {
+    const logbook::OpenResult opened = book.Open();
+    if (!opened.ok()) {
+      error = opened.message;
+      return false;
+    }
+  } else {
+    platform::LogLock lock;
+    if (!FinishInterruptedReplacement(lock, error)) return false;
   }
-  return FinishInterruptedReplacement(lock, error) && log.Open(error);
+  return log.Open(error);
 }
 
 bool StoredLog::Open(std::string& error) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logbook/logbook.h"
 #include "logdata/log_record.h"
 #include "logdata/mapped_log.h"
 #include "platform/log_lock.h"
@@ -21,10 +22,11 @@ bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error);
 
 class StoredLog;
 
-// What every command that changes the log does first: takes the lock (when
-// `take_lock`), finishes an interrupted replacement and opens the log.
-// False with `error` set when any of it fails.
-bool OpenLogToChange(platform::LogLock& lock, bool take_lock, StoredLog& log, std::string& error);
+// What every command that changes the log does first: opens `book` (the
+// lock, an interrupted replacement or add finished) when `take_lock`, else
+// only finishes an interrupted replacement, then maps the log. False with
+// `error` set when any of it fails.
+bool OpenLogToChange(logbook::Logbook& book, bool take_lock, StoredLog& log, std::string& error);
 
 class StoredLog {
  public:

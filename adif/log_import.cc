@@ -15,8 +15,9 @@
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
+#include "logbook/logbook.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
@@ -71,26 +72,11 @@ std::string Upper(std::string_view name) { return logdata::UpperCase(name); }
 std::string MissingFile(bool dry_run) {
   if (!platform::FindFile("KESTO.IDX"))
     return "there is no log index (KESTO.IDX) here; run vandrell in this directory to make it";
-  if (!dry_run && !platform::FindFile(awards::kQslIndexFileName))
+  if (!dry_run && !platform::FindFile(logbook::kQslIndexFileName))
     return "there is no QSL index (QSL.IDX) here; run vandrell in this directory to make it";
   return "";
 }
 
-// The add form's Yes path for each contact: AppendRecord, the call, name
-// and QTH keys, QslDelta.
-void AddOneByOne(const std::string& log_path, const std::vector<logdata::LogRecord>& taken) {
-  logdata::LogFile file(log_path);
-  index::IndexBuffers keys;
-  index::OpenKestoIdx(keys);
-  for (const logdata::LogRecord& contact : taken) {
-    file.current() = contact;
-    const std::int32_t n = file.AppendRecord();
-    index::AddLogKeys(keys, index::AddFormKeys(contact), n);
-    awards::QslDelta(contact, n, 0, logdata::GetByte(contact, f::QSL), /*new_contact=*/true);
-  }
-  index::CloseIndex(keys);
-  file.Close();
-}
 
 // The family of a log key, in the order the add form adds a contact's keys.
 int Family(const std::string& key) { return key[0] == '!' ? 1 : key[0] == '#' ? 2 : 0; }
@@ -142,7 +128,8 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
 
 // The four files of the log with `taken` added, made beside the old ones as
 // the maintenance run's work files and put in their place together.
-bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord>& taken,
+bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
+                      const std::vector<logdata::LogRecord>& taken,
                       std::string_view companion_entries, std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
@@ -168,18 +155,18 @@ bool ReplaceWithAdded(const StoredLog& log, const std::vector<logdata::LogRecord
   const bool requests = WriteQslIndexWorkFile(
       [&] {
         for (std::size_t i = 0; i < taken.size(); ++i)
-          awards::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
-                                     logdata::GetByte(taken[i], f::QSL));
+          logbook::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
+                                      logdata::GetByte(taken[i], f::QSL));
       },
       error);
   if (!requests) return fail();
   // KESTO.QSL: the counters through QslDelta's counting part.
-  awards::QslCounters counters = awards::ReadQslCounters();
+  logbook::QslCounters counters = logbook::ReadQslCounters();
   for (const logdata::LogRecord& contact : taken)
-    awards::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
-                          /*new_contact=*/true);
+    logbook::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
+                           /*new_contact=*/true);
   if (!WriteQslStatsWorkFile(counters, error)) return fail();
-  return PutWorkFilesInPlace(with_companion, error);
+  return PutWorkFilesInPlace(book, with_companion, error);
 }
 
 }  // namespace
@@ -205,6 +192,18 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   StoredLog log;
   if (!log.Open(summary.fault)) return summary;
   if (summary.fault = MissingFile(options.dry_run); !summary.fault.empty()) return summary;
+  // The writer of the log: its open finishes (or undoes) an add that a kill
+  // interrupted, before the duplicates are looked for.
+  logbook::Logbook book;
+  if (!options.dry_run) {
+    logbook::OpenResult opened = book.OpenFiles();
+    if (!opened.ok()) {
+      summary.fault = opened.message;
+      return summary;
+    }
+    summary.notices = std::move(opened.notices);
+    if (!summary.notices.empty() && !log.Open(summary.fault)) return summary;
+  }
   const logdata::LogRecord control = log.Record(1);
   const std::string station = logdata::UserCallBlank(control)
                                   ? std::string()
@@ -273,9 +272,9 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   if (options.dry_run || taken.empty()) return summary;
   known = {};
 
-  // Write. A few contacts go in the add form's way, one after the other, so
-  // that a kill leaves whole contacts (and an import of the same file again
-  // adds the rest). Many go in as one: the four files of the log are made
+  // Write. A few contacts go in through the logbook as one add, so that after
+  // a kill the next open completes the contacts written (and an import of
+  // the same file again adds the rest). Many go in as one: the four files of the log are made
   // anew beside the old ones and replaced together (logdata/log_replacement.h),
   // so a kill leaves the old log or the new one.
   summary.first_record = log.RecordCount() + 1;
@@ -285,21 +284,22 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     // refused while the log is still as it was.
     logdata::Companion companion;
     if (!companion.Load(summary.fault)) return summary;
-    AddOneByOne(log.path(), taken);
-    // After the records: an entry never names a contact that is not there.
-    if (!companion_entries.empty() &&
-        !logdata::AppendToCompanion(companion_entries, summary.fault)) {
-      summary.fault = "the contacts were added but their other fields not: " + summary.fault;
-      return summary;
+    // The companion's entries are part of the add: all of it or none.
+    if (book.AddContacts(taken, companion_entries) == 0) {
+      summary.fault = book.last_error();
+      summary.write_failed = true;
     }
-  } else if (!ReplaceWithAdded(log, taken, companion_entries, summary.fault)) {
     return summary;
   }
+  // The one step reads and makes the files itself.
+  book.CloseFiles();
+  ReplaceWithAdded(book, log, taken, companion_entries, summary.fault);
   return summary;
 }
 
 std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
   std::string out;
+  for (const std::string& notice : s.notices) out += "kesto-adif: " + notice + "\n";
   if (!s.fault.empty()) {
     out += "kesto-adif: " + s.fault + "\n";
     out += "kesto-adif: nothing was imported; the log is unchanged\n";

@@ -7,8 +7,9 @@
 // QSL.IDX through QslDelta), and what the record has no place for in the
 // companion file KESTO.ADX (logdata/log_companion.h).
 //
-// A few contacts (fewer than a sixteenth of the log) go in one after the
-// other by the add form's own calls. Many go in as one step: the log's four
+// A few contacts (fewer than a sixteenth of the log) go in through the
+// logbook (logbook/logbook.h) as one add: whole after the next open even
+// when killed, undone when a write fails. Many go in as one step: the log's four
 // files are made anew beside the old ones (the index through the engine's
 // insertion rules in memory, so it is the index the add form would have
 // left) and put in place together through the maintenance run's intent file
@@ -45,6 +46,9 @@ struct ImportSummary {
   std::vector<std::string> skipped_dates;
   long companion_fields = 0;  // fields kept in KESTO.ADX
   std::string fault;  // set: the file was refused and the log left as it was
+  bool write_failed = false;  // the fault is a failed write (a full disk)
+  // What opening the log mended first (an add a kill interrupted, ...).
+  std::vector<std::string> notices;
 };
 
 struct ImportOptions {

@@ -21,6 +21,7 @@
 #include "adif/log_export.h"
 #include "adif/log_import.h"
 #include "adif/upload_status.h"
+#include "logbook/logbook.h"
 #include "platform/fatal.h"
 
 namespace {
@@ -30,6 +31,7 @@ namespace adif = kesto::adif;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// 4, kesto::logbook::kExitWriteFailed: a contact could not be written (undone).
 
 constexpr char kUsage[] =
     "usage: kesto-adif export [-o FILE] [--since DATE[THH:MM]] [--not-uploaded SERVICE]\n"
@@ -214,6 +216,7 @@ int Import(const std::vector<std::string>& args) {
   if (!EnterLogDirectory(dir)) return kExitFailed;
   const adif::ImportSummary summary = adif::ImportLog(input.text(), options);
   std::fputs(adif::SummaryText(summary, options).c_str(), stderr);
+  if (summary.write_failed) return kesto::logbook::kExitWriteFailed;
   return summary.fault.empty() ? kExitOk : kExitFailed;
 }
 

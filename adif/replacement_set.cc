@@ -8,7 +8,7 @@
 
 #include "adif/work_file.h"
 #include "index/idx.h"
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 #include "logdata/log_replacement.h"
 #include "platform/file_names.h"
 
@@ -22,13 +22,13 @@ bool RemoveReplacementWorkFiles() {
 
 bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& error) {
   WorkFile requests(logdata::kReplacementPairs[2].work);
-  if (!CopyFile(awards::kQslIndexFileName, requests) || !requests.Finish(error)) {
+  if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(error)) {
     if (error.empty()) error = "cannot copy QSL.IDX";
     return false;
   }
-  index::IdxOpen(requests.path().c_str(), 0, awards::kQslIndexSlot);
+  index::IdxOpen(requests.path().c_str(), 0, logbook::kQslIndexSlot);
   apply();
-  index::IdxClose(awards::kQslIndexSlot);
+  index::IdxClose(logbook::kQslIndexSlot);
   const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
   const bool synced = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
@@ -36,9 +36,9 @@ bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& erro
   return synced;
 }
 
-bool WriteQslStatsWorkFile(const awards::QslCounters& counters, std::string& error) {
+bool WriteQslStatsWorkFile(const logbook::QslCounters& counters, std::string& error) {
   WorkFile stats(logdata::kReplacementPairs[3].work);
-  const auto bytes = awards::EncodeQslCounters(counters);
+  const auto bytes = logbook::EncodeQslCounters(counters);
   stats.Append(bytes.data(), bytes.size());
   return stats.Finish(error);
 }
@@ -50,8 +50,8 @@ bool WriteCompanionWork(const logdata::Companion& companion, std::string_view en
   return logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), entries}, error);
 }
 
-bool PutWorkFilesInPlace(bool with_companion, std::string& error) {
-  if (logdata::ReplaceLogFiles(&error, with_companion)) return true;
+bool PutWorkFilesInPlace(logbook::Logbook& book, bool with_companion, std::string& error) {
+  if (book.ReplaceFiles(&error, with_companion)) return true;
   if (platform::FileExists(logdata::kIntentFileName)) {
     error = "the new log files could not all be put in place (" + error +
             "); KESTO, VANDRELL or kesto-adif finish that when they next start";

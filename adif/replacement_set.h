@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/logbook.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
 
 namespace kesto::adif {
@@ -19,19 +20,19 @@ namespace kesto::adif {
 bool RemoveReplacementWorkFiles();
 
 // QSL.DDD: a copy of QSL.IDX with `apply` run while the copy is open in the
-// QSL index's slot (awards::ApplyQslIndexDelta).
+// QSL index's slot (logbook::ApplyQslIndexDelta).
 bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& error);
 
 // KESTOQSL.DDD holding `counters`.
-bool WriteQslStatsWorkFile(const awards::QslCounters& counters, std::string& error);
+bool WriteQslStatsWorkFile(const logbook::QslCounters& counters, std::string& error);
 
 // KESTOADX.DDD: the companion's valid entries, then `entries`.
 bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,
                         std::string& error);
 
-// Puts the work files in place together; on a failure, says whether the rest
-// is due at the next start or the work files were removed.
-bool PutWorkFilesInPlace(bool with_companion, std::string& error);
+// Puts the work files in place together through `book`; on a failure, says
+// whether the rest is due at the next start or the work files were removed.
+bool PutWorkFilesInPlace(logbook::Logbook& book, bool with_companion, std::string& error);
 
 }  // namespace kesto::adif
 

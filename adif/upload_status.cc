@@ -51,9 +51,9 @@ bool Uploaded(const UploadService& service, const logdata::CompanionFields& fiel
 MarkSummary MarkUploaded(std::string_view data, const UploadService& service,
                          std::string_view date) {
   MarkSummary summary;
-  platform::LogLock lock;
+  logbook::Logbook book;
   StoredLog log;
-  if (!OpenLogToChange(lock, true, log, summary.fault)) return summary;
+  if (!OpenLogToChange(book, true, log, summary.fault)) return summary;
   logdata::Companion companion;
   if (!companion.Load(summary.fault)) return summary;
 
@@ -113,7 +113,7 @@ MarkSummary MarkUploaded(std::string_view data, const UploadService& service,
   }
   // One append: a kill leaves the entries before the torn one, each a whole
   // mark, and a second run marks the rest.
-  if (!entries.empty() && !logdata::AppendToCompanion(entries, summary.fault)) return summary;
+  if (!book.AddCompanionEntries(entries, &summary.fault)) return summary;
   return summary;
 }
 

@@ -64,6 +64,10 @@ void IdxFatal(int code, long number) {
   platform::FatalExit("\n" + IdxFatalText(code, number) + (advice.empty() ? "" : "\n" + advice), 1);
 }
 
-void SetIdxFatalHandler(IdxFatalHandler handler) { g_handler = handler; }
+IdxFatalHandler SetIdxFatalHandler(IdxFatalHandler handler) {
+  IdxFatalHandler before = g_handler;
+  g_handler = handler;
+  return before;
+}
 
 }  // namespace kesto::index

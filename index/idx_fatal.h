@@ -35,8 +35,10 @@ void SetIdxFatalFile(const std::string* file_name);
 [[noreturn]] void IdxFatal(int code, long number);
 
 using IdxFatalHandler = void (*)(int code, long number);
-// Installs `handler` (nullptr: none). For tests and fuzzing only.
-void SetIdxFatalHandler(IdxFatalHandler handler);
+// Installs `handler` (nullptr: none) and returns the one it replaces. For
+// tests and fuzzing, and for the log's writer, which undoes an add whose
+// index write failed before the program ends.
+IdxFatalHandler SetIdxFatalHandler(IdxFatalHandler handler);
 
 }  // namespace kesto::index
 

@@ -27,6 +27,9 @@ inline constexpr int kKestoIdxSlot = 0;
 inline constexpr int kQslIdxSlot = 1;
 inline constexpr int kBeamheadIdxSlot = 2;
 inline constexpr int kScratchIdxSlot = 3;
+// QSL.IDX read for the list of outstanding requests while the logbook keeps
+// it open for writing in slot 1.
+inline constexpr int kQslListingSlot = 4;
 // VANDRELL's own use while it makes a log's files: a new log's KESTO.IDX,
 // KESTO.IDX rebuilt from a converted log, SCRATCH.IDX on its way to QSL.IDX.
 inline constexpr int kSetupNewLogSlot = 0;

@@ -63,6 +63,17 @@ LogKeys MaintenanceKeys(const logdata::LogRecord& stored) {
   return keys;
 }
 
+std::string MaintenanceCallKey(std::string_view call) {
+  return std::string(call.size() >= 10 ? call.substr(0, 9) : call);
+}
+
+std::vector<std::string> CallLookupKeys(std::string_view call) {
+  std::vector<std::string> keys{std::string(call)};
+  std::string short_key = MaintenanceCallKey(call);
+  if (short_key != keys.front()) keys.push_back(std::move(short_key));
+  return keys;
+}
+
 int AddLogKeys(IndexBuffers& b, const LogKeys& keys, int32_t record) {
   int added = 0;
   b.record = record;

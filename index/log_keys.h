@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "index/log_index.h"
 #include "logdata/log_record.h"
@@ -50,6 +52,15 @@ struct LogKeys {
 LogKeys AddFormKeys(const logdata::LogRecord& current);
 // The maintenance run's keys of a record as stored in KESTO.DAT.
 LogKeys MaintenanceKeys(const logdata::LogRecord& stored);
+
+// The call key maintenance gives a call: the whole call up to nine
+// characters, the first nine of a longer one ("VP2E/DL1ABC" -> "VP2E/DL1A").
+std::string MaintenanceCallKey(std::string_view call);
+// The keys under which the contacts of `call` (upper-cased, trimmed) stand in
+// the index: the whole call, as the add form adds it, and for a call of ten
+// or more characters also maintenance's nine-character key, which other long
+// calls may share (a hit there is to be checked against the stored call).
+std::vector<std::string> CallLookupKeys(std::string_view call);
 
 // Adds `keys` with `record` through the shared block's slot: the call key,
 // then the name and the location key when there are any. Returns how many

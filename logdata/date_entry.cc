@@ -20,7 +20,7 @@ std::optional<int> Digits(std::string_view text) {
 int WindowedYear(int two_digits) { return two_digits + (two_digits >= 80 ? 1900 : 2000); }
 
 std::optional<CalendarDate> Checked(int month, int day, int year) {
-  if (year < 1980 || year > 2079) return std::nullopt;
+  if (year < kFirstLogYear || year > kLastLogYear) return std::nullopt;
   if (ValidDate(month, day, year) != 0) return std::nullopt;
   return CalendarDate{year, month, day};
 }
@@ -41,20 +41,54 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
+bool IsIsoShape(std::string_view text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-';
+}
+
+// The month, day and year digits of a typed date, by its shape.
+struct DateParts {
+  std::string_view month, day, year;
+};
+
+std::optional<DateParts> PartsOf(std::string_view text) {
+  if (IsIsoShape(text)) return DateParts{text.substr(5, 2), text.substr(8, 2), text.substr(0, 4)};
+  if (text.size() == 8 || text.size() == 10) {
+    auto is_separator = [](char c) { return c == '-' || c == '/'; };
+    if (is_separator(text[2]) && is_separator(text[5]))
+      return DateParts{text.substr(0, 2), text.substr(3, 2), text.substr(6)};
+  }
+  if (text.size() == 6 || text.size() == 8)
+    return DateParts{text.substr(0, 2), text.substr(2, 2), text.substr(4)};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<CalendarDate> ParseTypedDate(std::string_view text) {
-  text = Trimmed(text);
-  if (text.size() == 8 || text.size() == 10) {
-    auto is_separator = [](char c) { return c == '-' || c == '/'; };
-    if (is_separator(text[2]) && is_separator(text[5])) {
-      return FromParts(text.substr(0, 2), text.substr(3, 2), text.substr(6));
+  auto parts = PartsOf(Trimmed(text));
+  if (!parts) return std::nullopt;
+  return FromParts(parts->month, parts->day, parts->year);
+}
+
+bool TypedYearOutOfRange(std::string_view text) {
+  auto parts = PartsOf(Trimmed(text));
+  if (!parts || parts->year.size() != 4) return false;
+  auto year = Digits(parts->year);
+  return year && Digits(parts->month) && Digits(parts->day) &&
+         (*year < kFirstLogYear || *year > kLastLogYear);
+}
+
+CalendarDate DaysAfter(CalendarDate date, int days) {
+  for (int i = 0; i < days; ++i) {
+    ++date.day;
+    if (ValidDate(date.month, date.day, date.year) == 0) continue;
+    date.day = 1;
+    if (++date.month > 12) {
+      date.month = 1;
+      ++date.year;
     }
   }
-  if (text.size() == 6 || text.size() == 8) {
-    return FromParts(text.substr(0, 2), text.substr(2, 2), text.substr(4));
-  }
-  return std::nullopt;
+  return date;
 }
 
 std::optional<CalendarDate> ParseStoredDate(std::string_view mmddyy) {

@@ -19,11 +19,22 @@ struct CalendarDate {
   auto operator<=>(const CalendarDate&) const = default;
 };
 
+// The years a log's two-digit years can hold.
+inline constexpr int kFirstLogYear = 1980;
+inline constexpr int kLastLogYear = 2079;
+
 // A typed date of the forms mm-dd-yy, mm/dd/yy, mmddyy, mm-dd-yyyy,
-// mm/dd/yyyy or mmddyyyy ("-" or "/" at either separator; leading and
-// trailing blanks ignored) that names a calendar day; a four-digit year must
-// lie in 1980-2079. Nothing otherwise.
+// mm/dd/yyyy, mmddyyyy ("-" or "/" at either separator) or yyyy-mm-dd
+// (leading and trailing blanks ignored) that names a calendar day; a
+// four-digit year must lie in 1980-2079. Nothing otherwise.
 std::optional<CalendarDate> ParseTypedDate(std::string_view text);
+
+// True when the text has the shape of a typed date with a four-digit year
+// the log cannot hold (before 1980 or after 2079).
+bool TypedYearOutOfRange(std::string_view text);
+
+// The calendar day `days` after `date` (0 to 31).
+CalendarDate DaysAfter(CalendarDate date, int days);
 
 // A stored mmddyy date that names a calendar day; nothing otherwise (blank,
 // not digits, no such day).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -425,6 +426,16 @@ bool AppendToCompanion(std::string_view entries, std::string& error) {
   }
   ::close(fd);
   return ok;
+}
+
+bool ClearCompanionFrom(std::int32_t first, std::string& error) {
+  if (!platform::FindFile(kCompanionFileName)) return true;
+  Companion companion;
+  if (!companion.Load(error)) return false;
+  std::string entries;
+  for (std::int32_t n = std::max(first, 2); n <= companion.LastRecord(); ++n)
+    if (companion.HasEntry(n)) AppendCompanionEntry(entries, n, CompanionStamp{}, {});
+  return entries.empty() || AppendToCompanion(entries, error);
 }
 
 bool CarryCompanionFields(std::int32_t record, const LogRecord& old_stored,

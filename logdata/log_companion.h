@@ -149,6 +149,15 @@ class Companion {
   // The bytes of those fields as stored and their count (for copying).
   bool FindRaw(std::int32_t record, const LogRecord& stored, std::string_view& fields,
                std::uint16_t& count) const;
+  // True when some entry (whatever its stamp) names `record`.
+  bool HasEntry(std::int32_t record) const {
+    return record >= 0 && static_cast<std::size_t>(record) < latest_.size() &&
+           latest_[static_cast<std::size_t>(record)] != 0;
+  }
+  // The highest record number an entry names (0: none).
+  std::int32_t LastRecord() const {
+    return latest_.empty() ? 0 : static_cast<std::int32_t>(latest_.size() - 1);
+  }
   // Where a writer appends (a torn tail cut off).
   std::size_t valid_end() const { return valid_end_; }
   // The header and the valid entries as stored (empty when there is no
@@ -176,6 +185,11 @@ class Companion {
 // the log's own appends, it survives a kill; a power cut may cost the last
 // entries.
 bool AppendToCompanion(std::string_view entries, std::string& error);
+
+// For a writer that takes contacts `first` and after off the log again (an
+// add undone): their fields are cleared (entries without fields), so a
+// contact that takes one of the numbers later inherits nothing.
+bool ClearCompanionFrom(std::int32_t first, std::string& error);
 
 // For a writer that changes contact `record` from `old_stored` to
 // `new_stored` (disk images): when the change alters the stamp (its date or

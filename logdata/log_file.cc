@@ -54,6 +54,19 @@ std::size_t LogFile::CompletePartialRecord() {
 
 void LogFile::WriteReadBuffer(std::int32_t n) { file_.Write(n, read_buffer_); }
 
+int LogFile::TryWriteStored(std::int32_t first, std::span<const LogRecord> stored) {
+  if (stored.empty()) return 0;
+  return file_.TryWrite(first, {stored.front().data(), stored.size() * kRecordLength});
+}
+
+LogRecord LogFile::ReadStored(std::int32_t n) const {
+  LogRecord stored{};
+  file_.Read(n, stored);
+  return stored;
+}
+
+int LogFile::TryTruncate(std::int64_t length_bytes) { return file_.TryTruncate(length_bytes); }
+
 void LogFile::WriteControlRecord() { file_.Write(1, current_); }
 
 }  // namespace kesto::logdata

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "logdata/log_record.h"
@@ -65,6 +67,17 @@ class LogFile {
   // Writes the current record raw as record 1: the control record is never
   // packed.
   void WriteControlRecord();
+
+  // For the log's writer, which undoes a failed add instead of ending the
+  // program: writes `stored` (records in their stored form) from record
+  // `first` on, or sets the length in bytes; 0 or the errno of the failure.
+  int TryWriteStored(std::int32_t first, std::span<const LogRecord> stored);
+  int TryTruncate(std::int64_t length_bytes);
+  // Record n as stored, touching neither buffer nor file.
+  LogRecord ReadStored(std::int32_t n) const;
+  const std::string& path() const { return file_.path(); }
+  // The file's length in bytes.
+  std::int64_t LengthBytes() const { return file_.LengthBytes(); }
 
  private:
   platform::RecordFile file_;

@@ -22,6 +22,7 @@
 #include "platform/event_sources.h"
 #include "platform/fatal.h"
 #include "platform/key_decoder.h"
+#include "platform/screen_window.h"
 #include "platform/terminal_hooks.h"
 #include "platform/text_layout.h"
 
@@ -153,13 +154,15 @@ short CursesTerminal::PairFor(int fg, int bg) {
   return next_pair_++;
 }
 
-bool CursesTerminal::Fits() const { return LINES >= kScreenRows && COLS >= kScreenColumns; }
+bool CursesTerminal::Fits() const {
+  return LINES >= kFewestScreenRows && COLS >= kScreenColumns;
+}
 
 void CursesTerminal::DrawTooSmall() {
   erase();
   // Wrapped to the width there is, so that no part of it is cut off.
   const std::vector<std::string> lines = WrapText(
-      "The terminal is too small: KESTO needs 80 columns and 25 lines.\nPlease make the window "
+      "The terminal is too small: KESTO needs 80 columns and 24 lines.\nPlease make the window "
       "larger.",
       std::max(COLS, 1));
   for (int row = 0; row < static_cast<int>(lines.size()) && row < LINES; ++row)
@@ -174,14 +177,19 @@ void CursesTerminal::Present(const Canvas& canvas) {
     have_last_ = false;
     return;
   }
-  int off_r = (LINES - kScreenRows) / 2, off_c = (COLS - kScreenColumns) / 2;
+  // A terminal of fewer lines than the canvas shows a window of its rows:
+  // canvas row r is terminal line r + offset_row_ (a mouse row maps back).
+  const int top = VisibleTop(canvas, LINES, -offset_row_ > 0 ? -offset_row_ : 0);
+  const int shown = std::min(LINES, kScreenRows);
+  int off_r = LINES >= kScreenRows ? (LINES - kScreenRows) / 2 : -top;
+  int off_c = (COLS - kScreenColumns) / 2;
   if (off_r != offset_row_ || off_c != offset_column_) {
     offset_row_ = off_r;
     offset_column_ = off_c;
     erase();
     have_last_ = false;
   }
-  for (int r = 0; r < kScreenRows; ++r) {
+  for (int r = top; r < top + shown; ++r) {
     for (int c = 0; c < kScreenColumns; ++c) {
       const Cell& cell = canvas.At(r, c);
       if (have_last_ && last_.At(r, c) == cell) continue;

@@ -1,5 +1,8 @@
 #include "platform/option_button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/colours.h"
 #include "platform/form.h"
 #include "platform/input_event.h"
@@ -28,7 +31,24 @@ void OptionButton::Select() {
 }
 
 void OptionButton::DefaultKey(int key, int) {
-  if (key == ' ') Select();
+  if (key == ' ') return Select();
+  const bool back = key == key::kUp || key == key::kLeft;
+  if (!back && key != key::kDown && key != key::kRight) return;
+  if (!form()) return;
+  // The arrows move to the group's previous or next choice (round at the
+  // ends) and select it, as in every option group of a windowed form.
+  std::vector<OptionButton*> group;
+  for (const auto& c : form()->controls()) {
+    if (c->kind() != Kind::kOptionButton) continue;
+    auto* option = static_cast<OptionButton*>(c.get());
+    if (option->group_ == group_ && option->CanFocus()) group.push_back(option);
+  }
+  const auto at = std::find(group.begin(), group.end(), this);
+  if (group.size() < 2 || at == group.end()) return;
+  const std::size_t here = static_cast<std::size_t>(at - group.begin());
+  OptionButton* next = group[(here + (back ? group.size() - 1 : 1)) % group.size()];
+  form()->SetFocus(next);
+  next->Select();
 }
 
 void OptionButton::MouseClick(int, int, bool) { Select(); }

@@ -7,7 +7,8 @@ namespace kesto::platform {
 
 // One choice of a group: selecting it (Space, a click, or Alt plus its letter)
 // clears the other option buttons of the same group on the form and fires
-// Click.
+// Click. The arrow keys move to the group's previous or next choice and
+// select it.
 class OptionButton : public Control {
  public:
   OptionButton(std::string name, Bounds bounds, std::string_view caption, int group = 0)

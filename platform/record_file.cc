@@ -94,19 +94,34 @@ void RecordFile::Read(std::int32_t n, std::span<std::uint8_t> buffer) const {
 
 void RecordFile::Write(std::int32_t n, std::span<const std::uint8_t> buffer) {
   CheckRecord(path_, n, buffer.size(), record_length_);
-  if (fd_ < 0) FatalFileError("write", path_, EBADF);
+  if (const int error = TryWrite(n, buffer)) FatalFileError("write", path_, error);
+}
+
+int RecordFile::TryWrite(std::int32_t first, std::span<const std::uint8_t> bytes) {
+  if (first < 1 || record_length_ == 0 || bytes.size() % record_length_ != 0)
+    CheckRecord(path_, first, bytes.size(), record_length_);
+  if (fd_ < 0) return EBADF;
   std::size_t done = 0;
-  const off_t offset = Offset(n, record_length_);
-  while (done < buffer.size()) {
+  const off_t offset = Offset(first, record_length_);
+  while (done < bytes.size()) {
     const ssize_t put =
-        pwrite(fd_, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
+        pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
-      FatalFileError("write", path_, errno);
+      return errno;
     }
-    if (put == 0) FatalFileError("write", path_, ENOSPC);
+    if (put == 0) return ENOSPC;
     done += static_cast<std::size_t>(put);
   }
+  return 0;
+}
+
+int RecordFile::TryTruncate(std::int64_t length) {
+  if (fd_ < 0) return EBADF;
+  while (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
 }
 
 std::int64_t RecordFile::LengthBytes() const {

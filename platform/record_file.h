@@ -38,6 +38,16 @@ class RecordFile {
   // REQUIRES: buffer.size() == record_length(), n >= 1.
   void Write(std::int32_t n, std::span<const std::uint8_t> buffer);
   std::int64_t LengthBytes() const;
+
+  // For writers that undo what a failed write began (the log's add): the
+  // failure is returned instead of ending the program.
+  // REQUIRES: bytes.size() a multiple of record_length(), first >= 1. Writes
+  // the records from number `first` on; 0, or the errno of the failure (a
+  // write that stops short, as on a full disk, is ENOSPC). Part of the bytes
+  // may be on the file then.
+  int TryWrite(std::int32_t first, std::span<const std::uint8_t> bytes);
+  // Cuts or extends the file to `length` bytes; 0 or errno.
+  int TryTruncate(std::int64_t length);
   void Close();
 
  private:

@@ -16,6 +16,7 @@ declare -A rank=(
   [platform]=0
   [logdata]=10
   [index]=20
+  [logbook]=25
   [callbook]=25  # the call-book services: the FCC book, HamQTH, QRZ.com
   [kesto/session]=30
   [tests/support]=35

@@ -22,7 +22,10 @@ namespace kesto::vandrell {
 namespace {
 
 // The two contacts a new log starts with, so that the operator sees how the
-// browse windows look before the first real contact.
+// browse windows look before the first real contact. Their call signs have no
+// digit, so no station can hold them: logging a real station never copies
+// their made-up name and location, and an export never passes them off as
+// contacts.
 struct SampleContact {
   const char* call;
   const char* selcal;
@@ -31,10 +34,10 @@ struct SampleContact {
   const char* comment;
 };
 constexpr SampleContact kSampleContacts[] = {
-    {"W1AW", "WAWW", "Hiram", "Newington, Ct",
-     "Sample contact written by VANDRELL; delete it when you like"},
-    {"DL1ABC", "DLAB", "Hans", "Berlin",
-     "Second sample contact; the maintenance run purges deleted ones"},
+    {"SAMPLEA", "SMPA", "Sample", "Anytown",
+     "Sample contact written by VANDRELL; you may delete it"},
+    {"SAMPLEB", "SMPB", "Example", "Anyville",
+     "Second sample contact; you may delete it (maintenance purges it)"},
 };
 constexpr std::int16_t kSampleMode = 13;  // PACTOR
 

@@ -44,7 +44,7 @@ void Headcalc::AddEntryField(int index, int column) {
 }
 
 void Headcalc::Create() {
-  Add<platform::Label>("Label9", Bounds{0, 2, 1, 70}, "Enter information for you location",
+  Add<platform::Label>("Label9", Bounds{0, 2, 1, 70}, "Enter information for your location",
                        platform::Label::Align::kCentre);
   constexpr int kColumns[4] = {6, 23, 40, 57};
   for (int i = 0; i < 4; ++i) AddEntryField(i, kColumns[i]);

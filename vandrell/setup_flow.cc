@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/record_file.h"
 #include "platform/fatal.h"
+#include "platform/file_names.h"
 #include "platform/sound.h"
 #include "platform/write_check.h"
 #include "vandrell/data_files.h"
@@ -36,22 +37,24 @@ void AskAboutLeftovers(SetupUi& ui) {
   if (answer == platform::kAnswerYes) RemoveLeftovers();
 }
 
-// Newreg, then the time zone; false when Newreg's Done button ended the run.
+// Newreg, then the time zone; false when the operator left either with Esc.
 bool AskCallAndTimeZone(SetupUi& ui, StationSettings& settings) {
   const std::optional<std::string> call = ui.Newreg();
   if (!call) return false;
+  const std::optional<std::string> time_zone = AskTimeZone(ui);
+  if (!time_zone) return false;
   settings.user_call = *call;
-  settings.time_zone = AskTimeZone(ui);
+  settings.time_zone = *time_zone;
   return true;
 }
 
 }  // namespace
 
-std::string AskTimeZone(SetupUi& ui) {
+std::optional<std::string> AskTimeZone(SetupUi& ui) {
   for (;;) {
     const std::string answer =
-        ui.Input("Please enter the offset from GMT for your time-zone", "User time",
-                 ProposedTimeZone(platform::UtcOffsetHours()));
+        ui.Input(kTimeZonePrompt, "User time", ProposedTimeZone(platform::UtcOffsetHours()));
+    if (answer.empty()) return std::nullopt;
     if (std::optional<std::string> kept = AcceptTimeZone(answer)) return *kept;
     platform::TwoToneAlarm();
     ui.Message("You must enter a proper value here", platform::kMbOk, "User time");
@@ -73,6 +76,14 @@ SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
     platform::FatalFileError("write", refusal->name, refusal->error);
   }
   ui.SetTextScreen();
+  // In a directory without a log the call sign and time zone are asked
+  // before anything is made, so that Esc there leaves the directory as it was.
+  std::optional<StationSettings> asked_first;
+  if (!platform::FileExists(kLogFile) && !platform::FileExists(kLogIndex)) {
+    StationSettings first;
+    if (!AskCallAndTimeZone(ui, first)) return SetupEnd::kEndedByNewreg;
+    asked_first = first;
+  }
   CheckDataFiles(ui, lock);
   AskAboutLeftovers(ui);
 
@@ -88,7 +99,10 @@ SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock) {
   }
 
   StationSettings settings = SettingsFromControl(control);
-  if (UserCallIsBlank(settings.user_call)) {
+  if (asked_first) {
+    settings.user_call = asked_first->user_call;
+    settings.time_zone = asked_first->time_zone;
+  } else if (UserCallIsBlank(settings.user_call)) {
     if (!AskCallAndTimeZone(ui, settings)) return SetupEnd::kEndedByNewreg;
   } else {
     const int answer =

@@ -1,7 +1,9 @@
 #ifndef KESTO_VANDRELL_SETUP_FLOW_H_
 #define KESTO_VANDRELL_SETUP_FLOW_H_
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/log_lock.h"
 #include "vandrell/setup_ui.h"
@@ -11,7 +13,8 @@ namespace kesto::vandrell {
 // How a run of the setup program ended.
 enum class SetupEnd {
   kStored,         // the settings were stored and the closing message shown
-  kEndedByNewreg,  // the Done button of Newreg ended it; nothing was stored
+  kEndedByNewreg,  // Esc at the call sign or the time zone ended it; nothing
+                   // was stored (in a directory without a log, nothing made)
   kLogInUse,       // another program has the log open; nothing was touched
 };
 
@@ -28,8 +31,13 @@ SetupEnd RunSetup(SetupUi& ui, platform::LogLock& lock);
 // The same with a lock of its own, let go at the end of the run.
 SetupEnd RunSetup(SetupUi& ui);
 
-// Asks for the time zone until the answer is acceptable; returns it.
-std::string AskTimeZone(SetupUi& ui);
+// The time-zone question: how many hours to add to local time for UTC.
+inline constexpr std::string_view kTimeZonePrompt =
+    "Please enter the hours to add to local time for UTC, e.g. 5 for New York";
+
+// Asks for the time zone until the answer is acceptable; returns it, or
+// nothing when the operator cancelled (Cancel, Esc, Ctrl-C: an empty answer).
+std::optional<std::string> AskTimeZone(SetupUi& ui);
 
 }  // namespace kesto::vandrell
 

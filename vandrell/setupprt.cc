@@ -1,7 +1,11 @@
 #include "vandrell/setupprt.h"
 
+#include <iterator>
+
 #include "platform/button.h"
 #include "platform/colours.h"
+#include "platform/form.h"
+#include "platform/input_event.h"
 #include "platform/label.h"
 
 namespace kesto::vandrell {
@@ -26,6 +30,19 @@ class ChoiceButton : public platform::Button {
   ChoiceButton(std::string name, platform::Bounds bounds, std::string_view caption)
       : Button(std::move(name), bounds, caption) {}
   bool marked = false;
+
+  // The three choices are one group: the arrows move the focus within it
+  // (round at the ends); Enter or the letter chooses.
+  void DefaultKey(int key, int modifiers) override {
+    namespace k = platform::key;
+    const bool back = key == k::kUp || key == k::kLeft;
+    if (!back && key != k::kDown && key != k::kRight) return Button::DefaultKey(key, modifiers);
+    constexpr int kCount = static_cast<int>(std::size(kChoices));
+    int here = 0;
+    for (int i = 0; i < kCount; ++i)
+      if (name() == kChoices[i].name) here = i;
+    form()->SetFocus(form()->Find(kChoices[(here + (back ? kCount - 1 : 1)) % kCount].name));
+  }
 
   void Draw(platform::Canvas& canvas, int origin_row, int origin_column,
             bool focused) const override {

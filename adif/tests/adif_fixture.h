@@ -23,8 +23,8 @@
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_record.h"
 #include "logdata/log_replacement.h"
@@ -160,7 +160,7 @@ class AdifTest : public ::testing::Test {
     index::IdxClose(0);
     index::IdxCreate((dir / "QSL.IDX").c_str(), 0, 1);
     index::IdxClose(1);
-    WriteFile(dir / "KESTO.QSL", std::string(awards::kQslStatsRecordLength, '\0'));
+    WriteFile(dir / "KESTO.QSL", std::string(logbook::kQslStatsRecordLength, '\0'));
     AddAsTheAddForm(dir, contacts, 2);
   }
 
@@ -185,7 +185,7 @@ class AdifTest : public ::testing::Test {
         const std::int32_t n = first + static_cast<std::int32_t>(i);
         index::AddLogKeys(keys, index::AddFormKeys(contacts[i]), n);
         const std::uint8_t bits = logdata::GetByte(contacts[i], f::QSL);
-        awards::QslDelta(contacts[i], n, 0, bits, /*new_contact=*/true);
+        logbook::QslDelta(contacts[i], n, 0, bits, /*new_contact=*/true);
       }
       index::CloseIndex(keys);
       return 0;
@@ -275,11 +275,11 @@ class AdifTest : public ::testing::Test {
     return out;
   }
 
-  static awards::QslCounters Counters(const std::filesystem::path& dir) {
+  static logbook::QslCounters Counters(const std::filesystem::path& dir) {
     const std::string bytes = ReadFile(dir / "KESTO.QSL");
-    std::array<std::uint8_t, awards::kQslStatsRecordLength> record{};
+    std::array<std::uint8_t, logbook::kQslStatsRecordLength> record{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
-    return awards::DecodeQslCounters(record);
+    return logbook::DecodeQslCounters(record);
   }
 
   // Every file of `dir` with its bytes.

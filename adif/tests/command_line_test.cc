@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "adif/tests/adif_fixture.h"
@@ -100,6 +101,34 @@ TEST_F(AdifTest, ExportAndImportThroughTheProgram) {
   r = RunProgram(temp_.path(), "import missing.adi fresh");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot read"), std::string::npos);
+}
+
+// A full disk (a file size limit 16 bytes past the log's end) while a few
+// contacts go in: nothing of them stays, the earlier ones do, and the exit
+// status says the write failed.
+TEST_F(AdifTest, AFullDiskUndoesTheImportAndExitsWithTheWriteFailedStatus) {
+  std::vector<logdata::LogRecord> existing;
+  for (int i = 0; i < 45; ++i) existing.push_back(Contact({.call = "K" + std::to_string(i) + "AB"}));
+  MakeLog(log_, existing);  // 46 records: 9,200 bytes, 16 short of 9 KiB
+  std::map<std::string, std::string> before;
+  for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+    before[name] = ReadFile(log_ / name);
+  ASSERT_EQ(before["KESTO.DAT"].size(), 9200u);
+  WriteFile(temp_.path() / "two.adi",
+            "<CALL:5>G3XYZ<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>\n"
+            "<CALL:5>G4XYZ<QSO_DATE:8>20240101<TIME_ON:4>1300<EOR>\n");
+  const std::string out = (temp_.path() / "stderr").string();
+  const std::string command = "cd '" + temp_.path().string() +
+                              "' && bash -c \"trap '' XFSZ; ulimit -f 9; exec '" KESTO_ADIF_BINARY
+                              "' import two.adi log\" 2>'" + out + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 4);
+  const std::string err = ReadFile(out);
+  EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+  EXPECT_NE(err.find("nothing was imported; the log is unchanged"), std::string::npos) << err;
+  for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFile(log_ / name), bytes) << name;
+  EXPECT_FALSE(std::filesystem::exists(log_ / "KESTO.ADD"));
 }
 
 }  // namespace

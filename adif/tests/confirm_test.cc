@@ -16,7 +16,7 @@
 #include "adif/log_confirm.h"
 #include "adif/tests/adif_fixture.h"
 #include "index/check.h"
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 #include "logdata/companion_check.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
@@ -101,14 +101,14 @@ ConfirmSummary Confirm(const std::filesystem::path& dir, std::string_view text,
 }
 
 // The statistics a rebuild gives: every live contact counted anew with its bits.
-awards::QslCounters Rebuilt(const std::filesystem::path& dir) {
-  awards::QslCounters counters{};
+logbook::QslCounters Rebuilt(const std::filesystem::path& dir) {
+  logbook::QslCounters counters{};
   const std::string bytes = ReadFile(dir / "KESTO.DAT");
   for (std::size_t at = 200; at + 200 <= bytes.size(); at += 200) {
     logdata::LogRecord r;
     std::copy_n(bytes.begin() + static_cast<long>(at), 200, r.begin());
     if (logdata::IsDeleted(r)) continue;
-    awards::ApplyQslDelta(counters, r, 0, logdata::GetByte(r, logdata::field::QSL), true);
+    logbook::ApplyQslDelta(counters, r, 0, logdata::GetByte(r, logdata::field::QSL), true);
   }
   return counters;
 }

@@ -50,6 +50,10 @@ TEST(ContactAdifTest, DatesAndTimesBothWays) {
   EXPECT_EQ(StoredDateOf("2024-01-01"), std::nullopt);
   EXPECT_EQ(StoredDateOf("20240230"), std::nullopt);
 
+  for (auto [day, next] : {std::pair{"19951224", "19951225"}, {"20000229", "20000301"},
+                           {"19991231", "20000101"}, {"20791231", "20800101"}})
+    EXPECT_EQ(NextAdifDay(day), next) << day;
+
   EXPECT_EQ(AdifTimeOf("0000"), "0000");
   EXPECT_EQ(AdifTimeOf("2359"), "2359");
   EXPECT_EQ(AdifTimeOf("2400"), std::nullopt);

@@ -14,6 +14,7 @@
 
 #include "adif/tests/adif_fixture.h"
 #include "index/check.h"
+#include "logbook/logbook.h"
 #include "logdata/log_replacement.h"
 
 namespace kesto::adif::testing {
@@ -38,6 +39,16 @@ class ImportKillTest : public AdifTest {
     out["KESTO.ADX"] =
         std::filesystem::exists(log_ / "KESTO.ADX") ? ReadFile(log_ / "KESTO.ADX") : "(none)";
     return out;
+  }
+
+  // Puts `set` (of LogFiles) back; a file that was not there is removed.
+  void Restore(const std::map<std::string, std::string>& set) const {
+    for (const auto& [name, bytes] : set) {
+      if (bytes == "(none)")
+        std::filesystem::remove(log_ / name);
+      else
+        WriteFile(log_ / name, bytes);
+    }
   }
 
   std::string Settle(const std::map<std::string, std::string>& old_set,
@@ -80,11 +91,9 @@ TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
   ASSERT_NE(new_set.at("KESTO.ADX"), "(none)");
 
   auto restore = [&] {
-    for (const auto& [name, bytes] : old_set)
-      if (bytes != "(none)") WriteFile(log_ / name, bytes);
+    Restore(old_set);
     for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
     std::filesystem::remove(log_ / logdata::kCompanionPair.work);
-    if (old_set.at("KESTO.ADX") == "(none)") std::filesystem::remove(log_ / "KESTO.ADX");
     std::filesystem::remove(log_ / logdata::kIntentFileName);
     std::filesystem::remove(log_ / logdata::kIntentWorkName);
   };
@@ -106,6 +115,49 @@ TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
   EXPECT_EQ(seen["mixed"], 0);
   EXPECT_GT(seen["new"], 0);
   EXPECT_GT(seen["old"], 0);
+}
+
+// A few contacts go in as one add of the logbook: a kill at any of its steps
+// (the intent, the records, each contact's keys, the counters, the end) and
+// the same import run again give the log one undisturbed import gives.
+TEST_F(ImportKillTest, AKillDuringAFewContactsThenTheSameImportAgainEqualsOneImport) {
+  std::vector<logdata::LogRecord> existing;
+  for (int i = 0; i < 300; ++i)
+    existing.push_back(Contact({.call = "SM" + std::to_string(i % 97) + "X",
+                                .qsl = static_cast<std::uint8_t>(i % 16)}));
+  MakeLog(log_, existing);
+  const auto old_set = LogFiles();
+  std::string adi;
+  const int kContacts = 8;  // 8 x 16 < 300: the one-by-one path
+  for (int i = 0; i < kContacts; ++i)
+    adi += "<CALL:5>G" + std::to_string(100 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
+           "<NAME:3>bob<QTH:5>leeds<QSL_RCVD:1>Y<QSL_SENT:1>R<EOR>\n";
+  ASSERT_TRUE(RunInChild(adi, -1));
+  const auto undisturbed = LogFiles();
+  ASSERT_NE(undisturbed, old_set);
+
+  const int steps = 1 + 1 + kContacts + 1 + 1;
+  for (int kill_at = 1; kill_at <= steps; ++kill_at) {
+    SCOPED_TRACE("killed at step " + std::to_string(kill_at));
+    Restore(old_set);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      static int left;
+      left = kill_at;
+      logbook::Logbook::SetAddStepHook([](int) {
+        if (--left == 0) raise(SIGKILL);
+      });
+      if (::chdir(log_.c_str()) != 0) _exit(2);
+      ImportLog(adi, {.file_name = "in.adi"});
+      _exit(3);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(RunInChild(adi, -1));
+    EXPECT_EQ(LogFiles(), undisturbed);
+    EXPECT_FALSE(std::filesystem::exists(log_ / "KESTO.ADD"));
+  }
 }
 
 }  // namespace

@@ -108,13 +108,13 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
             (Entries{{"!LUKASZ", 3}, {"#WARSAW", 3}, {"DL1AB", 2}, {"JA1XX", 5},
                      {"JA2XX", 6}, {"SP5XYZ", 3}, {"W1AW", 4}}));
   EXPECT_EQ(IndexEntries(log_ / "QSL.IDX", false), (Entries{{"SP5XYZ", 3}}));
-  awards::QslCounters want{};
-  want[awards::kQslRequested] = 1;                        // SP5XYZ wants a card
-  want[awards::kQslDxCards + awards::BandSlot(3)] = 1;    // and sent one, 40 m
-  want[awards::kQslDxContacts + awards::BandSlot(5)] = 2;  // DL1AB, JA2XX: 20 m
-  want[awards::kQslDxContacts + awards::BandSlot(3)] = 1;  // SP5XYZ, 40 m
-  want[awards::kQslUsContacts + awards::BandSlot(2)] = 1;  // W1AW, 80 m
-  want[awards::kQslDxContacts + awards::BandSlot(0)] = 1;  // JA1XX: no frequency
+  logbook::QslCounters want{};
+  want[logbook::kQslRequested] = 1;                          // SP5XYZ wants a card
+  want[logbook::kQslDxCards + logbook::BandSlot(3)] = 1;     // and sent one, 40 m
+  want[logbook::kQslDxContacts + logbook::BandSlot(5)] = 2;  // DL1AB, JA2XX: 20 m
+  want[logbook::kQslDxContacts + logbook::BandSlot(3)] = 1;  // SP5XYZ, 40 m
+  want[logbook::kQslUsContacts + logbook::BandSlot(2)] = 1;  // W1AW, 80 m
+  want[logbook::kQslDxContacts + logbook::BandSlot(0)] = 1;  // JA1XX: no frequency
   EXPECT_EQ(Counters(log_), want);
 }
 

@@ -20,7 +20,7 @@ TEST_F(AdifTest, ExportImportExportGivesTheStoredBytesBack) {
   EXPECT_EQ(first_counts.deleted, 1);
   EXPECT_GT(first_counts.inexact, 0);
   EXPECT_EQ(first_counts.date_not_a_date, 2);
-  EXPECT_EQ(first_counts.time_not_a_time, 1);
+  EXPECT_EQ(first_counts.time_not_a_time, 0);  // 24:00 goes as 0000 of the next day
   EXPECT_EQ(first_counts.freq_not_a_number, 1);
 
   const std::filesystem::path fresh = temp_.path() / "fresh";
@@ -29,17 +29,18 @@ TEST_F(AdifTest, ExportImportExportGivesTheStoredBytesBack) {
   ASSERT_EQ(summary.fault, "");
   // What a typed box would refuse does not come back from KESTO's own
   // fields: the two contacts without a date are skipped and listed, the
-  // time of 2400 and the frequency "abc" are left empty, the lower-case call
-  // is upper-cased. Everything else comes back byte for byte.
+  // frequency "abc" is left empty, the lower-case call is upper-cased.
+  // Everything else comes back byte for byte (the time of 2400 too: the box
+  // takes it for the end of a day).
   EXPECT_EQ(summary.read, first_counts.contacts);
   EXPECT_EQ(summary.added, first_counts.contacts - 2);
   ASSERT_EQ(summary.skipped_dates.size(), 2u);
   EXPECT_NE(summary.skipped_dates[0].find("OH4XX 133199"), std::string::npos);
   EXPECT_EQ(summary.duplicates, 0);
   EXPECT_TRUE(summary.dropped.empty());
-  EXPECT_EQ(summary.problems.size(), 3u);
+  EXPECT_EQ(summary.problems.size(), 2u);
   const auto refused = [](std::string_view record_or_call) {
-    for (std::string_view call : {"OH3XX", "OH4XX", "OH5XX", "OH6XX", "oh7xx", "OH7XX"})
+    for (std::string_view call : {"OH3XX", "OH4XX", "OH5XX", "oh7xx", "OH7XX"})
       if (record_or_call.find(call) != std::string_view::npos) return true;
     return false;
   };
@@ -76,7 +77,8 @@ TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
                           .mode = 41,
                           .name = "Bob",
                           .qth = "Reno, Nv",
-                          .sent = -12,
+                          .sent = -3,
+                          .rcvd = 5,
                           .qsl = logdata::kQslSent | logdata::kQslYouWant}),
                  Contact({.call = "K2ABC", .date = "022900", .time = "2400", .freq = "abc"}),
                  Contact({.call = "K3ABC", .date = "010203", .time = "12:34", .mode = 0})},
@@ -91,11 +93,12 @@ TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0],
             "<CALL:5>K1ABC <QSO_DATE:8>19951224 <TIME_ON:4>1830 <FREQ:7>0.07030 "
-            "<APP_KESTO_FREQ:4:S>7030 <MODE:4>MFSK <SUBMODE:3>FT4 <RST_SENT:3>-12 <NAME:3>Bob "
+            "<APP_KESTO_FREQ:4:S>7030 <MODE:4>MFSK <SUBMODE:3>FT4 <RST_SENT:3>-03 <RST_RCVD:3>+05 <NAME:3>Bob "
             "<QTH:8>Reno, Nv <QSL_SENT:1>Y <QSL_RCVD:1>R <STATION_CALLSIGN:4>W1AW "
             "<OPERATOR:4>W1AW <EOR>\r\n");
   EXPECT_EQ(records[1],
-            "<CALL:5>K2ABC <QSO_DATE:8>20000229 <APP_KESTO_TIME:4:S>2400 "
+            "<CALL:5>K2ABC <QSO_DATE:8>20000301 <APP_KESTO_DATE:6:S>022900 <TIME_ON:4>0000 "
+            "<APP_KESTO_TIME:4:S>2400 "
             "<APP_KESTO_FREQ:3:S>abc <MODE:2>CW <STATION_CALLSIGN:4>W1AW <OPERATOR:4>W1AW "
             "<EOR>\r\n");
   // A legacy time is read as the log reads it.

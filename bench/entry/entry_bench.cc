@@ -1,6 +1,6 @@
 // The add form's work on a large log, each measured per contact (median and
 // 90th percentile of many repetitions):
-//   1. the Yes path alone: AppendRecord, the three index keys, QslDelta;
+//   1. the Yes path alone: the logbook's add (record, three keys, statistics);
 //   2. the duplicate look-up when the call sign is left: IdxFind, the record
 //      read and compared, for the call with the most contacts and for a call
 //      never logged;
@@ -11,6 +11,7 @@
 // LOG_DIR holds KESTO.DAT, KESTO.IDX, KESTO.QSL and QSL.IDX (demolog makes
 // them); the benchmark appends its contacts to that log.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,10 +25,9 @@
 
 #include "index/idx.h"
 #include "index/log_index.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/entry/contact_keys.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/session/session.h"
+#include "logbook/logbook.h"
 #include "logdata/control_record.h"
 #include "platform/headless_session.h"
 #include "platform/input_event.h"
@@ -100,11 +100,13 @@ int main(int argc, char** argv) {
   }
 
   session::Session s;
-  s.log.Open();
+  if (const logbook::OpenResult opened = s.logbook.Open(); !opened.ok()) {
+    std::fprintf(stderr, "entry_bench: %s\n", opened.message.c_str());
+    return 1;
+  }
   s.log.ReadRecord(1);
   s.time_zone = logdata::TimeZoneHours(s.log.current());
   s.user_call = logdata::UserCallText(s.log.current());
-  index::OpenLogIndex(s.index);
   const std::int32_t records = s.log.RecordCount();
 
   // The call worked most often.
@@ -136,11 +138,39 @@ int main(int argc, char** argv) {
     logdata::SetInt(r, f::Mode, 2);
     const std::uint8_t bits = qsl_cycle[i % 4];
     logdata::SetByte(r, f::QSL, bits);
-    std::int32_t n = s.log.AppendRecord();
-    entry::AddContactKeys(s, r, n);
-    awards::QslDelta(r, n, 0, bits, true);
+    if (s.logbook.AddContact(r) == 0) std::abort();
   });
-  Report("Yes path (append, three keys, QslDelta)", yes, repetitions);
+  Report("Yes path (the logbook's add: record, three keys, QSL statistics)", yes, repetitions);
+
+  // The anchor: the add's own writes alone, the same sizes to a scratch
+  // file of the index's size: the intent (540 bytes) written and marked
+  // done, the 200-byte record appended, three 1 KB index nodes, the 512
+  // counters bytes.
+  {
+    const int fd = ::open("ANCHOR.BIN", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const off_t span = std::max<off_t>(std::filesystem::file_size("KESTO.IDX"), 1 << 20);
+    if (fd < 0 || ftruncate(fd, span) != 0) return 1;
+    std::vector<char> block(1024, 'x');
+    off_t end = span;
+    unsigned rng = 1;
+    Figures own = Measure(repetitions, [&](int) {
+      bool ok = pwrite(fd, block.data(), 540, 0) == 540;
+      ok &= pwrite(fd, block.data(), 200, end) == 200;
+      end += 200;
+      for (int k = 0; k < 3; ++k) {
+        rng = rng * 1103515245u + 12345u;
+        ok &= pwrite(fd, block.data(), 1024, static_cast<off_t>(rng % (span / 1024)) * 1024) == 1024;
+      }
+      ok &= pwrite(fd, block.data(), 512, 1024) == 512;
+      ok &= pwrite(fd, block.data(), 1, 8) == 1;
+      if (!ok) std::abort();
+    });
+    ::close(fd);
+    ::unlink("ANCHOR.BIN");
+    Report("anchor: the add's own writes (7 pwrites of its sizes)", own, repetitions);
+    std::printf("%-58s %.2f x its own writes (goal <= 1.5)\n", "Yes path",
+                yes.median_us / own.median_us);
+  }
 
   // 2. The duplicate look-up.
   int hits = 0;

@@ -8,6 +8,7 @@
 #include "index/log_keys.h"
 #include "index/tests/index_test_util.h"
 #include "logdata/log_record.h"
+#include "logdata/record_codec.h"
 
 namespace kesto::index::testing {
 namespace {
@@ -92,6 +93,25 @@ class LogIndexTest : public IndexTest {
   }
   IndexBuffers b_;
 };
+
+TEST(LogKeysTest, LookUpKeysOfACallFollowBothRules) {
+  struct Case {
+    const char* call;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"W1AW", {"W1AW"}},
+      {"VP2E/DL1A", {"VP2E/DL1A"}},
+      {"VP2E/DL1AB", {"VP2E/DL1AB", "VP2E/DL1A"}},
+      {"VP2E/DL1ABCD", {"VP2E/DL1ABCD", "VP2E/DL1A"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CallLookupKeys(c.call), c.keys) << c.call;
+    // Maintenance's own key of the stored call is among them.
+    logdata::LogRecord stored = logdata::EmptyContact();
+    logdata::SetText(stored, logdata::field::Call, c.call);
+    EXPECT_EQ(MaintenanceKeys(logdata::PackRecord(stored)).call, c.keys.back()) << c.call;
+  }
+}
 
 TEST_F(LogIndexTest, BuffersHoldTextZeroAndSpaces) {
   PutKey(b_, "W1AW");

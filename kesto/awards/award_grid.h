@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "kesto/awards/band_table.h"
+#include "logbook/band_table.h"
 
 namespace kesto::awards {
+
+using logbook::BandIndex;
+using logbook::kBandCount;
 
 inline constexpr std::uint8_t kCellWorked = 1;
 inline constexpr std::uint8_t kCellConfirmed = 2;

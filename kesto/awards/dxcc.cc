@@ -4,6 +4,7 @@
 #include "kesto/awards/log_scan.h"
 #include "kesto/awards/mode.h"
 #include "logdata/record_codec.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/file_names.h"
@@ -73,7 +74,6 @@ void DXCC::Create() {
 void DXCC::Load() {
   loaded_counts_ = false;
   SetCaption("DXCC");
-  SetBackColour(session_.form_back_colour());
 }
 
 void DXCC::ShowChoicePanel(bool shown) {
@@ -168,8 +168,10 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
   info +=
       "Time: " + std::string(time.substr(0, 2)) + ":" + std::string(time.substr(2, 2)) + "\r\n\r\n";
   info += "Frequency: " + TrimRight(logdata::RawText(memory, f::Freq)) + "\r\n\r\n";
-  info += "RST(sent): " + std::to_string(logdata::GetInt(memory, f::SntRST)) + "\r\n\r\n";
-  info += "RST(rcvd): " + std::to_string(logdata::GetInt(memory, f::RcvRST));
+  const std::int16_t mode = logdata::GetInt(memory, f::Mode);
+  info += "RST(sent): " + logdata::ReportText(logdata::GetInt(memory, f::SntRST), mode) +
+          "\r\n\r\n";
+  info += "RST(rcvd): " + logdata::ReportText(logdata::GetInt(memory, f::RcvRST), mode);
   Info->SetText(info);
 
   DupList->Clear();
@@ -198,9 +200,8 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
       if (!contact.qth.empty()) {
         KeepCountryInCompanion(contact, file_->TrimmedName(country));
       } else {
-        logdata::LogFile& log = session_.log;
-        log.read_buffer() = DxccTally::WithCountryQth(*contact.stored, name);
-        log.WriteReadBuffer(contact.number);
+        session_.logbook.WriteCountryQth(contact.number, *contact.stored,
+                                         DxccTally::WithCountryQth(*contact.stored, name));
       }
       DupList->AddItem(DupList->List(item) + std::to_string(country));
       break;
@@ -214,13 +215,12 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
 
 bool DXCC::KeepCountryInCompanion(const ScannedContact& contact, std::string_view country) {
   logdata::CompanionFields fields = companion_.Find(contact.number, *contact.stored);
-  std::erase_if(fields,
-                [](const logdata::CompanionField& f) { return f.name == kCompanionCountryField; });
+  std::erase_if(fields, [](const logdata::CompanionField& f) {
+    return f.name == kCompanionCountryField;
+  });
   fields.push_back({kCompanionCountryField, country});
-  std::string entry;
-  logdata::AppendCompanionEntry(entry, contact.number, logdata::StampOf(*contact.stored), fields);
   std::string error;
-  return logdata::AppendToCompanion(entry, error);
+  return session_.logbook.KeepCompanionFields(contact.number, fields, &error);
 }
 
 void DXCC::ShowPrefixes() {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "kesto/awards/band_table.h"
+#include "logbook/band_table.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "platform/record_file.h"
@@ -60,7 +60,7 @@ void LogScan::Run(ModeClass mode_class, const Progress& progress, const Visit& v
     contact.date = StoredText(stored, logdata::field::Date);
     contact.khz =
         logdata::NumericValue(logdata::NormaliseFreq(StoredText(stored, logdata::field::Freq)));
-    contact.band = BandIndex(contact.khz);
+    contact.band = logbook::BandIndex(contact.khz);
     contact.confirmed =
         (logdata::GetByte(stored, logdata::field::QSL) & logdata::kQslReceived) != 0;
     visit(contact);

@@ -27,7 +27,6 @@ void Mode::Create() {
   SetCancelButton(cmdCancel);
 }
 
-void Mode::Load() { SetBackColour(session_.form_back_colour()); }
 
 ModeClass ChooseModeClass(session::Session& session) {
   Mode form(session);

@@ -17,7 +17,6 @@ class Mode : public platform::Form {
 
  protected:
   void Create() override;
-  void Load() override;
 
  private:
   session::Session& session_;

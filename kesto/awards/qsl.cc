@@ -59,6 +59,5 @@ void Qsl::Create() {
   SetCancelButton(DoneButton);
 }
 
-void Qsl::Load() { SetBackColour(session_.form_back_colour()); }
 
 }  // namespace kesto::awards

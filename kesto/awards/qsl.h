@@ -16,7 +16,6 @@ class Qsl : public platform::Form {
 
  protected:
   void Create() override;
-  void Load() override;
 
  private:
   session::Session& session_;

@@ -3,10 +3,19 @@
 #include <array>
 
 #include "index/idx.h"
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 #include "platform/file_names.h"
 
 namespace kesto::awards {
+
+using logbook::kQslAwaited;
+using logbook::kQslDxCards;
+using logbook::kQslDxContacts;
+using logbook::kQslIndexFileName;
+using logbook::kQslRequested;
+using logbook::kQslUsCards;
+using logbook::kQslUsContacts;
+using logbook::QslCounters;
 namespace {
 
 constexpr std::array<const char*, 10> kBandLabels = {
@@ -56,9 +65,10 @@ std::vector<std::string> OutstandingRequests(logdata::LogFile& log) {
   // requests to list, which is no reason to end the program.
   if (platform::FileExists(kQslIndexFileName)) {
     const std::int32_t last = log.RecordCount();
-    index::IdxOpen(std::string(kQslIndexFileName).c_str(), 0, kQslIndexSlot);
-    for (std::int32_t r = index::IdxFirst(kQslIndexSlot); r > 0;
-         r = index::IdxNext(kQslIndexSlot)) {
+    // A slot of its own: the logbook keeps QSL.IDX open in its slot.
+    constexpr int kSlot = index::kQslListingSlot;
+    index::IdxOpen(std::string(kQslIndexFileName).c_str(), 0, kSlot);
+    for (std::int32_t r = index::IdxFirst(kSlot); r > 0; r = index::IdxNext(kSlot)) {
       if (r < 2 || r > last) continue;
       log.ReadRecord(r);
       const logdata::LogRecord& contact = log.current();
@@ -88,7 +98,7 @@ std::vector<std::string> OutstandingRequests(logdata::LogFile& log) {
       line += "   ";
       lines.push_back(std::move(line));
     }
-    index::IdxClose(kQslIndexSlot);
+    index::IdxClose(kSlot);
   }
   lines.push_back(EndOfRequestsLine());
   return lines;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/log_file.h"
 
 namespace kesto::awards {
@@ -23,7 +23,7 @@ struct PlacedText {
 
 // The statistics window's texts for `counters`. The totals add ten 16-bit
 // counters each, so they are summed in 32 bits and shown whole.
-std::vector<PlacedText> QslStatisticsTexts(const QslCounters& counters);
+std::vector<PlacedText> QslStatisticsTexts(const logbook::QslCounters& counters);
 
 // The closing line of the requests list.
 std::string EndOfRequestsLine();

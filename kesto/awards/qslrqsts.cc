@@ -33,7 +33,6 @@ void Qslrqsts::Create() {
 
 void Qslrqsts::Load() {
   session_.form_state = fs::kRequestsToList;
-  SetBackColour(session_.form_back_colour());
 }
 
 void Qslrqsts::FillList() {

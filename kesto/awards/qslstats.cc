@@ -1,7 +1,7 @@
 #include "kesto/awards/qslstats.h"
 
 #include "kesto/awards/qsl_figures.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 #include "platform/label.h"
 
 namespace kesto::awards {
@@ -23,11 +23,10 @@ void Qslstats::Create() {
   SetCancelButton(DoneButton);
 }
 
-void Qslstats::Load() { SetBackColour(session_.form_back_colour()); }
 
 void Qslstats::ShowFigures() {
   Cls();
-  for (const PlacedText& text : QslStatisticsTexts(ReadQslCounters()))
+  for (const PlacedText& text : QslStatisticsTexts(logbook::ReadQslCounters()))
     PrintAt(text.row, text.column, text.text);
 }
 

@@ -15,7 +15,6 @@ class Qslstats : public platform::Form {
 
  protected:
   void Create() override;
-  void Load() override;
 
  private:
   void ShowFigures();

@@ -35,7 +35,6 @@ void Was::Create() {
 void Was::Load() {
   loaded_counts_ = false;
   SetCaption("Worked All States");
-  SetBackColour(session_.form_back_colour());
 }
 
 void Was::Start() {

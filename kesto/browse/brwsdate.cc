@@ -259,7 +259,8 @@ void BrwsDate::KeyDown(int& k, int modifiers) {
     case key::kEnd:
       SetTop(std::max<std::int32_t>(2, count_ - PageRows() + 1));
       FillPage();
-      List1->SetListIndex(0);
+      // The last contact is selected, as Home selects the first.
+      List1->SetListIndex(std::clamp<int>(count_ - top_, 0, PageRows() - 1));
       k = 0;
       return;
     default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "index/log_keys.h"
 #include "kesto/browse/browse_layout.h"
 #include "kesto/browse/record_edit.h"
 #include "kesto/browse/row_text.h"
@@ -239,7 +240,11 @@ void IndexBrowse::Home() {
 void IndexBrowse::End() {
   if (last_.valid()) top_ = StepBack(last_, PageRows() - 1);
   FillPage();
-  List1->SetListIndex(0);
+  // The last contact is selected, as Home selects the first.
+  int last_row = 0;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    if (rows_[i].valid()) last_row = i;
+  List1->SetListIndex(std::min(last_row, List1->ListCount() - 1));
 }
 
 void IndexBrowse::ToggleDelete() {
@@ -265,7 +270,9 @@ void IndexBrowse::View() {
 }
 
 void IndexBrowse::CallSearch(const std::string& text) {
-  IndexEntry found = text.empty() ? IndexEntry{} : IdxSeekEntry(session_.index, text);
+  // Seeking maintenance's key of a long call lands on it, never past it.
+  IndexEntry found =
+      text.empty() ? IndexEntry{} : IdxSeekEntry(session_.index, index::MaintenanceCallKey(text));
   if (text.empty()) {
     top_ = first_;
   } else if (!found.valid()) {

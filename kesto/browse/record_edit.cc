@@ -1,8 +1,6 @@
 #include "kesto/browse/record_edit.h"
 
-#include "kesto/awards/qsl_delta.h"
 #include "kesto/entry/recshow.h"
-#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 
 namespace kesto::browse {
@@ -27,7 +25,7 @@ bool ReadContact(session::Session& session, std::int32_t record) {
 void ViewAndEdit(session::Session& session, std::int32_t record, const EditForm& edit) {
   if (!ReadContact(session, record) || !edit) return;
   logdata::LogFile& log = session.log;
-  std::uint8_t old_qsl = logdata::GetByte(log.current(), logdata::field::QSL);
+  const logdata::LogRecord before = log.current();
   std::int16_t saved_state = session.form_state;
   session.form_state = fs::kEdit;
   edit(session);
@@ -37,26 +35,15 @@ void ViewAndEdit(session::Session& session, std::int32_t record, const EditForm&
   // an emptied call sign the current record holds half-checked fields, and a
   // cancel leaves the record as it is.
   if (left == fs::kSave || left == fs::kEdit) {
-    const logdata::LogRecord before = log.read_buffer();
-    log.WriteRecord(record);
-    // A new date or time would leave the contact's companion fields behind.
-    std::string error;
-    logdata::CarryCompanionFields(record, before, log.read_buffer(), error);
-    std::uint8_t new_qsl = logdata::GetByte(log.current(), logdata::field::QSL);
-    if (new_qsl != old_qsl)
-      awards::QslDelta(log.current(), record, old_qsl, new_qsl, /*new_contact=*/false);
+    const logdata::LogRecord after = log.current();
+    session.logbook.ChangeContact(record, before, after);
   }
   ReadContact(session, record);
 }
 
 void ToggleDeleteMark(session::Session& session, std::int32_t record) {
   if (!ReadContact(session, record)) return;
-  logdata::LogFile& log = session.log;
-  std::uint8_t mark =
-      logdata::IsDeleted(log.read_buffer()) ? logdata::kDelMarkNew : logdata::kDelMarkDeleted;
-  logdata::SetByte(log.read_buffer(), logdata::field::DelMark, mark);
-  logdata::SetByte(log.current(), logdata::field::DelMark, mark);
-  log.WriteReadBuffer(record);
+  session.logbook.ToggleDeleteMark(record);
 }
 
 }  // namespace kesto::browse

@@ -22,8 +22,9 @@ void ShowRecShow(session::Session& session);
 bool ReadContact(session::Session& session, std::int32_t record);
 
 // Views and edits contact `record` through `edit` (the contact form in edit
-// mode) and writes back what the form saved (or marked deleted), calling the
-// statistics update when the QSL bits changed. FormState is as before
+// mode) and writes back what the form saved (or marked deleted) through the
+// logbook: the keys of a changed call, name or QTH follow the change, and
+// the statistics a change of the QSL bits. FormState is as before
 // afterwards. The current record holds the record as stored when this returns.
 void ViewAndEdit(session::Session& session, std::int32_t record,
                  const EditForm& edit = ShowRecShow);

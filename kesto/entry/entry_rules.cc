@@ -41,6 +41,13 @@ UtcStamp StampUtc(const platform::LocalTime& utc) {
 
 bool AcceptDate(std::string_view text) { return logdata::ParseTypedDate(text).has_value(); }
 
+bool IsFutureDate(std::string_view text, const platform::LocalTime& utc_now) {
+  auto date = logdata::ParseTypedDate(text);
+  if (!date) return false;
+  logdata::CalendarDate today{utc_now.year, utc_now.month, utc_now.day};
+  return date->Ordinal() > logdata::DaysAfter(today, 1).Ordinal();
+}
+
 bool AcceptTime(std::string_view text) {
   std::string t = logdata::TrimBoth(text);
   std::string digits;
@@ -55,6 +62,15 @@ bool AcceptTime(std::string_view text) {
   int hours = std::stoi(digits.substr(0, 2));
   int minutes = std::stoi(digits.substr(2, 2));
   return (hours <= 23 && minutes <= 59) || (hours == 24 && minutes == 0);
+}
+
+bool AcceptFrequency(std::string_view text) {
+  std::string t = logdata::TrimBoth(text);
+  if (t.empty()) return true;
+  if (t.size() > kFreqWidth || t.find_first_not_of("0123456789.") != std::string::npos) return false;
+  std::size_t point = t.find('.');
+  if (point != std::string::npos && t.find('.', point + 1) != std::string::npos) return false;
+  return t.find_first_not_of("0.") != std::string::npos;  // a digit above zero
 }
 
 std::string FrequencyEntry(std::string_view typed) {

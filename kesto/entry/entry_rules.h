@@ -27,9 +27,18 @@ UtcStamp StampUtc(const platform::LocalTime& utc);
 // hold) that names a calendar date.
 bool AcceptDate(std::string_view text);
 
+// True for an accepted date entry more than one day after the UTC date of
+// `utc_now` (a day's grace for a clock or a zone a little ahead): a two-digit
+// year is never taken as one yet to come.
+bool IsFutureDate(std::string_view text, const platform::LocalTime& utc_now);
+
 // True for a time hh:mm or hhmm of 00:00 to 23:59, or 24:00 (kept on
 // purpose: the end of a day).
 bool AcceptTime(std::string_view text);
+
+// True for a frequency entry the log can hold: empty, or digits with at most
+// one point, above zero, no wider than the record's field.
+bool AcceptFrequency(std::string_view text);
 
 // The frequency text to store for a typed frequency (kHz). A number that lies
 // in no amateur band read as kHz but in one read as MHz ("14.074", "144.300")
@@ -64,7 +73,8 @@ std::int16_t RstValue(std::string_view box);
 inline constexpr std::string_view kViewHelp =
     "Press <Tab> to view next record\r\nPress <Esc> to exit from view";
 inline constexpr std::string_view kDateHelp =
-    "Acceptable formats are: mm-dd-yy, mm/dd/yy or mmddyy (or with the year in four digits)";
+    "Acceptable formats are: mm-dd-yy, mm/dd/yy or mmddyy (or with the year in four digits), "
+    "or yyyy-mm-dd";
 inline constexpr std::string_view kTimeHelp = "Acceptable formats: hh:mm or hhmm";
 inline constexpr std::string_view kModeHelp =
     "BAUDOT ASCII CW MCW AMTOR SELFEC NAVTEX HF PKT VHFPKT SIAM PACTOR LSB USB SSB FM "

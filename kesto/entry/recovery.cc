@@ -86,8 +86,7 @@ void Recovery::Search(const std::string& prefix) {
       RecShow form(session_);
       form.ShowModal();
       if (session_.form_state == platform::kAnswerYes) {
-        logdata::SetByte(log.read_buffer(), f::DelMark, logdata::kDelMarkUndeleted);
-        log.WriteReadBuffer(n);
+        session_.logbook.SetDeleteMark(n, logdata::kDelMarkUndeleted);
       }
     }
     n = index::IdxNext(index::kKestoIdxSlot);

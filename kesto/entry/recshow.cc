@@ -5,17 +5,20 @@
 #include <string>
 
 #include "index/idx.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/entry/contact_keys.h"
+#include "index/log_keys.h"
 #include "kesto/entry/entry_rules.h"
 #include "kesto/entry/recsave.h"
 #include "kesto/entry/rig_proposal.h"
+#include "logbook/logbook.h"
+#include "logdata/date_entry.h"
 #include "logdata/mode_codes.h"
 #include "logdata/numbers.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fatal.h"
 #include "platform/rig.h"
 #include "platform/sound.h"
 
@@ -127,11 +130,7 @@ void RecShow::Create() {
     ShowHelp(kFreqHelp);
     if (mode_ == fs::kAdd) ProposeFromRig();
   };
-  QSOFreq->on_lost_focus = [this] {
-    QSOFreq->SetText(StoredFrequency());
-    logdata::SetText(Current(), f::Freq, QSOFreq->text());
-    ShowHelp("");
-  };
+  QSOFreq->on_lost_focus = [this] { FrequencyLostFocus(); };
   Cmnt->on_lost_focus = [this] {
     logdata::SetText(Current(), f::Cmnt, logdata::TrimBoth(Cmnt->text()));
   };
@@ -147,7 +146,7 @@ void RecShow::Create() {
   QSL->on_lost_focus = [this] { ShowHelp(""); };
   QSL->on_key_press = [this](int& key) { QslKey(key); };
   Command1->on_got_focus = [this] { Finish(); };
-  Command2->on_click = [this] { Close(fs::kCancelled); };
+  Command2->on_click = [this] { CancelPressed(); };
   Timer1->on_timer = [this] { Tick(); };
 }
 
@@ -161,9 +160,10 @@ void RecShow::Load() {
   ShowHelp(" ");
   SetCaption(CaptionOf(mode_));
   if (mode_ == fs::kAdd) {
-    // Only the frequency carries over from the contact before.
-    QSOFreq->SetText(logdata::GetText(current, f::Freq));
+    // The frequency and mode of the contact before are proposed.
+    Propose(QSOFreq, logdata::GetText(current, f::Freq));
     loaded_freq_ = QSOFreq->text();
+    if (session_.last_added_mode) Propose(QSOMode, ModeBoxText(*session_.last_added_mode));
     logdata::SetByte(current, f::QSL, 0);
     qsl_bits_ = 0;
     proposed_freq_ = QSOFreq->text();
@@ -185,8 +185,12 @@ void RecShow::FillFromRecord() {
   Cmnt->SetText(logdata::GetText(r, f::Cmnt));
   QSOMode->SetText(logdata::ModeName(logdata::GetInt(r, f::Mode)));
   QSODate->SetText(ShownDate(logdata::GetText(r, f::Date)));
+  loaded_date_ = QSODate->text();
   QSOTime->SetText(ShownTime(logdata::GetText(r, f::Time)));
-  auto rst = [](std::int16_t v) { return v == 0 ? std::string() : std::to_string(v); };
+  const std::int16_t mode = logdata::GetInt(r, f::Mode);
+  auto rst = [mode](std::int16_t v) {
+    return v == 0 ? std::string() : logdata::ReportText(v, mode);
+  };
   XmitRST->SetText(rst(logdata::GetInt(r, f::SntRST)));
   RcvdRST->SetText(rst(logdata::GetInt(r, f::RcvRST)));
   ShowQsl();
@@ -214,12 +218,12 @@ void RecShow::CallsignLostFocus() {
   std::string qth = logdata::NAMECAS2(logdata::GetText(current, f::Qth));
   logdata::SetText(current, f::Name, name);
   logdata::SetText(current, f::Qth, qth);
-  UserName->SetText(name);
-  Qth->SetText(qth);
+  Propose(UserName, name);
+  Propose(Qth, qth);
 }
 
 void RecShow::StampTime() {
-  UtcStamp stamp = StampUtc(platform::GetClock().NowUtc());
+  UtcStamp stamp = StampUtc(session_.Clock().NowUtc());
   QSODate->SetText(stamp.date);
   QSOTime->SetText(stamp.time);
   ShowHelp(" ");
@@ -240,13 +244,18 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
     return hit;
   };
   std::string name, qth;
-  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
-  bool found =
-      n > 0 && (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+  bool found = false;
+  // The whole call, then maintenance's key of a long one.
+  for (const std::string& key : index::CallLookupKeys(call)) {
+    std::int32_t n = index::IdxFind(key.c_str(), index::kKestoIdxSlot);
+    found = n > 0 &&
+            (matches(n, name, qth) || matches(index::IdxNext(index::kKestoIdxSlot), name, qth));
+    if (found) break;
+  }
   if (!found) {
     name.clear();
     qth.clear();
-    platform::CallBook& book = platform::GetCallBook();
+    platform::CallBook& book = session_.CallBook();
     platform::CallBook::Reply reply;
     reply.fill(' ');
     if (book.Present() && book.Lookup(call.substr(0, 7), reply) && reply[0] == 0) {
@@ -287,7 +296,16 @@ void RecShow::Refuse(platform::TextBox* box, const char* message, const char* ti
 bool RecShow::DateLostFocus() {
   std::string text = logdata::TrimBoth(QSODate->text());
   if (!AcceptDate(text)) {
-    Refuse(QSODate, "Invalid date entered!", "Date field");
+    Refuse(QSODate,
+           logdata::TypedYearOutOfRange(text)
+               ? "Invalid date entered! The log holds the years 1980-2079."
+               : "Invalid date entered!",
+           "Date field");
+    return false;
+  }
+  // A stored date shown as it was read is never refused for the clock's sake.
+  if (text != loaded_date_ && IsFutureDate(text, platform::GetClock().NowUtc())) {
+    Refuse(QSODate, "The date is in the future", "Date field");
     return false;
   }
   // The box text itself stays until the form is copied into the record.
@@ -303,6 +321,18 @@ bool RecShow::TimeLostFocus() {
   }
   logdata::SetText(Current(), f::Time, logdata::TrimBoth(QSOTime->text()));
   ShowHelp(" ");
+  return true;
+}
+
+bool RecShow::FrequencyLostFocus() {
+  if (QSOFreq->text() != loaded_freq_ && QSOFreq->text() != proposed_freq_ &&
+      !AcceptFrequency(QSOFreq->text())) {
+    Refuse(QSOFreq, "Invalid frequency entered!", "Frequency field");
+    return false;
+  }
+  QSOFreq->SetText(StoredFrequency());
+  logdata::SetText(Current(), f::Freq, QSOFreq->text());
+  ShowHelp("");
   return true;
 }
 
@@ -343,7 +373,8 @@ void RecShow::Finish() {
   // Done checks every box with a rule, in tab order, as if the operator had
   // left it: a contact is never saved past a refused entry.
   if ((mode_ == fs::kAdd || mode_ == fs::kEdit) && !logdata::TrimBoth(Callsign->text()).empty()) {
-    if (!DateLostFocus() || !TimeLostFocus() || !ModeLostFocus()) return;
+    if (!DateLostFocus() || !TimeLostFocus() || !FrequencyLostFocus() || !ModeLostFocus())
+      return;
   }
   std::int16_t mode = logdata::GetInt(Current(), f::Mode);
   std::string selcal = logdata::TrimBoth(SelCal->text());
@@ -360,7 +391,10 @@ void RecShow::Finish() {
       int answer = platform::MessageBox("Save this record to log file", platform::kMbYesNoCancel,
                                         "Add log record?");
       if (answer == platform::kAnswerCancel) return Close(fs::kCancelled);
-      if (answer == platform::kAnswerYes) SaveNewContact();
+      if (answer == platform::kAnswerYes) {
+        SaveNewContact();
+        session_.last_added_mode = logdata::GetInt(Current(), f::Mode);
+      }
       return Close(fs::kAdd);
     }
     case fs::kEdit:
@@ -390,15 +424,18 @@ void RecShow::SaveNewContact() {
   CopyFormToRecord();
   LogRecord& r = Current();
   logdata::SetByte(r, f::DelMark, logdata::kDelMarkNew);
-  std::int32_t n = session_.log.AppendRecord();
-  AddContactKeys(session_, r, n);
-  awards::QslDelta(r, n, 0, qsl_bits_, true);
+  if (session_.logbook.AddContact(r) == 0) {
+    // Nothing of the contact was kept; the contacts before it stay.
+    platform::FatalExit(std::string(platform::ProgramName()) + ": " +
+                            session_.logbook.last_error() + "; the contact was not saved",
+                        logbook::kExitWriteFailed);
+  }
   std::int16_t mode = logdata::GetInt(r, f::Mode);
   if (logdata::ModeKindOf(mode) == logdata::ModeKind::kDigital) session_.last_digital_mode = mode;
 }
 
 void RecShow::ProposeFromRig() {
-  platform::Rig& rig = platform::GetRig();
+  platform::Rig& rig = session_.Rig();
   if (!rig.Configured()) return;
   std::optional<platform::RigReading> reading = rig.Read();
   if (!reading) {
@@ -411,13 +448,32 @@ void RecShow::ProposeFromRig() {
   }
   if (QSOFreq->text() == proposed_freq_) {
     proposed_freq_ = RigFrequencyText(reading->frequency_hz);
-    QSOFreq->SetText(proposed_freq_);
+    Propose(QSOFreq, proposed_freq_);
   }
   std::optional<std::int16_t> code = RigModeCode(reading->mode, session_.last_digital_mode);
   if (code && QSOMode->text() == proposed_mode_) {
     proposed_mode_ = ModeBoxText(*code);
-    QSOMode->SetText(proposed_mode_);
+    Propose(QSOMode, proposed_mode_);
   }
+}
+
+void RecShow::Propose(platform::TextBox* box, const std::string& text) {
+  box->SetText(text);
+  box->SetSelection(0, static_cast<int>(text.size()));
+}
+
+bool RecShow::AnythingTyped() const {
+  for (const platform::TextBox* box : {Callsign, UserName, Qth, RcvdRST, XmitRST, SelCal, Cmnt})
+    if (!logdata::TrimBoth(box->text()).empty()) return true;
+  return qsl_bits_ != 0 || QSOFreq->text() != proposed_freq_ || QSOMode->text() != proposed_mode_;
+}
+
+void RecShow::CancelPressed() {
+  if (mode_ == fs::kAdd && AnythingTyped() &&
+      platform::MessageBox("Discard this contact?", platform::kMbYesNo, "Add log record") !=
+          platform::kAnswerYes)
+    return;
+  Close(fs::kCancelled);
 }
 
 void RecShow::FinishEdit() {

@@ -50,7 +50,14 @@ class RecShow : public platform::Form {
   // entry and took the focus back.
   bool DateLostFocus();
   bool TimeLostFocus();
+  bool FrequencyLostFocus();
   bool ModeLostFocus();
+  // Puts a proposed text into a box, selected, so that a typed character
+  // replaces it as a whole.
+  static void Propose(platform::TextBox* box, const std::string& text);
+  // Esc: a contact with anything typed is dropped only when the operator says so.
+  void CancelPressed();
+  bool AnythingTyped() const;
   void Refuse(platform::TextBox* box, const char* message, const char* title);
   std::string StoredFrequency() const;
   void QslKey(int& key);
@@ -69,6 +76,8 @@ class RecShow : public platform::Form {
   std::string proposed_freq_;
   // The frequency box as the form filled it.
   std::string loaded_freq_;
+  // The date box as the form filled it from a stored contact.
+  std::string loaded_date_;
   std::string proposed_mode_;
 
   platform::TextBox* Callsign = nullptr;

@@ -5,6 +5,7 @@
 
 #include "index/idx.h"
 #include "index/log_index.h"
+#include "index/log_keys.h"
 #include "kesto/entry/recshow.h"
 #include "platform/dialogs.h"
 
@@ -18,7 +19,12 @@ namespace f = logdata::field;
 void ViewLog(session::Session& session) {
   logdata::LogFile& log = session.log;
   std::string call = logdata::GetText(log.current(), f::Call);
-  std::int32_t n = index::IdxFind(call.c_str(), index::kKestoIdxSlot);
+  // The whole call, or maintenance's key of a long one.
+  std::int32_t n = -1;
+  for (const std::string& key : index::CallLookupKeys(call)) {
+    n = index::IdxFind(key.c_str(), index::kKestoIdxSlot);
+    if (n != -1) break;
+  }
   if (n == -1) {
     platform::MessageBox("Call sign not found", platform::kMbOk, "View log records");
     return;

@@ -67,6 +67,7 @@ void Label::Create() {
 }
 
 void Label::Load() {
+  SetBackColour(session_.form_back_colour());
   set_up_ = false;
   output_.reset();
   selection_.reset();
@@ -75,7 +76,7 @@ void Label::Load() {
 
 bool Label::OpenOutput() {
   for (;;) {
-    switch (reports::AskOutput(session_.form_state)) {
+    switch (reports::AskOutput(session_.form_state, session_.form_back_colour())) {
       case reports::labelout::kPrinter:
         platform::MessageBox("Label output will be to your PRINTER", platform::kMbOk,
                              "Label Output");
@@ -119,7 +120,7 @@ void Label::ShowNext() {
   }
   const logdata::LogRecord& record = session_.log.current();
   Help->SetText(RecordSummary(record));
-  LabelLines lines = ProposeLabel(record, platform::GetCallBook());
+  LabelLines lines = ProposeLabel(record, session_.CallBook());
   UserName->SetText(lines.name);
   Address->SetText(lines.address);
   CityState->SetText(lines.city_state);

@@ -22,10 +22,12 @@ std::unique_ptr<LabelOutput> LabelOutput::ToDisk() {
 void LabelOutput::Write(std::string_view bytes) {
   if (printer_) printer_->Write(bytes);
   if (file_) file_->Write(bytes);
+  if (!bytes.empty()) wrote_label_ = true;
 }
 
 bool LabelOutput::Finish() {
-  if (file_) file_->Commit();
+  // A run that wrote no label leaves the labels of the run before.
+  if (file_ && wrote_label_) file_->Commit();
   file_.reset();
   bool delivered = printer_ ? printer_->Close() : true;
   printer_.reset();

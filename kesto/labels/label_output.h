@@ -11,7 +11,8 @@ namespace kesto::labels {
 
 // Where one label run's labels go: the printer (LPT1), or the disk file
 // LABELS made anew. The file is written beside the old LABELS and replaces it
-// only when the run ends; a run left before it ends leaves the old file.
+// only when the run ends having written at least one label; a run left before
+// it ends, or one with nothing to print, leaves the old file.
 class LabelOutput {
  public:
   // Nothing when the printer cannot be opened.
@@ -19,7 +20,8 @@ class LabelOutput {
   static std::unique_ptr<LabelOutput> ToDisk();
 
   void Write(std::string_view bytes);
-  // The run has ended: the file replaces LABELS; the printer is closed.
+  // The run has ended: the file replaces LABELS when a label was written; the
+  // printer is closed.
   // False when the printer could not take the output.
   bool Finish();
   // The run was left before it ended (Exit, Cancel): the printer is closed
@@ -29,6 +31,7 @@ class LabelOutput {
  private:
   std::unique_ptr<platform::Printer> printer_;
   std::unique_ptr<reports::ReplacingFile> file_;
+  bool wrote_label_ = false;
 };
 
 }  // namespace kesto::labels

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "logdata/mode_codes.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 
 namespace kesto::labels {
@@ -53,7 +54,13 @@ std::string Fit(std::string text, std::size_t width) {
 }
 
 // A number as the summary shows it: a leading space when not negative.
-std::string Number(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
+// A signed report keeps its own sign; a plain one gets Number's blank.
+std::string Report(const logdata::LogRecord& record, logdata::IntField field) {
+  std::string text =
+      logdata::ReportText(logdata::GetInt(record, field), logdata::GetInt(record, f::Mode));
+  return text[0] == '+' || text[0] == '-' ? text : " " + text;
+}
 
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.resize(width, ' ');
@@ -101,8 +108,8 @@ std::string RecordSummary(const logdata::LogRecord& record) {
                       time.substr(2, 2) + "(utc)     " +
                       "  Freq: " + logdata::GetText(record, f::Freq);
   std::string fourth = "  Mode: " + logdata::ModeName(logdata::GetInt(record, f::Mode)) +
-                       "  TxRst: " + Number(logdata::GetInt(record, f::SntRST)) +
-                       "   RxRst: " + Number(logdata::GetInt(record, f::RcvRST));
+                       "  TxRst: " + Report(record, f::SntRST) +
+                       "   RxRst: " + Report(record, f::RcvRST);
   return TrimRight(first) + "\r\n" + TrimRight(second) + "\r\n" + third + "\r\n" + fourth;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "index/idx.h"
+#include "index/log_keys.h"
 #include "index/log_index.h"
 #include "kesto/session/form_state.h"
 #include "logdata/text_helpers.h"
@@ -61,18 +62,28 @@ std::optional<std::int32_t> LabelSelection::Take(std::int32_t n) {
 
 std::optional<std::int32_t> LabelSelection::FirstOfCall() {
   if (search_call_.empty()) return std::nullopt;
-  std::int32_t n = index::IdxFind(search_call_.c_str(), kSlot);
-  if (!InLog(n)) return std::nullopt;
-  return Take(n);
+  lookup_keys_ = index::CallLookupKeys(search_call_);
+  lookup_key_ = 0;
+  return WalkCall(index::IdxFind(lookup_keys_.front().c_str(), kSlot));
+}
+
+std::optional<std::int32_t> LabelSelection::WalkCall(std::int32_t n) {
+  for (;;) {
+    // Maintenance's nine-character key is shared by every long call that
+    // begins alike: each entry under it is checked against the stored call.
+    while (InLog(n) && index::IdxCurrentKey(kSlot) == lookup_keys_[lookup_key_]) {
+      log_.ReadRecord(n);
+      if (StoredCall(log_.current()) == search_call_) return Take(n);
+      n = index::IdxNext(kSlot);
+    }
+    if (++lookup_key_ >= lookup_keys_.size()) return std::nullopt;
+    n = index::IdxFind(lookup_keys_[lookup_key_].c_str(), kSlot);
+  }
 }
 
 std::optional<std::int32_t> LabelSelection::NextByCall() {
   if (current_ == 0) return FirstOfCall();
-  std::int32_t n = index::IdxNext(kSlot);
-  if (InLog(n)) {
-    log_.ReadRecord(n);
-    if (StoredCall(log_.current()) == search_call_) return Take(n);
-  }
+  if (std::optional<std::int32_t> n = WalkCall(index::IdxNext(kSlot))) return n;
   // That call has no more contacts (or the index has no more keys): another
   // call sign, whose first contact starts again.
   current_ = 0;

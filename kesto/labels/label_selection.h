@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "logdata/date_entry.h"
 #include "logdata/log_file.h"
@@ -49,6 +50,9 @@ class LabelSelection {
   std::optional<std::int32_t> NextInCallOrder();
   // The first contact of the call in `search_call_`, or nothing.
   std::optional<std::int32_t> FirstOfCall();
+  // The first contact of the searched call from index entry `n` on, through
+  // the keys it may stand under.
+  std::optional<std::int32_t> WalkCall(std::int32_t n);
   // A date asked for until it is one, or nothing when the operator ends.
   std::optional<logdata::CalendarDate> AskDate();
   bool InLog(std::int32_t n) const { return n >= 2 && n <= log_.RecordCount(); }
@@ -59,6 +63,8 @@ class LabelSelection {
   SelectionQuestions questions_;
   std::int32_t current_ = 0;  // 0: none yet
   std::string search_call_;
+  std::vector<std::string> lookup_keys_;
+  std::size_t lookup_key_ = 0;
   std::optional<logdata::CalendarDate> search_date_;
 };
 

@@ -9,7 +9,7 @@ using platform::Bounds;
 
 Labelmod::Labelmod(session::Session& session) : Form("Labelmod"), session_(session) {
   SetCaption(" Label mode ");
-  SetGeometry(5, 20, 15, 40);
+  SetGeometry(4, 15, 16, 50);
 }
 
 void Labelmod::Create() {
@@ -17,8 +17,10 @@ void Labelmod::Create() {
   auto choice = [this](const char* name, int row, const char* caption, std::int16_t code,
                        const char* first, const char* second) {
     platform::Button* b = &Add<platform::Button>(name, Bounds{row, 2, 1, 15}, caption);
-    Add<platform::Label>(std::string(name) + "Text1", Bounds{row, 18, 1, 20}, first);
-    if (*second) Add<platform::Label>(std::string(name) + "Text2", Bounds{row + 1, 18, 1, 20}, second);
+    // Room for the longest caption ("log entries by callsign") whole.
+    Add<platform::Label>(std::string(name) + "Text1", Bounds{row, 19, 1, 27}, first);
+    if (*second)
+      Add<platform::Label>(std::string(name) + "Text2", Bounds{row + 1, 19, 1, 27}, second);
     b->on_click = [this, code] {
       session_.form_state = code;
       Unload();
@@ -39,6 +41,9 @@ void Labelmod::Create() {
 }
 
 // A form closed any other way counts as Cancel.
-void Labelmod::Load() { session_.form_state = fs::kLabelsCancelled; }
+void Labelmod::Load() {
+  session_.form_state = fs::kLabelsCancelled;
+  SetBackColour(session_.form_back_colour());
+}
 
 }  // namespace kesto::labels

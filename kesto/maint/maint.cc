@@ -10,7 +10,18 @@
 namespace kesto::maint {
 namespace {
 constexpr int kScreenWidth = 80;
+
+std::string Counted(std::int32_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
+
+std::string MaintSummary(const MaintOutcome& outcome) {
+  const std::int32_t kept = outcome.records > 1 ? outcome.records - 1 : 0;
+  return "Maintenance finished: " + Counted(kept, "contact", "contacts") + " kept, " +
+         Counted(outcome.purged, "deleted contact", "deleted contacts") + " removed for good.";
+}
 
 // The form covers the screen, so its text lines are the screen's.
 Maint::Maint(session::Session& session, MaintSettings settings)
@@ -51,8 +62,7 @@ void Maint::Load() { SetBackColour(session_.form_back_colour()); }
 void Maint::Run() {
   Command1->SetEnabled(false);
   Command2->SetEnabled(false);
-  index::CloseLogIndex(session_.index);
-  session_.log.Close();
+  session_.logbook.CloseFiles();
   MaintOutcome outcome = RunMaintenance(*this, settings_);
   if (outcome.pending) {
     // Old and new files side by side: no contact may go into either until
@@ -61,9 +71,12 @@ void Maint::Run() {
     platform::FatalExit("kesto: " + outcome.message);
   }
   // Otherwise the files under these names are the log now, old or new.
-  session_.log.Open(logdata::kLogFileName);
-  index::OpenLogIndex(session_.index);
-  if (!outcome.replaced) platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+  session_.logbook.OpenFiles();
+  if (outcome.replaced) {
+    platform::MessageBox(MaintSummary(outcome), platform::kMbOk, "Log File Maintenance");
+  } else {
+    platform::MessageBox(outcome.message, platform::kMbOk, outcome.title);
+  }
   Hide();
 }
 

@@ -1,6 +1,7 @@
 #ifndef KESTO_MAINT_MAINT_H_
 #define KESTO_MAINT_MAINT_H_
 
+#include <string>
 #include <string_view>
 
 #include "kesto/maint/maint_run.h"
@@ -10,10 +11,15 @@
 
 namespace kesto::maint {
 
+// The line a finished run ends with: "Maintenance finished: 120 contacts
+// kept, 3 deleted contacts removed for good."
+std::string MaintSummary(const MaintOutcome& outcome);
+
 // The maintenance form: what the run does, "&Continue" to run it (with its
-// progress on lines 14 to 16) and "&Exit". The log and its index are closed
-// around the run and opened afresh after it, so the next contact goes into
-// the new files.
+// progress on lines 14 to 16) and "&Exit". A run that replaced the log ends
+// with its summary in a message box. The log and its index are closed around
+// the run and opened afresh after it, so the next contact goes into the new
+// files.
 class Maint : public platform::Form, private MaintProgress {
  public:
   explicit Maint(session::Session& session, MaintSettings settings = {});

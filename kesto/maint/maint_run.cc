@@ -15,8 +15,8 @@
 
 #include "index/bulk_index.h"
 #include "index/log_keys.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
 #include "kesto/maint/key_index_builder.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
@@ -140,6 +140,7 @@ class Run {
     MaintOutcome outcome;
     outcome.replaced = true;
     outcome.records = new_count_;
+    outcome.purged = purged_;
     return outcome;
   }
 
@@ -177,7 +178,10 @@ class Run {
     for (std::int32_t r = 2; r <= log_.count(); ++r) {
       LogRecord record = log_.Record(r);
       if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
-      if (logdata::IsDeleted(record)) continue;
+      if (logdata::IsDeleted(record)) {
+        ++purged_;
+        continue;
+      }
       std::string_view call = StoredText(record, field::Call).substr(0, 6);
       if (call.find_first_not_of(' ') == std::string_view::npos) continue;
       scratch.Append(SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r) +
@@ -271,7 +275,7 @@ class Run {
     logdata::MappedLog ddd;
     if (!ddd.Open("KESTO.DDD", error)) return false;
     index::BulkIndex requests(false);
-    awards::QslCounters counters{};
+    logbook::QslCounters counters{};
     const std::int32_t count = ddd.count();
     const std::string of = " of " + std::to_string(count);
     keys_->Flush();
@@ -302,7 +306,7 @@ class Run {
       return false;
     }
     WorkFile stats("KESTOQSL.DDD");
-    auto bytes = awards::EncodeQslCounters(counters);
+    auto bytes = logbook::EncodeQslCounters(counters);
     stats.Append(bytes.data(), bytes.size());
     return stats.Finish(true, error);
   }
@@ -333,14 +337,14 @@ class Run {
   // The statistics of one contact as a new one with its QSL bits: through the
   // add form's update, with US or DX by the DXCC prefixes and the frequency
   // not rounded. QSL.IDX is only added to.
-  void CountStatistics(const LogRecord& stored, std::int32_t r, awards::QslCounters& counters,
+  void CountStatistics(const LogRecord& stored, std::int32_t r, logbook::QslCounters& counters,
                        index::BulkIndex& requests) {
     const std::string call = logdata::GetText(stored, field::Call);
     const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
     const std::uint8_t bits = logdata::GetByte(stored, field::QSL);
-    awards::ApplyQslDeltaCounted(counters, {!prefixes_.IsDx(call), khz, khz}, 0, bits, true);
-    if (awards::RequestOpen(bits)) requests.Add(call, r);
-    if (awards::CardAwaited(bits)) requests.Add(call, r);
+    logbook::ApplyQslDeltaCounted(counters, {!prefixes_.IsDx(call), khz, khz}, 0, bits, true);
+    if (logbook::RequestOpen(bits)) requests.Add(call, r);
+    if (logbook::CardAwaited(bits)) requests.Add(call, r);
   }
 
   MaintProgress& progress_;
@@ -362,6 +366,7 @@ class Run {
   bool companion_written_ = false;
   std::string companion_error_;
   std::int32_t new_count_ = 0;
+  std::int32_t purged_ = 0;
 };
 
 }  // namespace

@@ -54,6 +54,7 @@ struct MaintOutcome {
   std::string message;    // why not, for the message box
   std::string title;      // its title
   std::int32_t records = 0;  // records of the new log, the control record included
+  std::int32_t purged = 0;   // logically deleted contacts removed for good
   // The replacement was begun but not finished: the files are a mixture
   // until the intent file is carried out, which the next start does.
   bool pending = false;

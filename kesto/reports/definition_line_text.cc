@@ -95,7 +95,9 @@ LineBoxes BoxesOf(const DefinitionLine& line) {
   if (line.length != 0) b.length = TwoDigits(line.length);
   if (line.sort_number != 0) b.sort = std::to_string(line.sort_number);
   if (line.operator_code != 0) b.op = OperatorText(line.operator_code);
-  if (!Blank(line.value)) b.value = line.value;
+  // The value without the padding of its 40 columns, so that the box takes
+  // typing at its end.
+  if (!Blank(line.value)) b.value = line.value.substr(0, line.value.find_last_not_of(' ') + 1);
   return b;
 }
 

@@ -4,7 +4,8 @@ namespace kesto::reports {
 
 using platform::Bounds;
 
-Labelout::Labelout(std::int16_t& form_state) : Form("Labelout"), form_state_(form_state) {
+Labelout::Labelout(std::int16_t& form_state, int back_colour)
+    : Form("Labelout"), form_state_(form_state), back_colour_(back_colour) {
   SetCaption("Output to?");
   SetGeometry(9, 22, 5, 36);
 }
@@ -25,10 +26,13 @@ void Labelout::Create() {
 }
 
 // A form closed any other way counts as Cancel.
-void Labelout::Load() { form_state_ = labelout::kCancel; }
+void Labelout::Load() {
+  form_state_ = labelout::kCancel;
+  SetBackColour(back_colour_);
+}
 
-std::int16_t AskOutput(std::int16_t& form_state) {
-  Labelout form(form_state);
+std::int16_t AskOutput(std::int16_t& form_state, int back_colour) {
+  Labelout form(form_state, back_colour);
   form.ShowModal();
   return form_state;
 }

@@ -17,10 +17,11 @@ inline constexpr std::int16_t kDisk = 2;
 
 // "Output to?": where a report or the labels go. Each button writes its
 // answer into `form_state` (the caller's FormState) and closes the form; Esc
-// is Cancel. Drawn in the screen colour scheme's elements.
+// is Cancel. Drawn in the screen colour scheme's elements on the window
+// background `back_colour` (the session's entry 19; -1: none).
 class Labelout : public platform::Form {
  public:
-  explicit Labelout(std::int16_t& form_state);
+  explicit Labelout(std::int16_t& form_state, int back_colour = -1);
 
  protected:
   void Create() override;
@@ -28,13 +29,14 @@ class Labelout : public platform::Form {
 
  private:
   std::int16_t& form_state_;
+  int back_colour_;
   platform::Button* PrinterButton = nullptr;
   platform::Button* DiskButton = nullptr;
   platform::Button* CancelButton = nullptr;
 };
 
 // Shows Labelout modally and returns its answer (also left in `form_state`).
-std::int16_t AskOutput(std::int16_t& form_state);
+std::int16_t AskOutput(std::int16_t& form_state, int back_colour = -1);
 
 }  // namespace kesto::reports
 

@@ -126,7 +126,6 @@ void Prformat::Create() {
 // The options are taken at once, so "&Finished" hands back what came in even
 // when the operator never passed through "&Outside".
 void Prformat::Load() {
-  SetBackColour(session_.form_back_colour());
   options_ = TakeOptionsHandover(session_, ReportOptions{});
   options_.title = TrimRight(options_.title);
   DrawSample();

@@ -124,7 +124,7 @@ void Prgenit::Run() {
                              " more were left out.",
                          platform::kMbOk, kDefinitionTitle);
   }
-  switch (AskOutput(session_.form_state)) {
+  switch (AskOutput(session_.form_state, session_.form_back_colour())) {
     case labelout::kPrinter:
       Generate("LPT1", true);
       break;
@@ -158,7 +158,7 @@ void Prgenit::Generate(const std::string& destination, bool to_printer) {
 
   FormHost host([this](const std::string& text) { ShowActivity(text); });
   ReportContext context{session_.log, session_.index, session_.user_call,
-                        platform::GetClock().Now()};
+                        session_.Clock().Now()};
   const ReportResult result = GenerateReport(definition_, context, host, *sink);
 
   bool delivered = true;

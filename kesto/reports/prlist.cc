@@ -135,7 +135,11 @@ void Prlist::NewLine() {
     platform::Beep();
     return;
   }
-  const int i = std::max(List1->list_index(), 0);
+  // On an empty entry past the last line the new line goes right after the
+  // last one: no empty entry is left before it.
+  int i = std::max(List1->list_index(), 0);
+  for (int k = 0; k < i; ++k)
+    if (table_[static_cast<std::size_t>(k)] == DefinitionLine{}) i = k;
   table_.insert(table_.begin() + i, NewDefinitionLine());
   table_.pop_back();
   shown_ = std::min(shown_ + 1, static_cast<int>(kEditorLines));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logdata/mode_codes.h"
+#include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
 
 namespace kesto::reports {
@@ -17,7 +18,9 @@ std::string_view Raw(const logdata::LogRecord& r, logdata::TextField field, std:
   return raw.substr(0, std::min(n, raw.size()));
 }
 
-std::string Rst(std::int16_t value) { return value == 0 ? " " : std::to_string(value); }
+std::string Rst(std::int16_t value, const logdata::LogRecord& r) {
+  return value == 0 ? " " : logdata::ReportText(value, logdata::GetInt(r, logdata::field::Mode));
+}
 
 }  // namespace
 
@@ -62,10 +65,10 @@ void FieldTextInto(const logdata::LogRecord& r, const DefinitionLine& line, cons
       out.append(Raw(r, f::Cmnt, 100));
       break;
     case kFieldRcvRst:
-      out = Rst(logdata::GetInt(r, f::RcvRST));
+      out = Rst(logdata::GetInt(r, f::RcvRST), r);
       break;
     case kFieldSntRst:
-      out = Rst(logdata::GetInt(r, f::SntRST));
+      out = Rst(logdata::GetInt(r, f::SntRST), r);
       break;
     case kFieldLiteral:
       out.append(line.value, 0, std::min<std::size_t>(line.value.size(), LaidOutLength(line)));

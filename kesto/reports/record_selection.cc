@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 
 #include "logdata/date_helpers.h"
+#include "logdata/mode_codes.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::reports {
 namespace {
@@ -82,6 +85,37 @@ bool ConditionHolds(std::string_view q, std::string_view r, int operator_code) {
   return true;
 }
 
+namespace {
+
+// A frequency text as kHz: digits with at most one point, blanks around.
+std::optional<double> Khz(std::string_view text) {
+  const std::string t = logdata::TrimBoth(text);
+  if (t.empty() || t == "." || t.find_first_not_of("0123456789.") != std::string::npos ||
+      std::count(t.begin(), t.end(), '.') > 1)
+    return std::nullopt;
+  return std::strtod(t.c_str(), nullptr);
+}
+
+}  // namespace
+
+bool ModeConditionHolds(std::int16_t mode_code, std::string_view check, int operator_code) {
+  if (operator_code == kOpNone) return true;
+  const std::string wanted = Upper(logdata::TrimBoth(check));
+  if (wanted.empty()) return true;
+  const std::string name = Upper(logdata::TrimBoth(logdata::ModeName(mode_code)));
+  return Relation(Compare(name, wanted), operator_code);
+}
+
+bool FrequencyConditionHolds(std::string_view record_freq, std::string_view check,
+                             int operator_code) {
+  if (operator_code == kOpNone) return true;
+  const std::optional<double> wanted = Khz(check);
+  if (!wanted) return true;
+  const std::optional<double> freq = Khz(record_freq);
+  if (!freq) return operator_code == kOpNe;
+  return Relation(*freq < *wanted ? -1 : *freq > *wanted ? 1 : 0, operator_code);
+}
+
 std::string DateSortText(const logdata::LogRecord& record) {
   const std::string_view date = logdata::RawText(record, f::Date);
   std::string out(8, ' ');
@@ -98,12 +132,16 @@ std::string DateSortText(const logdata::LogRecord& record) {
 
 std::string DateCheckValue(std::string_view typed) {
   const std::string_view value = WithoutTrailingSpaces(typed);
-  if (value.size() != 6) return std::string(value);
+  // Eight characters already carry their century; a value that does not
+  // start with a two-digit year is compared as typed.
+  if (value.size() < 2 || value.size() >= 8) return std::string(value);
   for (char c : value) {
     if (!IsDigit(c) && c != '?') return std::string(value);
   }
-  if (value[0] == '?' || value[1] == '?') return "??" + std::string(value);
-  return std::string(Century(value.substr(0, 2))) + std::string(value);
+  if (value[0] == '?') return "??" + std::string(value);
+  // A decade alone decides the century (the log's years turn at 80).
+  const char yy[2] = {value[0], IsDigit(value[1]) ? value[1] : '0'};
+  return std::string(Century(std::string_view(yy, 2))) + std::string(value);
 }
 
 SortKeyBuilder::SortKeyBuilder(const ReportDefinition& definition) {
@@ -168,6 +206,7 @@ bool SortKeyBuilder::Build(const logdata::LogRecord& record, std::string& key) c
         width = 40;
         break;
       case kFieldMode: {
+        holds = ModeConditionHolds(logdata::GetInt(record, f::Mode), p.check, p.operator_code);
         const int code = std::clamp(logdata::GetInt(record, f::Mode) + 1, 1, 255);
         key += static_cast<char>(code);
         width = 1;
@@ -176,6 +215,7 @@ bool SortKeyBuilder::Build(const logdata::LogRecord& record, std::string& key) c
       case kFieldFreq: {
         std::string_view freq = WithoutTrailingSpaces(logdata::RawText(record, f::Freq));
         freq.remove_prefix(std::min(freq.find_first_not_of(' '), freq.size()));
+        holds = FrequencyConditionHolds(freq, p.check, p.operator_code);
         key += RightAligned(std::string(freq), 9);
         width = 9;
         break;

@@ -27,13 +27,27 @@ inline constexpr std::size_t kMaxSortKey = 39;
 // other than 1-5 test greater or equal.
 bool ConditionHolds(std::string_view record_value, std::string_view check, int operator_code);
 
+// A Mode condition: the mode's display name ("FT8", "CW", "Baudot") against
+// the check value, whole, in capitals, trailing blanks ignored. An empty
+// check value holds for every record.
+bool ModeConditionHolds(std::int16_t mode_code, std::string_view check, int operator_code);
+
+// A Freq condition: the record's frequency and the check value compared as
+// numbers of kHz ("GE 14000" and "LE 14350" select 20 m). A record without a
+// readable frequency holds only NE; a check value that is no number (or
+// empty) holds for every record.
+bool FrequencyConditionHolds(std::string_view record_freq, std::string_view check,
+                             int operator_code);
+
 // A record's Date ("mmddyy" in memory form) as "yyyymmdd", the two-digit
 // year read by the log's century rule (80-99 19xx, 00-79 20xx); a date
 // whose year is not two digits gets "00" in front of its "yymmdd".
 std::string DateSortText(const logdata::LogRecord& record);
 
-// A typed date check value in the same shape: six characters "yymmdd"
-// (digits or "?") get their century, anything else stays as typed.
+// A typed date check value in the same shape: a value of two to seven
+// characters (digits or "?") starts with a two-digit year and gets its
+// century ("95" -> "1995", "9506" -> "199506", "??0105" -> "????0105");
+// eight characters, or anything else, stay as typed.
 std::string DateCheckValue(std::string_view typed);
 
 // The selection of one definition, prepared once for a run: the sort lines

@@ -8,7 +8,11 @@
 
 #include "index/log_index.h"
 #include "kesto/session/form_state.h"
+#include "logbook/logbook.h"
 #include "logdata/log_file.h"
+#include "platform/callbook.h"
+#include "platform/clock.h"
+#include "platform/rig.h"
 
 namespace kesto::session {
 
@@ -19,9 +23,10 @@ inline constexpr int kFormTextColour = 18;
 inline constexpr int kFormBackColour = 19;
 using ColourTable = std::array<int, kColourTableEntries>;
 
-// What the forms of one KESTO run share: the log with its current record and
-// read buffer, FormState, the station's call and time-zone offset, the colour
-// table and the index key buffers. RunKesto owns it for the run (a test owns
+// What the forms of one KESTO run share: the logbook (the log's files, and
+// every write of a contact), the log with its current record and read
+// buffer, FormState, the station's call and time-zone offset, the colour
+// table, the index key buffers, and the rig, call book and clock. RunKesto owns it for the run (a test owns
 // its own) and passes it to every form; nothing fetches it from a global.
 struct Session {
   Session() = default;
@@ -35,7 +40,9 @@ struct Session {
   int form_text_colour() const { return colours[kFormTextColour]; }
   int form_back_colour() const { return colours[kFormBackColour]; }
 
-  logdata::LogFile log;
+  // Declared first: `log` refers into it.
+  logbook::Logbook logbook;
+  logdata::LogFile& log = logbook.log();
   std::int16_t form_state = form_state::kAdd;
   std::string user_call;  // 6 characters, unscrambled
   int time_zone = 0;      // hours to add to local time for UTC
@@ -49,8 +56,22 @@ struct Session {
   // The mode code of the last digital contact added in this run: what the
   // radio's data sub-modes (PKTUSB, ...) are taken to be.
   std::optional<std::int16_t> last_digital_mode;
+  // The mode code of the last contact added in this run: what the next one is
+  // proposed with.
+  std::optional<std::int16_t> last_added_mode;
   // The add form has said once that the configured rig does not answer.
   bool rig_silence_noted = false;
+
+  // The rig, the call book and the clock the forms use, passed to them with
+  // the session like the log: a null one is the process's own (the daemon
+  // configured, the resident service, the system clock); a test puts its
+  // fakes here.
+  platform::Rig* rig = nullptr;
+  platform::CallBook* call_book = nullptr;
+  const platform::Clock* clock = nullptr;
+  platform::Rig& Rig() const { return rig ? *rig : platform::GetRig(); }
+  platform::CallBook& CallBook() const { return call_book ? *call_book : platform::GetCallBook(); }
+  const platform::Clock& Clock() const { return clock ? *clock : platform::GetClock(); }
 };
 
 }  // namespace kesto::session

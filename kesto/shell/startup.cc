@@ -7,24 +7,18 @@
 #include <string>
 
 #include "index/log_index.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
+#include "logbook/logbook.h"
 #include "logdata/control_record.h"
-#include "logdata/log_replacement.h"
 #include "platform/child_program.h"
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
-#include "platform/log_lock.h"
 #include "platform/sound.h"
-#include "platform/write_check.h"
 
 namespace kesto::shell {
 namespace {
-
-constexpr std::string_view kLogIndexName = "KESTO.IDX";
 
 // A start where no log exists is not a platform error: the operator most
 // likely is in the wrong directory or has not run the setup yet.
@@ -37,13 +31,6 @@ int RefuseWithoutLog() {
                "directory that holds your log.\n",
                dir.c_str());
   return kExitNoLog;
-}
-
-// One program at a time on a log: a second one says who has it and ends
-// before it reads or writes anything, leaving the terminal as it was.
-int RefuseLogInUse(const platform::LogLock& lock) {
-  std::fprintf(stderr, "%s\n", lock.InUseMessage().c_str());
-  return kExitLogInUse;
 }
 
 int RefuseNotInstalled(StartupActions& actions) {
@@ -75,18 +62,22 @@ int RunKesto(std::string_view argument, StartupActions& actions) {
 
 int RunKesto(std::string_view argument, StartupActions& actions, session::Session& s) {
   if (!platform::FindFile(logdata::kLogFileName)) return RefuseWithoutLog();
-  // Held until KESTO ends (the maintenance run keeps it across its rebuild).
-  platform::LogLock lock;
-  switch (lock.Take()) {
-    case platform::LogLock::Status::kInUse:
-      return RefuseLogInUse(lock);
-    case platform::LogLock::Status::kNoLog:
+  // The lock is held until KESTO ends (the maintenance run keeps it across
+  // its rebuild); a maintenance run killed during its renames is finished
+  // under it.
+  const logbook::OpenResult locked = s.logbook.Lock();
+  switch (locked.status) {
+    case logbook::OpenResult::Status::kInUse:
+      std::fprintf(stderr, "%s\n", locked.message.c_str());
+      return kExitLogInUse;
+    case logbook::OpenResult::Status::kNoLog:
       return RefuseWithoutLog();
-    case platform::LogLock::Status::kHeld:
+    case logbook::OpenResult::Status::kDamaged:
+      std::fprintf(stderr, "kesto: %s\n", locked.message.c_str());
+      return kExitNoLog;
+    default:
       break;
   }
-  // A maintenance run killed during its renames is finished under the lock.
-  if (!logdata::FinishReplacementAtStart()) return kExitNoLog;
 
   // The settings come from the control record; the log is opened again
   // (and kept open) only once the mode is known.
@@ -109,7 +100,7 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
   const StartMode mode = ParseCommandLine(argument);
   if (mode.kind == StartMode::Kind::kBriska) {
     // The hand-over never opens the log: BRISKA may want the files itself.
-    lock.Release();
+    s.logbook.Unlock();
     if (auto briska = platform::FindBriska()) {
       platform::RunChild({*briska, mode.argument});
       return kExitOk;
@@ -120,16 +111,15 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
   }
 
   // A log that cannot be written is said so, with the system's reason,
-  // before any form opens (not when the first contact is saved).
-  if (const auto refusal = platform::FirstUnwritable({logdata::kLogFileName, kLogIndexName,
-                                                      awards::kQslStatsFileName,
-                                                      awards::kQslIndexFileName})) {
-    platform::FatalFileError("write", refusal->name, refusal->error);
-  }
+  // before any form opens (not when the first contact is saved); a missing
+  // QSL.IDX is made anew and an add that a kill interrupted made whole.
+  const logbook::OpenResult opened = s.logbook.OpenFiles();
+  if (opened.status == logbook::OpenResult::Status::kUnwritable)
+    platform::FatalFileError("write", opened.file, opened.error);
 
   actions.EnsureScreen();
-  index::OpenLogIndex(s.index);
-  s.log.Open(logdata::kLogFileName);
+  for (const std::string& notice : opened.notices)
+    platform::MessageBox(notice, platform::kMbOk, "KESTO log repaired");
   CompletePartialRecord(s);
   switch (mode.kind) {
     case StartMode::Kind::kView:
@@ -146,8 +136,7 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
       actions.ShowMainMenu(s);
       break;
   }
-  index::CloseLogIndex(s.index);
-  s.log.Close();
+  s.logbook.Close();
   return kExitOk;
 }
 

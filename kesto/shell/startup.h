@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "kesto/session/session.h"
+#include "logbook/logbook.h"
 
 namespace kesto::shell {
 
@@ -30,6 +31,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotInstalled = 1;  // no call sign stored, BRISKA missing
 inline constexpr int kExitNoLog = 2;         // no KESTO.DAT in the directory
 inline constexpr int kExitLogInUse = 3;      // another program has the log open
+// A contact could not be written (a full disk): it was undone, the contacts
+// before it stay.
+inline constexpr int kExitWriteFailed = logbook::kExitWriteFailed;
 
 // Runs KESTO in the current directory with its command-line argument (empty
 // for none): reads the control record, applies the colours, refuses to run

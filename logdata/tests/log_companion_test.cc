@@ -132,6 +132,25 @@ TEST(LogCompanionTest, AnEditedDateOrTimeCarriesTheFields) {
   EXPECT_TRUE(c.Find(2, before).empty());
 }
 
+// An add undone: the entries of its numbers are cleared, whatever their
+// stamp, so a later contact of the same date and time inherits nothing.
+TEST(LogCompanionTest, AnUndoneAddClearsItsNumbers) {
+  TempDir dir;
+  const LogRecord r = Stored("1845", "031524");
+  std::string entries, error;
+  for (std::int32_t n : {2, 3, 4}) AppendCompanionEntry(entries, n, StampOf(r), {{"NOTE", "x"}});
+  ASSERT_TRUE(AppendToCompanion(entries, error)) << error;
+  ASSERT_TRUE(ClearCompanionFrom(3, error)) << error;
+  Companion c;
+  ASSERT_TRUE(c.Load(error)) << error;
+  EXPECT_EQ(c.Find(2, r).size(), 1u);
+  EXPECT_TRUE(c.Find(3, r).empty());
+  EXPECT_TRUE(c.Find(4, r).empty());
+  const std::string once = Text(testing::ReadAll("KESTO.ADX"));
+  ASSERT_TRUE(ClearCompanionFrom(5, error));  // nothing there: nothing written
+  EXPECT_EQ(Text(testing::ReadAll("KESTO.ADX")), once);
+}
+
 TEST(LogCompanionTest, DamageIsFoundByTheCheckAndRefusedByWriters) {
   TempDir dir;
   const LogRecord two = Stored("1845", "031524");

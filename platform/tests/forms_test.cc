@@ -13,6 +13,7 @@
 #include "platform/input_event.h"
 #include "platform/label.h"
 #include "platform/list_box.h"
+#include "platform/option_button.h"
 #include "platform/scroll_bar.h"
 #include "platform/sound.h"
 #include "platform/text_box.h"
@@ -181,6 +182,38 @@ TEST_F(FormsTest, DisabledAndInvisibleControlsAreSkipped) {
   form.ShowModal();
   ASSERT_NE(after_tab, nullptr);
   EXPECT_EQ(after_tab->name(), "Done");
+}
+
+TEST_F(FormsTest, ArrowsMoveWithinAnOptionGroupAndSelect) {
+  ScriptedForm form([&](ScriptedForm& f) {
+    for (const char* name : {"P", "D", "N"})
+      f.Add<OptionButton>(name, Bounds{static_cast<int>(f.controls().size()), 2, 1, 12}, name, 1);
+    f.Add<OptionButton>("Other", Bounds{4, 2, 1, 12}, "Other", 2);
+    Button& done = f.Add<Button>("Done", Bounds{6, 2, 1, 12}, "&Done");
+    done.on_click = [&f] { f.Unload(); };
+    f.SetCancelButton(&done);
+  });
+  struct Step {
+    int key;
+    const char* focused;
+  } steps[] = {{key::kDown, "D"},  {key::kRight, "N"}, {key::kDown, "P"},
+               {key::kUp, "N"},    {key::kLeft, "D"}};
+  std::vector<std::string> focused, selected;
+  auto note = [&](HeadlessTerminal&) {
+    focused.push_back(Ui::Get().Top()->focused()->name());
+    std::string on;
+    for (const char* name : {"P", "D", "N", "Other"})
+      if (static_cast<OptionButton*>(form.Find(name))->value()) on += name;
+    selected.push_back(on);
+  };
+  for (const Step& s : steps) term().Key(s.key).Then(note);
+  term().Key(key::kEscape);
+  form.ShowModal();
+  ASSERT_EQ(focused.size(), std::size(steps));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(focused[i], steps[i].focused) << i;
+    EXPECT_EQ(selected[i], steps[i].focused) << "only the choice reached is selected, " << i;
+  }
 }
 
 TEST_F(FormsTest, DisabledButtonIgnoresItsAccelerator) {

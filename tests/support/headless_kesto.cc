@@ -29,13 +29,12 @@ void ResetProcessState() {
   for (int slot = 0; slot < index::kSlots; ++slot) index::IdxClose(slot);
   platform::ResetElementColours();
   platform::ClearToneLog();
-  platform::SetCallBook(nullptr);
-  platform::SetRig(nullptr);
 }
 
 HeadlessKesto::HeadlessKesto(platform::LocalTime start) : headless_(start) { ResetProcessState(); }
 
 HeadlessKesto::~HeadlessKesto() {
+  session_.logbook.Close();
   ResetProcessState();
   session_.log.Close();
 }
@@ -52,8 +51,10 @@ void HeadlessKesto::OpenNewLog(std::string_view call, int time_zone) {
   session_.time_zone = time_zone;
   time_zone_.SetHoursToUtc(time_zone);
   index::IdxCreate("KESTO.IDX", 1, index::kKestoIdxSlot);
+  index::IdxClose(index::kKestoIdxSlot);
   index::IdxCreate("QSL.IDX", 0, index::kQslIdxSlot);
   index::IdxClose(index::kQslIdxSlot);
+  session_.logbook.OpenFiles();
 }
 
 }  // namespace kesto::test_support

@@ -14,8 +14,9 @@
 namespace kesto::test_support {
 
 // Puts back every process-wide state a test can leave behind: the index
-// slots (each open one closed), the screen colour elements, the tone log, the
-// installed clock, call book and rig. The one place that knows them all.
+// slots (each open one closed), the screen colour elements and the tone log
+// (the rig, call book and clock come with the session). The one place that
+// knows them all.
 void ResetProcessState();
 
 // The name of the form on top of the screen; "" when none is shown.
@@ -41,8 +42,8 @@ class HeadlessKesto {
 
   // A log as KESTO has it during a run: KESTO.DAT with a control record for
   // `call` and `time_zone`, open as the session's log with the session's
-  // call and time zone set as the start-up sets them, KESTO.IDX made and open
-  // in its slot, and an empty QSL.IDX, as setup leaves it. The process's
+  // call and time zone set as the start-up sets them, KESTO.IDX and an empty
+  // QSL.IDX as setup leaves them, all opened by the session's logbook. The process's
   // zone becomes the one the offset names, as on the station that set it up.
   void OpenNewLog(std::string_view call = "W1AW", int time_zone = 5);
 

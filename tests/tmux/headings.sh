@@ -15,7 +15,7 @@ send Enter
 wait_for 'Enter your basic call sign now\. Press <Tab> when done'
 type_text w1aw
 send Tab
-wait_for 'Please enter the offset from GMT for your time-zone'
+wait_for 'e\.g\. 5 for New York'
 send -l -- -5
 send Enter
 wait_for 'Printer Type Selection'

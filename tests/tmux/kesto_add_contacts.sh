@@ -14,7 +14,7 @@ mkdir -p "$LOG"
 start_shell "$LOG"
 
 setup_log_with_vandrell w1aw 5
-# Records 2 and 3 are vandrell's sample contacts W1AW and DL1ABC.
+# Records 2 and 3 are vandrell's sample contacts SAMPLEA and SAMPLEB.
 
 # Local 10:05 on 14 March 2026 in a zone five hours behind UTC is 15:05 UTC:
 # the stamp is the system's UTC.
@@ -45,12 +45,14 @@ type_text 'tmux'; send Tab
 wait_for 'Save this record to log file'
 send M-y
 
-# Contact 2, a call already in the log: name and QTH come from it.
+# Contact 2, a call already in the log: name and QTH come from it; the mode
+# of the contact before is proposed, selected, so typing replaces it.
 wait_for 'When done, press Alt-D'
-type_text 'dl1abc'
+wait_for 'Mode +CW'
+type_text 'ja1xyz'
 send Tab
-wait_for 'Hans'
-wait_for 'Berlin'
+wait_for 'Taro'
+wait_for 'Tokyo'
 send Tab Tab Tab Tab  # name, QTH, date, time
 send End BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
 type_text '7030.00'; send Tab
@@ -95,12 +97,12 @@ spaces() { printf "%$1s" ''; }
 dd if="$LOG/KESTO.DAT" bs=200 skip=3 count=1 2>/dev/null | cmp -s - "$WORK_DIR/record4" ||
   fail "record 4 is not the first contact: $(dd if="$LOG/KESTO.DAT" bs=200 skip=3 count=1 2>/dev/null | od -c)"
 {
-  printf 'DL1ABC\0'; spaces 6
+  printf 'JA1XYZ\0'; spaces 6
   printf '\0'; spaces 4
   printf '7030.00\0  '
   printf '\0\0\0\0'
-  printf 'Hans\0'; spaces 5
-  printf 'Berlin\0'; spaces 34
+  printf 'Taro\0'; spaces 5
+  printf 'Tokyo\0'; spaces 35
   printf '\0'; spaces 100
   printf '\x02\x00'
   printf '1505\0'; printf '031426\0'
@@ -111,12 +113,12 @@ dd if="$LOG/KESTO.DAT" bs=200 skip=4 count=1 2>/dev/null | cmp -s - "$WORK_DIR/r
 
 # KESTO.IDX: the samples' call keys and the three keys of each new contact.
 "$BIN_DIR/idxtool" check "$LOG/KESTO.IDX" >/dev/null || fail "KESTO.IDX fails the index check"
-expected_keys=$'!HANS\t5\n!TARO\t4\n#BERLIN\t5\n#TOKYO\t4\nDL1ABC\t5\nDL1ABC\t3\nJA1XYZ\t4\nW1AW\t2'
+expected_keys=$'!TARO\t5\n!TARO\t4\n#TOKYO\t5\n#TOKYO\t4\nJA1XYZ\t5\nJA1XYZ\t4\nSAMPLEA\t2\nSAMPLEB\t3'
 [[ $("$BIN_DIR/idxtool" dump "$LOG/KESTO.IDX") == "$expected_keys" ]] ||
   fail "KESTO.IDX holds: $("$BIN_DIR/idxtool" dump "$LOG/KESTO.IDX")"
 
-# QSL.IDX: both calls have an outstanding request.
-[[ $("$BIN_DIR/idxtool" dump "$LOG/QSL.IDX") == $'DL1ABC\t5\nJA1XYZ\t4' ]] ||
+# QSL.IDX: the call has an outstanding request, named once.
+[[ $("$BIN_DIR/idxtool" dump "$LOG/QSL.IDX") == $'JA1XYZ\t4' ]] ||
   fail "QSL.IDX holds: $("$BIN_DIR/idxtool" dump "$LOG/QSL.IDX")"
 
 # KESTO.QSL: w20 (a card requested), w21 (a card awaited), w35 (DX on 40 m)

@@ -40,6 +40,8 @@ send Tab
 wait_for 'John'
 wait_for 'Newington, Ct'
 send Escape
+wait_for 'Discard this contact\?'
+send M-y
 wait_for 'Exit or press <Esc>'
 send M-a
 wait_for 'Add log record'
@@ -48,6 +50,8 @@ send Tab
 sleep 0.3
 screen | grep -q 'Hartford' && fail "a cancelled licence was proposed"
 send Escape
+wait_for 'Discard this contact\?'
+send M-y
 wait_for 'Exit or press <Esc>'
 send Escape
 wait_for '^KESTO_EXIT=0'

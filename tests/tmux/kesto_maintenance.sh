@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The maintenance run in a real terminal on a demo log: from the main menu
 # through the Maint form's Continue (KLAVEN runs as a child program in the
-# middle), back to the menu; then a contact added in the same KESTO run goes
+# middle) to its summary, back to the menu; then a contact added in the same KESTO run goes
 # into the new log and its new index. Afterwards the deleted contacts are
 # gone, the index checks clean and no work file is left.
 source "$(dirname "$0")/lib.sh"
@@ -22,6 +22,9 @@ send M-m
 wait_for "Log File Maintenance"
 wait_for "Re-sorts your log file into the proper order for date searching"
 send M-c
+# The run ends with its summary.
+wait_for "Maintenance finished: [0-9]+ contacts kept, [0-9]+ deleted"
+send Enter
 wait_for "Exit or press <Esc>"
 [[ $(stat -c %s KESTO.DAT) == $((kept * 200)) ]] || fail "KESTO.DAT does not hold $kept records"
 

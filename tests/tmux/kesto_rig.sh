@@ -37,7 +37,7 @@ wait_for 'Mode +USB'
 
 type_text 'dl1abc'
 send Tab
-wait_for 'Hans'
+wait_for '[0-9]{2}-[0-9]{2}-[0-9]{2}'  # stamped
 send Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
 wait_for 'Save this record to log file'
 send M-y

@@ -11,14 +11,6 @@ mkdir -p "$LOG"
 (cd "$LOG" && "$BIN_DIR/demolog" --call W1AW --contacts 60 >/dev/null)
 
 # wait_gone REGEX: polls the screen until no line matches.
-wait_gone() {
-  local pattern="$1" end=$((SECONDS + DEADLINE_SECONDS))
-  while ((SECONDS < end)); do
-    if ! screen | grep -qE -- "$pattern"; then return 0; fi
-    sleep 0.1
-  done
-  fail "/$pattern/ stayed on the screen"
-}
 no_stray_sequence() {
   if screen | grep -qE '\[[0-9]~|\[[0-9];[0-9]'; then fail "a key sequence reached the screen as text"; fi
 }
@@ -45,8 +37,11 @@ send C-End
 type_text '9'
 wait_for '[xX][kK]1[aA][bB][cC][zZ]9'
 no_stray_sequence
-# Ctrl-C: the add form closes as with Esc (Cancel).
+# Ctrl-C: the add form closes as with Esc (Cancel), the typed contact
+# dropped once the operator says Yes.
 send C-c
+wait_for 'Discard this contact\?'
+send M-y
 wait_gone 'Add log record'
 wait_for 'Main Menu KESTO'
 

@@ -49,22 +49,29 @@ wait_for() {
   fail "timed out waiting for /$pattern/"
 }
 
+# wait_gone REGEX: polls the screen until no line matches.
+wait_gone() {
+  local pattern="$1" end=$((SECONDS + DEADLINE_SECONDS))
+  while ((SECONDS < end)); do
+    if ! screen | grep -qE -- "$pattern"; then return 0; fi
+    sleep 0.1
+  done
+  fail "/$pattern/ stayed on the screen"
+}
+
 # send KEYS...: tmux key names or literal text (use -l for literal).
 send() { tmx send-keys -t main "$@"; }
 type_text() { tmx send-keys -t main -l "$1"; }
 
-# Sets up a log as an operator does: vandrell in the pane's directory, the
-# call sign, Tab, the time zone, the HP printer, No to the antenna headings
-# (the new log has BEAMHEAD.DAT), the closing message; then waits for
-# vandrell's exit status 0.
-setup_log_with_vandrell() {  # CALL ZONE
-  type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
-  send Enter
+# Answers a running vandrell as an operator does: the call sign, Tab, the
+# time zone, the HP printer, No to the antenna headings (the new log has
+# BEAMHEAD.DAT), the closing message.
+answer_vandrell() {  # CALL ZONE
   wait_for 'Welcome to KESTO'
   wait_for 'Enter your basic call sign now\. Press <Tab> when done'
   type_text "$1"
   send Tab
-  wait_for 'Please enter the offset from GMT for your time-zone'
+  wait_for 'e\.g\. 5 for New York'
   send -l -- "$2"  # -- : a leading minus is no flag
   send Enter
   wait_for 'Printer Type Selection'
@@ -73,5 +80,13 @@ setup_log_with_vandrell() {  # CALL ZONE
   send M-n
   wait_for 'Thanks for using KESTO\.'
   send Enter
+}
+
+# Sets up a log as an operator does: vandrell in the pane's directory,
+# answered as above; then waits for vandrell's exit status 0.
+setup_log_with_vandrell() {  # CALL ZONE
+  type_text 'vandrell; echo "VANDRELL_EXIT=$?"'
+  send Enter
+  answer_vandrell "$1" "$2"
   wait_for '^VANDRELL_EXIT=0'
 }

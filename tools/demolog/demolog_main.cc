@@ -21,8 +21,10 @@
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
-#include "kesto/awards/qsl_delta.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/log_file_names.h"
+#include "logbook/logbook.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
@@ -132,8 +134,8 @@ fs::path PathInDir(const fs::path& dir, std::string_view name) {
   return PathInDir(dir, name, exists);
 }
 
-void WriteQslStatistics(const fs::path& path, const awards::QslCounters& counters) {
-  const auto bytes = awards::EncodeQslCounters(counters);
+void WriteQslStatistics(const fs::path& path, const logbook::QslCounters& counters) {
+  const auto bytes = logbook::EncodeQslCounters(counters);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -162,42 +164,57 @@ int main(int argc, char** argv) {
   logdata::LogRecord control = logdata::NewControlRecord();
   if (!options.call.empty()) logdata::StoreSettings(control, options.call, "5", 0);
 
-  logdata::LogWriter writer(path.string());
-  writer.WriteRaw(control);
-  // The index as the add form leaves it: no end markers until a maintenance
-  // run, and the keys of deleted contacts still in it.
-  const std::string index_path = PathInDir(options.dir, "KESTO.IDX").string();
-  index::IndexBuffers keys;
-  keys.slot = index::kKestoIdxSlot;
-  index::IdxCreate(index_path.c_str(), 1, keys.slot);
-  // The QSL statistics as the add form's update leaves them: each contact
-  // logged once with its bits, deleted ones too (deleting touches no
-  // statistics until a maintenance run).
-  const std::string qsl_index_path = PathInDir(options.dir, awards::kQslIndexFileName).string();
-  index::IdxCreate(qsl_index_path.c_str(), 0, awards::kQslIndexSlot);
-  awards::QslCounters counters{};
+  {
+    logdata::LogWriter writer(path.string());
+    writer.WriteRaw(control);
+    writer.Finish();
+  }
+  // The index and the QSL files as setup leaves them; then the contacts go
+  // in as the add form adds them, through the logbook: the index without end
+  // markers until a maintenance run and with the keys of deleted contacts,
+  // the statistics counting each contact once with its bits, deleted ones
+  // too (deleting touches no statistics until a maintenance run).
+  const std::string index_path = PathInDir(options.dir, logbook::kLogIndexFileName).string();
+  index::IdxCreate(index_path.c_str(), 1, index::kKestoIdxSlot);
+  index::IdxClose(index::kKestoIdxSlot);
+  const std::string qsl_index_path = PathInDir(options.dir, logbook::kQslIndexFileName).string();
+  index::IdxCreate(qsl_index_path.c_str(), 0, index::kQslIdxSlot);
+  index::IdxClose(index::kQslIdxSlot);
+  const fs::path qsl_path = PathInDir(options.dir, logbook::kQslStatsFileName);
+  WriteQslStatistics(qsl_path, logbook::QslCounters{});
+
+  std::error_code entered;
+  fs::current_path(options.dir, entered);
+  if (entered) platform::FatalFileError("enter", options.dir.string(), entered.value());
+  logbook::Logbook book;
+  if (const logbook::OpenResult opened = book.OpenFiles(); !opened.ok())
+    platform::FatalExit("demolog: " + opened.message);
   std::int32_t deleted = 0;
   long key_count = 0;
+  std::vector<logdata::LogRecord> batch;
+  auto add_batch = [&] {
+    if (!batch.empty() && book.AddContacts(batch) == 0)
+      platform::FatalExit("demolog: " + book.last_error(), logbook::kExitWriteFailed);
+    batch.clear();
+  };
   demolog::GenerateContacts(
-      options.contacts, calls, [&](std::int32_t n, const logdata::LogRecord& contact) {
+      options.contacts, calls, [&](std::int32_t, const logdata::LogRecord& contact) {
         if (logdata::IsDeleted(contact)) ++deleted;
-        writer.WriteContact(contact);
-        key_count += index::AddLogKeys(keys, index::AddFormKeys(contact), n);
-        const std::uint8_t bits = logdata::GetByte(contact, logdata::field::QSL);
-        awards::ApplyQslIndexDelta(contact, n, 0, bits);
-        awards::ApplyQslDelta(counters, contact, 0, bits, /*new_contact=*/true);
+        const index::LogKeys keys = index::AddFormKeys(contact);
+        key_count += 1 + (keys.name ? 1 : 0) + (keys.qth ? 1 : 0);
+        batch.push_back(contact);
+        if (batch.size() == 4096) add_batch();
       });
-  writer.Finish();
-  index::CloseIndex(keys);
-  index::IdxClose(awards::kQslIndexSlot);
-  const fs::path qsl_path = PathInDir(options.dir, awards::kQslStatsFileName);
-  WriteQslStatistics(qsl_path, counters);
+  add_batch();
+  const std::int32_t records = book.RecordCount();
+  book.Close();
+  const logbook::QslCounters counters = logbook::ReadQslCounters();
   std::printf("demolog: wrote %s: control record for %s and %d contacts (%d deleted)\n",
               path.c_str(), options.call.empty() ? "no call sign" : options.call.c_str(),
-              writer.records() - 1, deleted);
+              records - 1, deleted);
   std::printf("demolog: wrote %s: %ld keys\n", index_path.c_str(), key_count);
   std::printf("demolog: wrote %s and %s: %d cards requested, %d awaited\n", qsl_path.c_str(),
-              qsl_index_path.c_str(), counters[awards::kQslRequested],
-              counters[awards::kQslAwaited]);
+              qsl_index_path.c_str(), counters[logbook::kQslRequested],
+              counters[logbook::kQslAwaited]);
   return 0;
 }

@@ -62,6 +62,31 @@ TEST_F(VandrellFormsTest, NewregDoneButtonEndsWithoutACall) {
   EXPECT_FALSE(form.user_call().has_value());
 }
 
+// Esc (and Ctrl-C, which the terminal reads as Esc) on the empty box.
+TEST_F(VandrellFormsTest, NewregEscOnAnEmptyBoxEndsWithoutAQuestion) {
+  Newreg form;
+  std::string screen;
+  term().Key(kEscape).Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  form.ShowModal();
+  EXPECT_FALSE(form.user_call().has_value());
+  EXPECT_EQ(screen.find("You must enter your basic call sign"), std::string::npos);
+}
+
+TEST_F(VandrellFormsTest, SetupprtArrowsMoveAmongThePrinterChoices) {
+  Setupprt form(0);
+  std::vector<std::string> focused;
+  auto note = [&](platform::HeadlessTerminal&) {
+    focused.push_back(platform::Ui::Get().Top()->focused()->name());
+  };
+  for (int key : {platform::key::kDown, platform::key::kRight, platform::key::kDown,
+                  platform::key::kUp, platform::key::kLeft})
+    term().Key(key).Then(note);
+  term().Key(kEnter);  // chooses the focused one
+  form.ShowModal();
+  EXPECT_EQ(focused, (std::vector<std::string>{"cmdIBM", "cmdHP", "cmdEpson", "cmdHP", "cmdIBM"}));
+  EXPECT_EQ(form.printer_type(), 1);
+}
+
 TEST_F(VandrellFormsTest, SetupprtPreselectsTheButtonOfTheCurrentType) {
   const struct {
     int current;

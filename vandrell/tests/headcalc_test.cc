@@ -46,6 +46,7 @@ TEST_F(HeadcalcTest, GoBuildsTheFilesAndHides) {
   term().Then([](HeadlessTerminal& t) {
     EXPECT_EQ(Focused(), "LatDegrees");
     EXPECT_TRUE(t.Shows("Latitudes south of equator are negative."));
+    EXPECT_TRUE(t.Shows("Enter information for your location"));
   });
   term().Type("40").Key(key::kTab).Then(
       [](HeadlessTerminal& t) { EXPECT_FALSE(t.Shows("Latitudes south of equator")); });

@@ -103,6 +103,10 @@ TEST_F(SetupFlowTest, EmptyDirectoryGetsANewLogAndTheSettings) {
     EXPECT_EQ(Text(sample, 191, 7), std::string("030796\0", 7));
     EXPECT_EQ(sample[198], 0);
     EXPECT_EQ(sample[199], 0);
+    // A call sign no station can hold, and a comment saying it may go.
+    EXPECT_EQ(Text(sample, 0, 13), std::string(n == 2 ? "SAMPLEA" : "SAMPLEB") +
+                                       std::string("\0     ", 6));
+    EXPECT_NE(Text(sample, 83, 101).find("you may delete it"), std::string::npos) << n;
   }
   const auto keys = IndexEntries("KESTO.IDX");
   ASSERT_EQ(keys.size(), 2u);
@@ -169,13 +173,30 @@ TEST_F(SetupFlowTest, YesToTheCallQuestionAsksCallAndTimeZoneAgain) {
   EXPECT_EQ(logdata::TimeZoneText(control), "1  ");
 }
 
-TEST_F(SetupFlowTest, DoneInNewregEndsBeforeAnythingIsStored) {
-  ScriptedUi ui;
-  ui.calls.push_back(std::nullopt);
-  EXPECT_EQ(RunSetup(ui), SetupEnd::kEndedByNewreg);
-  EXPECT_EQ(Record(ReadBytes("KESTO.DAT"), 1), HandMadeNewControlRecord());
-  EXPECT_EQ(ui.Count("Setupprt"), 0);
-  EXPECT_EQ(ui.Count("Message"), 0);
+// Esc (Cancel, Ctrl-C) at the call sign or at the time zone ends the run:
+// a directory without a log is left as it was.
+TEST_F(SetupFlowTest, EscAtTheFirstQuestionLeavesANewDirectoryAsItWas) {
+  for (bool at_time_zone : {false, true}) {
+    ScriptedUi ui;
+    ui.calls.push_back(at_time_zone ? std::optional<std::string>("W1AW  ") : std::nullopt);
+    if (at_time_zone) ui.inputs.push_back("");  // what a cancelled input box gives
+    EXPECT_EQ(RunSetup(ui), SetupEnd::kEndedByNewreg) << at_time_zone;
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path())) << at_time_zone;
+    EXPECT_EQ(ui.Count("Setupprt"), 0);
+    EXPECT_EQ(ui.Count("Message"), 0) << "no \"proper value\" loop";
+  }
+}
+
+TEST_F(SetupFlowTest, EscAtTheTimeZoneOfASecondRunKeepsTheSettings) {
+  FirstRun("W1AW  ", {"-5"}, 0);
+  const Bytes before = ReadBytes("KESTO.DAT");
+  ScriptedUi again;
+  again.answers.push_back(platform::kAnswerYes);
+  again.calls.push_back("DL1ABC");
+  again.inputs.push_back("");
+  EXPECT_EQ(RunSetup(again), SetupEnd::kEndedByNewreg);
+  EXPECT_EQ(ReadBytes("KESTO.DAT"), before);
+  EXPECT_EQ(again.Count("Setupprt"), 0);
 }
 
 TEST_F(SetupFlowTest, OldVersionLeftoversAreRemovedOnlyOnYes) {
@@ -217,10 +238,12 @@ TEST_F(SetupFlowTest, OldVersionLeftoversAreRemovedOnlyOnYes) {
 class ProbingUi : public ScriptedUi {
  public:
   platform::LogLock::Status other_program = platform::LogLock::Status::kNoLog;
-  std::optional<std::string> Newreg() override {
+  // Asked once the log exists, new or not (a new directory's call sign is
+  // asked before there is a log to lock).
+  int Setupprt(int printer_type) override {
     platform::LogLock other;
     other_program = other.Take();
-    return ScriptedUi::Newreg();
+    return ScriptedUi::Setupprt(printer_type);
   }
 };
 

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "index/idx.h"
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 #include "kesto/awards/tests/award_log_fixture.h"
 
 namespace kesto::awards {
 namespace {
+
+using namespace ::kesto::logbook;  // the QSL statistics file and its update
 
 std::string TextAt(const std::vector<PlacedText>& texts, int row, int column) {
   for (const PlacedText& t : texts)

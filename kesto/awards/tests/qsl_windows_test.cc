@@ -7,9 +7,9 @@
 
 #include "index/idx.h"
 #include "kesto/awards/qsl.h"
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 #include "kesto/awards/qsl_figures.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 #include "kesto/awards/qslrqsts.h"
 #include "kesto/awards/qslstats.h"
 #include "kesto/awards/tests/award_log_fixture.h"
@@ -21,6 +21,8 @@
 
 namespace kesto::awards {
 namespace {
+
+using namespace ::kesto::logbook;  // the QSL statistics file and its update
 
 namespace key = platform::key;
 using platform::HeadlessTerminal;

@@ -93,6 +93,10 @@ class BrowseTest : public ::testing::Test {
     // The empty index of outstanding QSL requests that setup leaves.
     index::IdxCreate("QSL.IDX", 0, 1);
     index::IdxClose(1);
+    // The files open as KESTO's start-up leaves them: through the logbook.
+    index::IdxClose(0);
+    session().logbook.CloseFiles();
+    session().logbook.OpenFiles();
     session().log.current() = logdata::EmptyContact();
   }
 

@@ -59,7 +59,7 @@ TEST_F(BrwsCallTest, BoundaryKeysGiveTheMessageAndLeaveThePage) {
   const Case cases[] = {
       {"Up on row 0 of the first page", {}, key::kUp, kBeginningMessage},
       {"PgUp on the first page", {}, key::kPageUp, kBeginningMessage},
-      {"Down on the last row of the last page", {key::kEnd, key::kEnd}, key::kDown, kEndMessage},
+      {"Down on the last row of the last page", {key::kEnd}, key::kDown, kEndMessage},
       {"PgDn on the last page", {key::kEnd}, key::kPageDown, kEndMessage},
   };
   for (const Case& c : cases) {
@@ -68,8 +68,7 @@ TEST_F(BrwsCallTest, BoundaryKeysGiveTheMessageAndLeaveThePage) {
     std::string before, after, screen;
     for (int k : c.setup) term().Key(k);
     if (c.key == key::kDown) {
-      // to the last row of the page
-      for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kDown);
+      // End has selected the last row of the page.
       term().Then([&](auto&) {
         before = PageStart(form);
         platform::ClearToneLog();

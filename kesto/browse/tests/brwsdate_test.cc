@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 #include "kesto/browse/tests/browse_fixture.h"
 
 namespace kesto::browse::testing {
@@ -153,7 +153,7 @@ TEST_F(BrwsDateTest, AnInvalidDateIsRefusedAndAskedAgain) {
 
 TEST_F(BrwsDateTest, AFourDigitYearFindsTheSameDay) {
   MakeLog(DatedLog());
-  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996"}) {
+  for (const char* typed : {"01/20/96", "01/20/1996", "01-20-1996", "01201996", "1996-01-20"}) {
     BrwsDate form(session());
     std::int32_t top = -1;
     AnswerDate(typed);
@@ -171,7 +171,8 @@ TEST_F(BrwsDateTest, TheDateEntryShowsItsTextsAndCancelClosesTheBrowse) {
   form.ShowModal();
   for (const char* text :
        {"Browse Log File by Date", "Enter date to be found:", "Acceptable formats are:",
-        "mm-dd-yy OR mm/dd/yy", "OR mmddyy", "Date", "Ok", "Cancel"})
+        "mm-dd-yy OR mm/dd/yy", "OR mmddyy (the year in 2 or 4 digits)", "OR yyyy-mm-dd", "Date",
+        "Ok", "Cancel"})
     EXPECT_THAT(screen, HasSubstr(text));
   EXPECT_FALSE(form.visible());
   EXPECT_EQ(session().form_state, 0);
@@ -205,9 +206,11 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
     if (s.message) term().Key(key::kEnter);
     term().Then([&](auto&) { tops.push_back(form.top()); });
   }
-  // Down on the last row of the last page.
-  term().Key(key::kEnd);
-  for (int i = 0; i < kPageRows - 1; ++i) term().Key(key::kDown);
+  // Down on the last row of the last page, where End has put the selection.
+  std::string selected;
+  term().Key(key::kEnd).Then([&](auto&) {
+    selected = form.list().List(form.list().list_index());
+  });
   term().Then([](auto&) { platform::ClearToneLog(); }).Key(key::kDown);
   std::string end_screen;
   term().Then([&](auto& t) { end_screen = t.ScreenText(); }).Key(key::kEnter);
@@ -227,6 +230,7 @@ TEST_F(BrwsDateTest, KeysAtBothEndsGiveTheirMessages) {
   EXPECT_THAT(end_screen, HasSubstr(kEndMessage));
   EXPECT_EQ(Tones(), "800/2 660/2");
   EXPECT_EQ(tops.back(), end_top);
+  EXPECT_THAT(selected, HasSubstr("W76")) << "End selects the last contact";
 }
 
 TEST_F(BrwsDateTest, UpAndDownScrollByOneRecordAndRowsPastTheEndAreBlank) {
@@ -379,14 +383,14 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
     EXPECT_EQ(state_after, 0);  // FormState as before the edit
     session().log.Close();
     const std::string after = ReadBytes("KESTO.DAT");
-    awards::QslCounters counters = awards::ReadQslCounters();
+    logbook::QslCounters counters = logbook::ReadQslCounters();
     index::IdxOpen("QSL.IDX", 0, 1);
     std::int32_t request = index::IdxFind("K1AD", 1);
     index::IdxClose(1);
     index::IdxClose(0);
     if (!c.written) {
       EXPECT_EQ(after, before);
-      EXPECT_EQ(counters[awards::kQslRequested], 0);
+      EXPECT_EQ(counters[logbook::kQslRequested], 0);
       EXPECT_EQ(request, -1);
       EXPECT_THAT(row, ::testing::Not(HasSubstr("edited")));
       continue;
@@ -401,8 +405,8 @@ TEST_F(BrwsDateTest, AnEditWritesTheRecordAndItsQslChangeReachesTheStatistics) {
     std::copy_n(after.begin() + 4 * 200, 200, stored.begin());
     EXPECT_EQ(logdata::GetByte(stored, logdata::field::QSL), 3);
     EXPECT_EQ(logdata::GetText(stored, logdata::field::Cmnt), "edited");
-    EXPECT_EQ(counters[awards::kQslRequested], 1);
-    EXPECT_EQ(counters[awards::kQslAwaited], 1);
+    EXPECT_EQ(counters[logbook::kQslRequested], 1);
+    EXPECT_EQ(counters[logbook::kQslAwaited], 1);
     EXPECT_EQ(request, 5);
     EXPECT_THAT(row, HasSubstr("edited"));
     EXPECT_EQ(row.find(" >> DEL <<") != std::string::npos, c.left == session::form_state::kEdit);
@@ -455,9 +459,9 @@ TEST_F(BrwsDateTest, AQslChangeInTheContactFormUpdatesTheStatisticsByEnterAsByDo
     const std::string log = ReadBytes("KESTO.DAT");
     ASSERT_EQ(log.size(), (kRecords)*200u);
     EXPECT_EQ(static_cast<std::uint8_t>(log[4 * 200 + 199]), logdata::kQslHeWants);
-    awards::QslCounters counters = awards::ReadQslCounters();
-    EXPECT_EQ(counters[awards::kQslRequested], 1);
-    EXPECT_EQ(counters[awards::kQslAwaited], 0);
+    logbook::QslCounters counters = logbook::ReadQslCounters();
+    EXPECT_EQ(counters[logbook::kQslRequested], 1);
+    EXPECT_EQ(counters[logbook::kQslAwaited], 0);
     index::IdxOpen("QSL.IDX", 0, 1);
     EXPECT_EQ(index::IdxFind("K1AD", 1), 5);
     index::IdxClose(1);

@@ -27,8 +27,25 @@ TEST(AcceptDate, TheThreeFormsOfTheHelpTextAndCalendarDatesOnly) {
       // Four-digit years within the log's century rule.
       {"12/24/2026", true}, {"12-24-2026", true}, {"12242026", true},  {"02/29/2000", true},
       {"12/24/1979", false}, {"01/01/2080", false}, {"12/24/202", false}, {"1224202", false},
+      {"2026-12-24", true}, {"1995-02-30", false},
   };
   for (const Case& c : cases) EXPECT_EQ(AcceptDate(c.text), c.accepted) << "'" << c.text << "'";
+}
+
+TEST(IsFutureDate, MoreThanOneDayAfterTodaysUtcDate) {
+  struct Case {
+    platform::LocalTime now;
+    const char* text;
+    bool future;
+  } cases[] = {
+      {{1995, 6, 15, 10, 5, 0}, "06/15/95", false}, {{1995, 6, 15, 10, 5, 0}, "06/16/95", false},
+      {{1995, 6, 15, 10, 5, 0}, "06/17/95", true},  {{1995, 6, 15, 10, 5, 0}, "010179", true},
+      {{1995, 6, 15, 10, 5, 0}, "010180", false},   {{1995, 6, 15, 10, 5, 0}, "1995-07-01", true},
+      {{1999, 12, 31, 23, 0, 0}, "01/01/00", false}, {{1999, 12, 31, 23, 0, 0}, "01/02/00", true},
+      {{2026, 1, 2, 0, 0, 0}, "12/31/79", true},    {{2026, 1, 2, 0, 0, 0}, "12/31/25", false},
+      {{2026, 1, 2, 0, 0, 0}, "not a date", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsFutureDate(c.text, c.now), c.future) << c.text;
 }
 
 TEST(AcceptTime, HoursAndMinutesOfADayAnd2400) {
@@ -64,6 +81,19 @@ TEST(FrequencyEntry, StoredSoThatItReadsBackAsTyped) {
       {"1234567890", "1234567890"}, {"144300", "144300.00"}, {"0.136", "136.00"},
   };
   for (const Case& c : cases) EXPECT_EQ(FrequencyEntry(c.typed), c.stored) << c.typed;
+}
+
+TEST(AcceptFrequency, DigitsWithOnePointAboveZeroWithinTheField) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  } cases[] = {
+      {"", true},         {"  ", true},       {"7030", true},        {"14074.00", true},
+      {"14.074", true},   {".5", true},       {"1234567890", true},  {"14,074", false},
+      {"abc", false},     {"-7030", false},   {"0", false},          {"0.00", false},
+      {"7.03.0", false},  {".", false},       {"12345678901", false}, {"7030 kHz", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AcceptFrequency(c.typed), c.accepted) << c.typed;
 }
 
 TEST(IsModeListEntry, WholeEntriesOnly) {

@@ -41,7 +41,7 @@ class RecShowCallBookTest : public EntryFixture {
       boxes.first = platform::Ui::Get().Top()->Find("UserName")->text();
       boxes.second = platform::Ui::Get().Top()->Find("Qth")->text();
     });
-    term().Key(key::kEscape);
+    term().Key(key::kEscape).Alt('y');  // discard it
     session().form_state = 0;
     RecShow form(session());
     form.ShowModal();

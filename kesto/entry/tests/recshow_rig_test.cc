@@ -45,7 +45,7 @@ class RecShowRigTest : public EntryFixture {
  protected:
   void SetUp() override {
     EntryFixture::SetUp();
-    platform::SetRig(&rig_);
+    session().rig = &rig_;
   }
   void Show(std::int16_t mode = 0) {
     session().form_state = mode;
@@ -115,6 +115,20 @@ TEST_F(RecShowRigTest, TheOperatorsTypingWinsOverTheProposal) {
   Show();
   EXPECT_GE(rig_.reads, 2);
   EXPECT_EQ(logdata::GetText(Current(), f::Freq), "14070.00");
+  EXPECT_EQ(logdata::GetInt(Current(), f::Mode), 2);
+}
+
+TEST_F(RecShowRigTest, TypingIntoAProposedBoxReplacesTheProposalWhole) {
+  rig_.reading = platform::RigReading{14074000, "USB", 2400};
+  ToFrequency().Type("7030").Key(key::kTab).Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("7030.00"));
+    EXPECT_FALSE(t.Shows("14074"));
+  });
+  term().Type("cw");
+  for (int i = 0; i < 6; ++i) term().Key(key::kTab);
+  term().Alt('y');
+  Show();
+  EXPECT_EQ(logdata::GetText(Current(), f::Freq), "7030.00");
   EXPECT_EQ(logdata::GetInt(Current(), f::Mode), 2);
 }
 
@@ -189,10 +203,10 @@ class RecShowRealRigTest : public RecShowRigTest {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "rigctld did not start";
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    platform::SetRig(client_.get());
+    session().rig = client_.get();
   }
   void TearDown() override {
-    platform::SetRig(nullptr);
+    session().rig = nullptr;
     client_.reset();
     if (daemon_ > 0) {
       kill(daemon_, SIGTERM);

@@ -4,12 +4,17 @@
 #include "kesto/entry/recshow.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "kesto/awards/qsl_stats_file.h"
 #include "kesto/entry/tests/entry_fixture.h"
+#include "logbook/logbook.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/mode_codes.h"
 #include "platform/callbook.h"
 #include "platform/input_event.h"
@@ -43,10 +48,6 @@ void Put(platform::CallBook::Reply& reply, std::size_t offset, std::string_view 
 
 class RecShowTest : public EntryFixture {
  protected:
-  void TearDown() override {
-    platform::SetCallBook(nullptr);
-    EntryFixture::TearDown();
-  }
   // Shows the form in `mode` and plays the script typed so far.
   void Show(std::int16_t mode) {
     session().form_state = mode;
@@ -63,6 +64,39 @@ class RecShowTest : public EntryFixture {
   }
   logdata::LogRecord& Current() { return session().log.current(); }
 };
+
+std::string ReadAll(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A full disk at the Yes path (a file size limit with room for 128 bytes of
+// the record): KESTO ends with the write-failed status, and nothing of the
+// contact stays while the contacts before it do.
+TEST_F(RecShowTest, AFullDiskAtTheYesPathEndsKestoWithTheContactUndone) {
+  Seed("K1ABC", "Ann", "Boston");
+  Seed("K2ABC", "Bob", "Albany");
+  const std::string log_before = ReadAll("KESTO.DAT");
+  const std::string index_before = ReadAll("KESTO.IDX");
+  const std::string counters_before = ReadAll("KESTO.QSL");
+  Fill({"dl1abc", "hans", "berlin", nullptr, nullptr, "14070.00", "cw", "579", "599", nullptr, "y",
+        "first qso"})
+      .Alt('y');
+  auto save_on_a_full_disk = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = log_before.size() + 128;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Show(session::form_state::kAdd);
+    _exit(0);
+  };
+  EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(logbook::kExitWriteFailed),
+              "the contact was not saved");
+  EXPECT_EQ(ReadAll("KESTO.DAT"), log_before);
+  EXPECT_EQ(ReadAll("KESTO.IDX"), index_before);
+  EXPECT_EQ(ReadAll("KESTO.QSL"), counters_before);
+}
 
 TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   // Call, name, QTH, date, time, frequency, mode, rcvd, xmit, selcal, QSL, comment.
@@ -93,7 +127,7 @@ TEST_F(RecShowTest, YesPathWritesEveryByteTheThreeKeysAndTheStatistics) {
   EXPECT_EQ(StoredRecord(2), expected);
 
   EXPECT_EQ(LogIndexEntries(), (std::vector<std::string>{"!HANS=2", "#BERLIN=2", "DL1ABC=2"}));
-  awards::QslCounters c = awards::ReadQslCounters();
+  logbook::QslCounters c = logbook::ReadQslCounters();
   EXPECT_EQ(c[37], 1);  // DX contact on 20 m
   EXPECT_EQ(c[21], 1);  // a card awaited
 }
@@ -105,7 +139,7 @@ TEST_F(RecShowTest, TimeZoneSevenAtHalfPastSixOnNewYearsEve) {
     EXPECT_TRUE(t.Shows("01-01-96"));
     EXPECT_TRUE(t.Shows("01:30"));
   });
-  term().Key(key::kEscape);
+  term().Key(key::kEscape).Alt('y');  // discard it
   Show(0);
   EXPECT_EQ(session().form_state, 99);
 }
@@ -141,6 +175,10 @@ TEST_F(RecShowTest, DateAndTimeChecksAlarmAndKeepTheFocus) {
   } cases[] = {
       {3, "1-5-95", "Invalid date entered!", "Date field", "QSODate"},
       {3, "02/30/95", "Invalid date entered!", "Date field", "QSODate"},
+      {3, "010179", "The date is in the future", "Date field", "QSODate"},
+      {3, "06/17/95", "The date is in the future", "Date field", "QSODate"},
+      {3, "12/24/1979", "Invalid date entered! The log holds the years 1980-2079.", "Date field",
+       "QSODate"},
       {4, "2500", "Invalid time entered!", "Time field", "QSOTime"},
       {4, "9:30", "Invalid time entered!", "Time field", "QSOTime"},
   };
@@ -154,7 +192,7 @@ TEST_F(RecShowTest, DateAndTimeChecksAlarmAndKeepTheFocus) {
       EXPECT_TRUE(t.Shows(c.title)) << c.text;
     });
     term().Key(key::kEnter).Then([&](HeadlessTerminal&) { focused = FocusedName(); });
-    term().Key(key::kEscape);
+    term().Key(key::kEscape).Alt('y');  // discard it
     Show(0);
     EXPECT_EQ(focused, c.box) << c.text;
     EXPECT_EQ(platform::ToneLog(), kAlarm) << c.text;
@@ -171,6 +209,7 @@ TEST_F(RecShowTest, AcceptedDatesAndTimesReachTheRecord) {
       {"010595", "2400", "010595", "2400"},
       {"01-05-95", "12:34", "010595", "1234"},
       {"01/05/95", "0930", "010595", "0930"},
+      {"1995-01-05", "0930", "010595", "0930"},
   };
   for (const Case& c : cases) {
     Fill({"w1xyz", nullptr, nullptr, c.date, c.time, nullptr, "cw", nullptr, nullptr, nullptr,
@@ -217,7 +256,7 @@ TEST_F(RecShowTest, ModeEntriesAreCheckedAgainstTheModeList) {
       focused = FocusedName();
       box = platform::Ui::Get().Top()->Find("QSOMode")->text();
     });
-    term().Key(key::kEscape);
+    term().Key(key::kEscape).Alt('y');  // discard it
     Show(0);
     if (c.accepted) {
       EXPECT_EQ(focused, "RcvdRST") << c.typed;
@@ -253,7 +292,7 @@ TEST_F(RecShowTest, DoneChecksEveryBoxWithARuleInTabOrder) {
     EXPECT_TRUE(t.Shows("Invalid time entered!"));
   });
   term().Key(key::kEnter).Then([](HeadlessTerminal&) { EXPECT_EQ(FocusedName(), "QSOTime"); });
-  term().Key(key::kEscape);
+  term().Key(key::kEscape).Alt('y');  // discard it
   Show(0);
   EXPECT_EQ(session().log.RecordCount(), 2);
 }
@@ -269,16 +308,16 @@ TEST_F(RecShowTest, ARefusedEntryIsSelectedSoTypingReplacesIt) {
   term().Type("12:34").Key(key::kTab).Then([](HeadlessTerminal&) {
     EXPECT_EQ(FocusedName(), "QSOFreq");
   });
-  term().Key(key::kEscape);
+  term().Key(key::kEscape).Alt('y');  // discard it
   Show(0);
 }
 
 TEST_F(RecShowTest, FourDigitYearsAreStoredByTheirLastTwo) {
-  for (const char* typed : {"12/24/2026", "12-24-2026", "12242026", "12/24/26"}) {
+  for (const char* typed : {"12/24/1994", "12-24-1994", "12241994", "12/24/94", "1994-12-24"}) {
     // Call, name, QTH; the stamped date is selected, so the typing replaces it.
     Fill({"w1xyz", nullptr, nullptr, typed, nullptr, nullptr, "cw"}).Alt('d').Alt('y');
     Show(0);
-    EXPECT_EQ(logdata::GetText(Current(), f::Date), "122426") << typed;
+    EXPECT_EQ(logdata::GetText(Current(), f::Date), "122494") << typed;
   }
 }
 
@@ -304,6 +343,71 @@ TEST_F(RecShowTest, FrequenciesAreStoredSoThatTheyReadBackAsTyped) {
     EXPECT_EQ(logdata::GetText(session().log.current(), f::Freq), c.stored)
         << "reads back as stored: " << c.typed;
   }
+}
+
+TEST_F(RecShowTest, WhatIsNotAFrequencyIsRefusedAndNeverStored) {
+  for (const char* typed : {"14,074", "abc", "-7030", "0", "7.03.0"}) {
+    session().log.current() = logdata::EmptyContact();
+    platform::ClearToneLog();
+    std::string focused;
+    Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr}).Type(typed).Key(key::kTab).Then(
+        [&](HeadlessTerminal& t) {
+          EXPECT_TRUE(t.Shows("Invalid frequency entered!")) << typed;
+          EXPECT_TRUE(t.Shows("Frequency field")) << typed;
+        });
+    // OK; Done checks the box again and refuses it again.
+    term().Key(key::kEnter).Then([&](HeadlessTerminal&) { focused = FocusedName(); });
+    term().Alt('d').Key(key::kEnter).Key(key::kEscape).Alt('y');
+    Show(0);
+    EXPECT_EQ(focused, "QSOFreq") << typed;
+    EXPECT_EQ(platform::ToneLog().size(), 4u) << typed;
+    EXPECT_EQ(session().log.RecordCount(), 1) << typed;
+  }
+  // An empty frequency stays allowed.
+  session().log.current() = logdata::EmptyContact();
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "cw"}).Alt('d').Alt('y');
+  Show(0);
+  EXPECT_EQ(session().log.RecordCount(), 2);
+  EXPECT_EQ(logdata::GetText(Current(), f::Freq), "");
+}
+
+TEST_F(RecShowTest, TheContactBeforeProposesItsFrequencyAndModeSelected) {
+  Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, "7030", "cw"}).Alt('d').Alt('y');
+  Show(0);
+  // The next form shows both; Tab into each and type: the proposal goes.
+  term().Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("7030.00"));
+    EXPECT_TRUE(t.Shows("CW"));
+  });
+  Fill({"dl1abc", nullptr, nullptr, nullptr, nullptr, "3573", "usb"}).Alt('d').Alt('y');
+  Show(0);
+  EXPECT_EQ(logdata::GetText(Current(), f::Freq), "3573.00");
+  EXPECT_EQ(logdata::GetInt(Current(), f::Mode), logdata::ModeCode("USB"));
+  // Left as proposed, they are the contact's.
+  Fill({"ja1abc", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}).Alt('d').Alt('y');
+  Show(0);
+  EXPECT_EQ(logdata::GetText(Current(), f::Freq), "3573.00");
+  EXPECT_EQ(logdata::GetInt(Current(), f::Mode), logdata::ModeCode("USB"));
+  EXPECT_EQ(session().log.RecordCount(), 4);
+}
+
+TEST_F(RecShowTest, EscAsksBeforeATypedContactIsDropped) {
+  // Nothing typed: Esc ends at once.
+  term().Key(key::kEscape);
+  Show(0);
+  EXPECT_EQ(session().form_state, 99);
+  // Typed: No keeps the form and what was typed; Yes drops it.
+  term().Type("w1xyz").Key(key::kTab).Key(key::kEscape).Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("Discard this contact?"));
+  });
+  term().Alt('n').Then([](HeadlessTerminal& t) {
+    EXPECT_FALSE(t.Shows("Discard this contact?"));
+    EXPECT_TRUE(t.Shows("W1XYZ"));
+  });
+  term().Key(key::kEscape).Alt('y');
+  Show(0);
+  EXPECT_EQ(session().form_state, 99);
+  EXPECT_EQ(session().log.RecordCount(), 1);
 }
 
 // An edit that changes only the QSL bits leaves the frequency and its band.
@@ -342,7 +446,7 @@ TEST_F(RecShowTest, TheStampIsTheSystemsUtc) {
       EXPECT_TRUE(t.Shows(c.date)) << c.tz;
       EXPECT_TRUE(t.Shows(c.time)) << c.tz;
     });
-    term().Key(key::kEscape);
+    term().Key(key::kEscape).Alt('y');  // discard it
     Show(0);
   }
 }
@@ -365,7 +469,7 @@ TEST_F(RecShowTest, QslKeysToggleBitsAndShowTheirText) {
     Fill({"w1xyz", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr});
     term().Type(c.keys).Then(
         [&](HeadlessTerminal&) { shown = platform::Ui::Get().Top()->Find("QSL")->text(); });
-    term().Key(key::kEscape);
+    term().Key(key::kEscape).Alt('y');  // discard it
     Show(0);
     EXPECT_EQ(logdata::GetByte(Current(), f::QSL), c.bits) << c.keys;
     EXPECT_EQ(shown, c.text) << c.keys;
@@ -380,7 +484,7 @@ TEST_F(RecShowTest, AmtorWithoutSelcalCannotBeSaved) {
       .Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("SELCAL required for AMTOR mode")); })
       .Key(key::kEnter)
       .Then([&](HeadlessTerminal&) { focused = FocusedName(); })
-      .Key(key::kEscape);
+      .Key(key::kEscape).Alt('y');
   Show(0);
   EXPECT_EQ(focused, "QSOMode");
   EXPECT_EQ(session().log.RecordCount(), 1);
@@ -409,7 +513,7 @@ TEST_F(RecShowTest, NoDeclinesOneContactAndCancelStopsAdding) {
 
 TEST_F(RecShowTest, KnownCallFillsNameAndQthWithoutTheCallBook) {
   FakeCallBook book;
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   Seed("K1ABC", "Old", "Elsewhere");
   Seed("K1ABC", "Mary", "Hartford");
   std::string name, qth;
@@ -417,7 +521,7 @@ TEST_F(RecShowTest, KnownCallFillsNameAndQthWithoutTheCallBook) {
     name = platform::Ui::Get().Top()->Find("UserName")->text();
     qth = platform::Ui::Get().Top()->Find("Qth")->text();
   });
-  term().Key(key::kEscape);
+  term().Key(key::kEscape).Alt('y');  // discard it
   Show(0);
   EXPECT_EQ(name, "Mary");  // the latest contact comes first in the index
   EXPECT_EQ(qth, "Hartford");
@@ -429,7 +533,7 @@ TEST_F(RecShowTest, NewCallAsksTheCallBook) {
   Put(book.answer, 70, std::string("ROBERT\0", 7));
   Put(book.answer, 120, std::string("NEWINGTON\0", 10));
   Put(book.answer, 141, "CT ");
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   Seed("K1ABCD", "Other", "Somewhere");  // a longer call that is no match
   Fill({"k1abc", nullptr, nullptr, nullptr, nullptr, nullptr, "cw", nullptr, nullptr, nullptr,
         nullptr, nullptr})
@@ -444,11 +548,11 @@ TEST_F(RecShowTest, CallBookWithoutTheCallLeavesNameAndQthEmpty) {
   FakeCallBook book;
   book.answer[0] = 1;
   Put(book.answer, 70, std::string("ROBERT\0", 7));
-  platform::SetCallBook(&book);
+  session().call_book = &book;
   std::string name = "unset";
   Fill({"k9zzz"}).Then(
       [&](HeadlessTerminal&) { name = platform::Ui::Get().Top()->Find("UserName")->text(); });
-  term().Key(key::kEscape);
+  term().Key(key::kEscape).Alt('y');  // discard it
   Show(0);
   EXPECT_EQ(book.calls.size(), 1u);
   EXPECT_EQ(name, "");
@@ -477,6 +581,23 @@ TEST_F(RecShowTest, EditModeShowsTheRecordAndDeleteMarksIt) {
   EXPECT_EQ(session().form_state, 1);
   EXPECT_EQ(logdata::GetByte(Current(), f::DelMark), 255);
   EXPECT_EQ(logdata::GetText(Current(), f::Date), "061495");
+}
+
+TEST_F(RecShowTest, DigitalReportsShowSignedAndAreStoredAsNumbers) {
+  std::int32_t n = Seed("JA1ABC");
+  session().log.ReadRecord(n);
+  logdata::SetInt(Current(), f::Mode, logdata::kModeFt8);
+  logdata::SetInt(Current(), f::SntRST, 5);
+  logdata::SetInt(Current(), f::RcvRST, -3);
+  term().Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("+05"));
+    EXPECT_TRUE(t.Shows("-03"));
+  });
+  term().Alt('d').Alt('s');
+  Show(1);
+  EXPECT_EQ(session().form_state, 2);
+  EXPECT_EQ(logdata::GetInt(Current(), f::SntRST), 5);
+  EXPECT_EQ(logdata::GetInt(Current(), f::RcvRST), -3);
 }
 
 TEST_F(RecShowTest, EditModeSaveRedoAndCancel) {

@@ -20,6 +20,7 @@
 #include "platform/tests/env_guard.h"
 #include "platform/ui.h"
 #include "tests/support/headless_kesto.h"
+#include "tests/support/screen_file.h"
 
 namespace kesto::labels {
 namespace {
@@ -221,6 +222,32 @@ TEST_F(LabelTest, APortableCallOfTwelveCharactersCanBeAskedFor) {
   Show();
 }
 
+// Maintenance keys a call by its first nine characters; contacts added since
+// stand under the whole call.
+TEST_F(LabelTest, ALongCallIsFoundUnderMaintenancesKeyToo) {
+  auto seed_as_maintenance_keys_it = [&](const std::string& call, const std::string& qth) {
+    std::int32_t n = Seed(call, "Hans", qth, "061595");
+    index::IdxDelete(call.c_str(), n, index::kKestoIdxSlot);
+    index::IdxAdd("VP2E/DL1A", n, index::kKestoIdxSlot);
+  };
+  seed_as_maintenance_keys_it("VP2E/DL1ABC", "Anguilla");  // 2
+  seed_as_maintenance_keys_it("VP2E/DL1AXY", "Valley");    // 3: shares the key
+  Seed("VP2E/DL1ABC", "Hans", "The Valley", "061695");     // 4: the add form's key
+  Start('d', 'c').Type("vp2e/dl1abc").Key(key::kEnter).Then([](HeadlessTerminal& t) {
+    EXPECT_FALSE(t.Shows("End of file"));
+    EXPECT_TRUE(t.Shows("The Valley"));
+  });
+  term().Alt('p').Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("Anguilla")); });
+  term().Alt('p').Then([](HeadlessTerminal& t) {
+    EXPECT_TRUE(t.Shows("Enter call sign for which you want label"));
+  });
+  term().Key(key::kEnter).Key(key::kEnter);
+  Show();
+  EXPECT_EQ(ReadFile("LABELS"), Printed("Hans - VP2E/DL1ABC", "", "The Valley", "") +
+                                    Printed("Hans - VP2E/DL1ABC", "", "Anguilla", ""));
+  EXPECT_EQ(term().pending_steps(), 0u);
+}
+
 TEST_F(LabelTest, ACallNotInTheLogEndsTheRun) {
   Seed("DL1ABC", "Hans", "Berlin", "061595");
   Start('d', 'c').Type("k9zz").Key(key::kEnter).Then([](HeadlessTerminal& t) {
@@ -236,7 +263,8 @@ TEST_F(LabelTest, ByDateFromTheFirstContactOnOrAfterItInRecordOrder) {
   Seed("K1BBB", "Bob", "Bath", "010100");  // 3
   Seed("K1CCC", "Cy", "Cork", "061595");   // 4, older but after 3
   Seed("K1DDD", "Di", "Derby", "031426");  // 5
-  for (const char* answer : {"01/01/00", "01-01-00", "010100", "01/01/2000", "01012000"}) {
+  for (const char* answer :
+       {"01/01/00", "01-01-00", "010100", "01/01/2000", "01012000", "2000-01-01"}) {
     Start('d', 'd').Type(answer).Key(key::kEnter).Then([&](HeadlessTerminal& t) {
       EXPECT_TRUE(t.Shows("Bob - K1BBB")) << answer;
     });
@@ -333,7 +361,17 @@ TEST_F(LabelTest, PrinterIsAppendedToAndLabelsIsMadeAnewEachRun) {
   EXPECT_EQ(ReadFile("LABELS"), Printed("Ann - K1AAA", "", "Avon", ""));
   Start('d', 'a').Alt('e');
   Show();
-  EXPECT_EQ(ReadFile("LABELS"), "") << "an exit before any label leaves an empty file";
+  EXPECT_EQ(ReadFile("LABELS"), Printed("Ann - K1AAA", "", "Avon", ""))
+      << "an exit before any label leaves the labels of the run before";
+}
+
+TEST_F(LabelTest, ARunWithNothingToPrintLeavesTheLabelsBefore) {
+  Seed("K1BBB", "Bob", "Bath", "061595", logdata::kQslHeWants | logdata::kQslSent);
+  { std::ofstream("LABELS", std::ios::binary) << "an old run\r\n"; }
+  Start('d', 'q').Then([](HeadlessTerminal& t) { EXPECT_TRUE(t.Shows("End of file")); });
+  term().Key(key::kEnter);
+  Show();
+  EXPECT_EQ(ReadFile("LABELS"), "an old run\r\n");
 }
 
 TEST_F(LabelTest, CancelInTheModeChoiceWritesNothing) {
@@ -355,6 +393,21 @@ TEST_F(LabelTest, APrinterThatCannotBeOpenedAsksAgain) {
   term().Key(key::kEscape);
   Show();
   EXPECT_EQ(term().pending_steps(), 0u);
+}
+
+// The mode choice over the label form: every caption whole.
+TEST_F(LabelTest, TheModeChoiceShowsEveryCaptionWhole) {
+  std::string screen;
+  term().Alt('d').Key(key::kEnter).Then([&](HeadlessTerminal& t) { screen = t.ScreenText(); });
+  term().Alt('l');
+  Show();
+  for (const char* caption :
+       {"Labels by entered call", "Labels starting at a", "specific date",
+        "Labels for outstanding", "QSL requests", "Print labels for all",
+        "log entries by callsign", "Cancel label print", "Press <Esc>"})
+    EXPECT_NE(screen.find(caption), std::string::npos) << caption;
+  EXPECT_TRUE(
+      test_support::ScreenMatchesFile(screen, "kesto/labels/tests/screens/labelmod.txt"));
 }
 
 TEST_F(LabelTest, WholeScreen) {

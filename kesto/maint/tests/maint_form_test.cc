@@ -82,10 +82,15 @@ TEST_F(MaintFormTest, ContinueRunsItAndTheNextContactGoesIntoTheNewLog) {
   Seed("LATER", "010100");
   Seed("GONE", "010199", logdata::kDelMarkDeleted);
   Seed("EARLIER", "123199");
-  term().Alt('c');
+  std::string summary;
+  term().Alt('c').Then([&](HeadlessTerminal& t) { summary = t.ScreenText(); }).Key(key::kEnter);
   Maint form(headless_.session());
   form.ShowModal();
   EXPECT_FALSE(form.visible());
+  EXPECT_NE(summary.find("Maintenance finished: 2 contacts kept, 1 deleted contact removed"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("good."), std::string::npos) << summary;
   EXPECT_EQ(testing::LogCalls(), (std::vector<std::string>{"EARLIER", "LATER"}));
 
   // The session's files are the new ones: an appended contact is record 4 of
@@ -100,6 +105,24 @@ TEST_F(MaintFormTest, ContinueRunsItAndTheNextContactGoesIntoTheNewLog) {
   EXPECT_EQ(index::FindKey(s.index), 4);
   index::PutKey(s.index, "EARLIER");
   EXPECT_EQ(index::FindKey(s.index), 2);
+}
+
+TEST(MaintSummary, CountsContactsKeptAndDeletedOnesRemoved) {
+  struct Case {
+    std::int32_t records, purged;
+    const char* text;
+  } cases[] = {
+      {3, 1, "Maintenance finished: 2 contacts kept, 1 deleted contact removed for good."},
+      {2, 0, "Maintenance finished: 1 contact kept, 0 deleted contacts removed for good."},
+      {1, 5, "Maintenance finished: 0 contacts kept, 5 deleted contacts removed for good."},
+  };
+  for (const Case& c : cases) {
+    MaintOutcome outcome;
+    outcome.replaced = true;
+    outcome.records = c.records;
+    outcome.purged = c.purged;
+    EXPECT_EQ(MaintSummary(outcome), c.text);
+  }
 }
 
 TEST_F(MaintFormTest, AFailureIsShownInAMessageBox) {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "index/check.h"
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 #include "kesto/maint/tests/maint_fixture.h"
 #include "logdata/companion_check.h"
 #include "logdata/log_companion.h"
@@ -195,12 +195,12 @@ TEST_F(MaintRunTest, StatisticsEqualThoseOfTheAddForm) {
                         .freq = freqs[i % 10]});
   }
   WriteLog(contacts);
-  awards::QslCounters expected{};
+  logbook::QslCounters expected{};
   std::set<std::string> requests;
   for (const Contact& c : contacts) {
     logdata::LogRecord stored = Stored(c);
-    awards::ApplyQslDelta(expected, stored, 0, c.qsl, true);
-    if (awards::RequestOpen(c.qsl) || awards::CardAwaited(c.qsl)) requests.insert(c.call);
+    logbook::ApplyQslDelta(expected, stored, 0, c.qsl, true);
+    if (logbook::RequestOpen(c.qsl) || logbook::CardAwaited(c.qsl)) requests.insert(c.call);
   }
   ASSERT_TRUE(RunWith().replaced);
   EXPECT_EQ(Counters(), expected);

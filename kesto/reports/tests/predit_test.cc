@@ -46,6 +46,14 @@ class PrEditTest : public testing::ReportsFixture {
   }
 };
 
+TEST_F(PrEditTest, AReopenedValueTakesTypingAtItsEnd) {
+  for (int i = 0; i < 5; ++i) term().Key(key::kTab);
+  term().Then([](auto&) { EXPECT_EQ(FocusedName(), "Value"); });
+  term().Key(key::kEnd).Type("ABC").Alt('f');
+  const DefinitionLine back = Edit(CallLine());
+  EXPECT_EQ(back.value, ValueText("W1ABC"));
+}
+
 TEST_F(PrEditTest, LineNumbersAreReadAsTheOperatorTypesThem) {
   struct Case {
     const char* typed;

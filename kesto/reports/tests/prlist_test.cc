@@ -179,6 +179,20 @@ TEST_F(PrlistTest, NewAndDeletedLinesAndTheSortFieldRule) {
   EXPECT_FALSE(platform::ToneLog().empty());
 }
 
+TEST_F(PrlistTest, ANewLineOnAnEmptyEntryPastTheLastIsAppended) {
+  WriteBytes("CAPS.RDF", kCapitals);
+  std::vector<std::string> entries;
+  term().Alt('x');
+  for (int i = 0; i < 5; ++i) term().Key(key::kDown);  // entry 6, two past the last
+  term().Alt('n').Then([&](auto&) { entries = Entries(); }).Key(key::kEscape);
+  ShowPrlist();
+  ASSERT_EQ(entries.size(), 50u);
+  EXPECT_THAT(entries[2], HasSubstr("[Lit'l ]"));
+  EXPECT_EQ(entries[3], "[  ] [      ] [  ] [ ] [  ]  ") << "the new line follows the last";
+  EXPECT_NE(entries[4], entries[3]);
+  EXPECT_EQ(entries[4], entries[5]);
+}
+
 TEST_F(PrlistTest, OtherKeysInTheListBeepAndExitInTheFileChoiceCloses) {
   WriteBytes("CAPS.RDF", kCapitals);
   platform::ClearToneLog();

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "logdata/mode_codes.h"
 
 namespace kesto::reports {
 namespace {
@@ -111,6 +115,68 @@ TEST(SortKeyTest, DatesSortWithTheirCentury) {
   }
   EXPECT_EQ(DateCheckValue("??0105"), "????0105");
   EXPECT_EQ(DateCheckValue("95-01-01"), "95-01-01");
+}
+
+TEST(SortKeyTest, ShortDateCheckValuesAreWidenedByTheCenturyRule) {
+  struct Case {
+    int op;
+    const char* check;
+    const char* date;
+    bool selected;
+  } cases[] = {
+      {kOpEq, "95", "061595", true},     {kOpEq, "95", "061594", false},
+      {kOpEq, "95", "061595", true},     {kOpEq, "9506", "061595", true},
+      {kOpEq, "9506", "071595", false},  {kOpGe, "95", "010195", true},
+      {kOpGe, "95", "123194", false},    {kOpGe, "95", "010105", true},
+      {kOpLe, "95", "123195", true},     {kOpLe, "95", "010100", false},
+      {kOpEq, "05", "030405", true},     {kOpEq, "05", "030495", false},
+      {kOpEq, "9?", "030499", true},     {kOpEq, "9?", "030409", false},
+      {kOpEq, "??06", "061505", true},   {kOpEq, "??06", "071505", false},
+      {kOpEq, "19950615", "061595", true}, {kOpEq, "950615", "061595", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        SortKey(Contact("K1A", c.date), Def({SortLine(kFieldDate, c.op, c.check)})).has_value(),
+        c.selected)
+        << c.op << " " << c.check << " " << c.date;
+  }
+  for (auto [typed, widened] : {std::pair{"95", "1995"}, {"9506", "199506"}, {"05", "2005"},
+                                {"9?", "199?"}, {"??", "????"}, {"19950615", "19950615"},
+                                {"9", "9"}})
+    EXPECT_EQ(DateCheckValue(typed), widened) << typed;
+}
+
+TEST(SortKeyTest, ModeAndFrequencyConditionsSelect) {
+  struct Case {
+    std::vector<DefinitionLine> lines;
+    int mode;
+    const char* freq;
+    bool selected;
+  } cases[] = {
+      {{SortLine(kFieldMode, kOpEq, "FT8")}, logdata::kModeFt8, "14074.00", true},
+      {{SortLine(kFieldMode, kOpEq, "ft8  ")}, logdata::kModeFt8, "14074.00", true},
+      {{SortLine(kFieldMode, kOpEq, "FT8")}, logdata::kModeFt4, "14080.00", false},
+      {{SortLine(kFieldMode, kOpEq, "FT8")}, 2, "14070.00", false},
+      {{SortLine(kFieldMode, kOpNe, "cw")}, 2, "14070.00", false},
+      {{SortLine(kFieldMode, kOpNe, "cw")}, logdata::kModeFt8, "14070.00", true},
+      {{SortLine(kFieldMode, kOpEq, "")}, 2, "14070.00", true},
+      {{SortLine(kFieldFreq, kOpGe, "14000"), SortLine(kFieldFreq, kOpLe, "14350")}, 2,
+       "14070.00", true},
+      {{SortLine(kFieldFreq, kOpGe, "14000"), SortLine(kFieldFreq, kOpLe, "14350")}, 2,
+       "7030.00", false},
+      {{SortLine(kFieldFreq, kOpGe, "14000"), SortLine(kFieldFreq, kOpLe, "14350")}, 2,
+       "144300.00", false},
+      {{SortLine(kFieldFreq, kOpGe, "14000"), SortLine(kFieldFreq, kOpLe, "14350")}, 2, "", false},
+      {{SortLine(kFieldFreq, kOpEq, "7030")}, 2, "7030.00", true},
+      {{SortLine(kFieldFreq, kOpLt, "10000")}, 2, "7030.00", true},
+      {{SortLine(kFieldFreq, kOpGt, "10000")}, 2, "7030.00", false},
+      {{SortLine(kFieldFreq, kOpNe, "7030")}, 2, "", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SortKey(Contact("K1A", "061595", c.mode, c.freq), Def(c.lines)).has_value(),
+              c.selected)
+        << c.lines[0].field_code << " " << c.lines[0].value << " mode " << c.mode << " " << c.freq;
+  }
 }
 
 TEST(SortKeyTest, FrequenciesSortAsNumbers) {

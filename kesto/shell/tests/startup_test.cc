@@ -20,6 +20,7 @@
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "kesto/shell/mainmenu.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
@@ -102,6 +103,9 @@ class StartupTest : public ::testing::Test {
     log.Close();
     ASSERT_EQ(index::IdxCreate("KESTO.IDX", 1, 0), 1);
     index::IdxClose(0);
+    // As setup leaves it: an empty QSL.IDX beside it.
+    ASSERT_EQ(index::IdxCreate("QSL.IDX", 0, 1), 1);
+    index::IdxClose(1);
   }
 
   static std::string ReadFile(const std::string& name) {
@@ -336,6 +340,31 @@ TEST_F(StartupTest, APartialLastRecordIsKeptAndPaddedOnceAndTheNextContactGoesAf
   EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
   EXPECT_EQ(screen, "");
   EXPECT_EQ(ReadFile("KESTO.DAT"), log);
+}
+
+// Without QSL.IDX no contact could be counted: the start makes it anew,
+// says so, and a contact added then is counted, KESTO going on.
+TEST_F(StartupTest, AMissingQslIndexIsMadeAnewAtTheStartAndAContactIsCounted) {
+  MakeLog("W1AW");
+  ASSERT_EQ(std::remove("QSL.IDX"), 0);
+  std::string screen;
+  headless_.terminal().Then([&](platform::HeadlessTerminal& t) { screen = t.ScreenText(); });
+  headless_.terminal().Key(key::kEnter);
+  std::int32_t added = 0;
+  actions_.in_menu = [&added](session::Session& s) {
+    logdata::LogRecord contact = logdata::EmptyContact();
+    logdata::SetText(contact, logdata::field::Call, "JA1XYZ");
+    logdata::SetByte(contact, logdata::field::QSL, logdata::kQslHeWants);
+    added = s.logbook.AddContact(contact);
+  };
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+  EXPECT_NE(screen.find("QSL.IDX was missing"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("maintenance"), std::string::npos);
+  EXPECT_EQ(added, 3);
+  ASSERT_EQ(index::IdxOpen("QSL.IDX", 0, 1), 1);
+  EXPECT_EQ(index::IdxFind("JA1XYZ", 1), 3);
+  index::IdxClose(1);
+  EXPECT_EQ(logbook::ReadQslCounters()[logbook::kQslRequested], 1);
 }
 
 TEST_F(StartupTest, ALogThatAnotherProgramHasOpenIsRefusedWithoutTouchingIt) {

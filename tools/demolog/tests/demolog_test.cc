@@ -14,8 +14,8 @@
 #include "index/check.h"
 #include "index/idx.h"
 #include "index/log_keys.h"
-#include "kesto/awards/band_table.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/band_table.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/date_helpers.h"
 #include "logdata/log_file.h"
@@ -229,7 +229,7 @@ TEST(DemologTest, QslStatisticsAgreeWithTheContacts) {
     // Every demo frequency has a point, so reading it back keeps its value.
     const double khz = logdata::NumericValue(logdata::GetText(c.record, field::Freq));
     const bool us = std::string("AKNW").find(call[0]) != std::string::npos;
-    const int band = awards::BandIndex(khz);
+    const int band = logbook::BandIndex(khz);
     const int slot = band == 0 ? 9 : band - 1;
     const std::uint8_t bits = logdata::GetByte(c.record, field::QSL);
     ++expected[(us ? 23 : 33) + slot];

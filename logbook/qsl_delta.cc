@@ -1,14 +1,14 @@
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "index/idx.h"
-#include "kesto/awards/band_table.h"
+#include "logbook/band_table.h"
 #include "logdata/numbers.h"
 
-namespace kesto::awards {
+namespace kesto::logbook {
 namespace {
 
 using logdata::kQslHeWants;
@@ -99,4 +99,4 @@ void QslDelta(const logdata::LogRecord& contact, std::int32_t record_number, std
   index::IdxClose(kQslIndexSlot);
 }
 
-}  // namespace kesto::awards
+}  // namespace kesto::logbook

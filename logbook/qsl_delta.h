@@ -1,5 +1,5 @@
-#ifndef KESTO_AWARDS_QSL_DELTA_H_
-#define KESTO_AWARDS_QSL_DELTA_H_
+#ifndef KESTO_LOGBOOK_QSL_DELTA_H_
+#define KESTO_LOGBOOK_QSL_DELTA_H_
 
 // The step-by-step update of the QSL statistics (KESTO.QSL) and of the index
 // of outstanding QSL requests (QSL.IDX, slot 1, duplicates off: call sign ->
@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "index/log_index.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/log_file_names.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/log_record.h"
 
-namespace kesto::awards {
+namespace kesto::logbook {
 
-inline constexpr std::string_view kQslIndexFileName = "QSL.IDX";
 inline constexpr int kQslIndexSlot = index::kQslIdxSlot;
 
 // True when the incremental update counts the call as a US station: its first
@@ -63,6 +63,6 @@ void ApplyQslIndexDelta(const logdata::LogRecord& contact, std::int32_t record_n
 void QslDelta(const logdata::LogRecord& contact, std::int32_t record_number, std::uint8_t old_bits,
               std::uint8_t new_bits, bool new_contact);
 
-}  // namespace kesto::awards
+}  // namespace kesto::logbook
 
-#endif  // KESTO_AWARDS_QSL_DELTA_H_
+#endif  // KESTO_LOGBOOK_QSL_DELTA_H_

@@ -1,8 +1,8 @@
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/qsl_stats_file.h"
 
 #include "platform/record_file.h"
 
-namespace kesto::awards {
+namespace kesto::logbook {
 
 std::array<std::uint8_t, kQslStatsRecordLength> EncodeQslCounters(const QslCounters& counters) {
   std::array<std::uint8_t, kQslStatsRecordLength> bytes{};
@@ -33,4 +33,4 @@ void WriteQslCounters(const QslCounters& counters) {
   file.Write(1, EncodeQslCounters(counters));
 }
 
-}  // namespace kesto::awards
+}  // namespace kesto::logbook

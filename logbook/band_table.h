@@ -1,9 +1,9 @@
-#ifndef KESTO_AWARDS_BAND_TABLE_H_
-#define KESTO_AWARDS_BAND_TABLE_H_
+#ifndef KESTO_LOGBOOK_BAND_TABLE_H_
+#define KESTO_LOGBOOK_BAND_TABLE_H_
 
 // The nine HF bands by which awards and QSL statistics are kept.
 
-namespace kesto::awards {
+namespace kesto::logbook {
 
 inline constexpr int kBandCount = 9;  // band indexes 1-9; 0 is "other"
 
@@ -11,6 +11,6 @@ inline constexpr int kBandCount = 9;  // band indexes 1-9; 0 is "other"
 // each band inclusive, or 0 when it lies outside all nine.
 int BandIndex(double khz);
 
-}  // namespace kesto::awards
+}  // namespace kesto::logbook
 
-#endif  // KESTO_AWARDS_BAND_TABLE_H_
+#endif  // KESTO_LOGBOOK_BAND_TABLE_H_

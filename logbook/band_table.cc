@@ -1,6 +1,6 @@
-#include "kesto/awards/band_table.h"
+#include "logbook/band_table.h"
 
-namespace kesto::awards {
+namespace kesto::logbook {
 namespace {
 
 struct Band {
@@ -20,4 +20,4 @@ int BandIndex(double khz) {
   return 0;
 }
 
-}  // namespace kesto::awards
+}  // namespace kesto::logbook

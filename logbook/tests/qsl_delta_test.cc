@@ -1,6 +1,6 @@
 // QslDelta against KESTO.QSL and QSL.IDX on disk: the counters are read back
 // from the file after each change, and the index is walked.
-#include "kesto/awards/qsl_delta.h"
+#include "logbook/qsl_delta.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "index/idx.h"
-#include "kesto/awards/band_table.h"
-#include "kesto/awards/qsl_stats_file.h"
+#include "logbook/band_table.h"
+#include "logbook/qsl_stats_file.h"
 #include "platform/headless_session.h"
 
-namespace kesto::awards {
+namespace kesto::logbook {
 namespace {
 
 using logdata::field::Call;
@@ -192,4 +192,4 @@ TEST(ApplyQslDelta, SeveralBitsChangedInOneSave) {
 }
 
 }  // namespace
-}  // namespace kesto::awards
+}  // namespace kesto::logbook

@@ -1,5 +1,5 @@
-#ifndef KESTO_AWARDS_QSL_STATS_FILE_H_
-#define KESTO_AWARDS_QSL_STATS_FILE_H_
+#ifndef KESTO_LOGBOOK_QSL_STATS_FILE_H_
+#define KESTO_LOGBOOK_QSL_STATS_FILE_H_
 
 // KESTO.QSL, the QSL statistics counters
 // ======================================
@@ -27,9 +27,10 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kesto::awards {
+#include "logbook/log_file_names.h"
 
-inline constexpr std::string_view kQslStatsFileName = "KESTO.QSL";
+namespace kesto::logbook {
+
 inline constexpr std::size_t kQslStatsRecordLength = 512;
 inline constexpr int kQslCounterCount = 256;
 
@@ -56,6 +57,6 @@ QslCounters ReadQslCounters();
 // Writes `counters` as record 1 of KESTO.QSL.
 void WriteQslCounters(const QslCounters& counters);
 
-}  // namespace kesto::awards
+}  // namespace kesto::logbook
 
-#endif  // KESTO_AWARDS_QSL_STATS_FILE_H_
+#endif  // KESTO_LOGBOOK_QSL_STATS_FILE_H_
