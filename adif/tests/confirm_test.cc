@@ -113,6 +113,22 @@ logbook::QslCounters Rebuilt(const std::filesystem::path& dir) {
   return counters;
 }
 
+// The companion fields of contact n of the log in `dir`, by name.
+std::map<std::string, std::string> CompanionOf(const std::filesystem::path& dir, int n) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  logdata::Companion companion;
+  std::string error;
+  EXPECT_TRUE(companion.Load(error)) << error;
+  const std::string bytes = ReadFile("KESTO.DAT");
+  logdata::LogRecord r;
+  std::copy_n(bytes.begin() + (n - 1) * 200, 200, r.begin());
+  std::map<std::string, std::string> out;
+  for (const auto& f : companion.Find(n, r)) out[std::string(f.name)] = std::string(f.value);
+  std::filesystem::current_path(old);
+  return out;
+}
+
 std::uint8_t QslOf(const std::filesystem::path& dir, int n) {
   return static_cast<std::uint8_t>(
       ReadFile(dir / "KESTO.DAT")[static_cast<std::size_t>(n) * 200 - 1]);
@@ -152,25 +168,8 @@ TEST_F(AdifTest, ConfirmationsOfALotwReport) {
   EXPECT_TRUE(index::CheckIndexFile((log_ / "QSL.IDX").string()).ok);
 
   // The service's status and date in the companion.
-  In(log_, [] {
-    logdata::Companion companion;
-    std::string error;
-    EXPECT_TRUE(companion.Load(error)) << error;
-    const std::string bytes = ReadFile("KESTO.DAT");
-    logdata::LogRecord r;
-    std::copy_n(bytes.begin() + 200, 200, r.begin());
-    const logdata::CompanionFields fields = companion.Find(2, r);
-    EXPECT_EQ(fields.size(), 2u);
-    for (const auto& f : fields) {
-      if (f.name == "LOTW_QSL_RCVD") {
-        EXPECT_EQ(f.value, "Y");
-      }
-      if (f.name == "LOTW_QSLRDATE") {
-        EXPECT_EQ(f.value, "20240318");
-      }
-    }
-    return 0;
-  });
+  EXPECT_EQ(CompanionOf(log_, 2), (std::map<std::string, std::string>{
+                                      {"LOTW_QSL_RCVD", "Y"}, {"LOTW_QSLRDATE", "20240318"}}));
   const std::string adi = Export(log_);
   EXPECT_NE(Records(adi)[0].find("<QSL_RCVD:1>Y"), std::string::npos);
   EXPECT_NE(Records(adi)[0].find("<LOTW_QSL_RCVD:1>Y <LOTW_QSLRDATE:8>20240318"), std::string::npos)
@@ -211,17 +210,7 @@ TEST_F(AdifTest, ConfirmationsOfEqslAndClubLog) {
     ASSERT_EQ(s.fault, "");
     EXPECT_EQ(s.confirmed_now, 1);
     EXPECT_EQ(QslOf(dir, 2), logdata::kQslReceived);
-    const std::map<std::string, std::string> kept = In(dir, [] {
-      logdata::Companion companion;
-      std::string error;
-      EXPECT_TRUE(companion.Load(error)) << error;
-      const std::string bytes = ReadFile("KESTO.DAT");
-      logdata::LogRecord r;
-      std::copy_n(bytes.begin() + 200, 200, r.begin());
-      std::map<std::string, std::string> out;
-      for (const auto& f : companion.Find(2, r)) out[std::string(f.name)] = std::string(f.value);
-      return out;
-    });
+    const std::map<std::string, std::string> kept = CompanionOf(dir, 2);
     EXPECT_EQ(kept, c.kept);
   }
 }
