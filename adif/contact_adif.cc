@@ -78,12 +78,8 @@ std::string Cut(std::string_view text, std::size_t width, bool& cut) {
 
 // A stored text field as its text: the bytes before the NUL, blanks around
 // it removed (what packing makes of it).
-std::string_view StoredText(const logdata::LogRecord& r, logdata::TextField field) {
-  std::string_view raw = logdata::RawText(r, field);
-  raw = raw.substr(0, raw.find('\0'));
-  const std::size_t first = raw.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+std::string_view PackedText(const logdata::LogRecord& r, logdata::TextField field) {
+  return logdata::TrimLeft(logdata::TrimRight(logdata::StoredText(r, field)));
 }
 
 double ValueOf(std::string_view decimal) {
@@ -514,11 +510,11 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
                   ExportCounts& counts) {
   const Overrides o = OverridesOf(companion);
   bool inexact = false;
-  TextFieldOr(out, "CALL", "APP_KESTO_CALL", StoredText(stored, f::Call), ImportedCall,
+  TextFieldOr(out, "CALL", "APP_KESTO_CALL", PackedText(stored, f::Call), ImportedCall,
               o.Get(Id::kCall));
 
-  const std::string_view date = StoredText(stored, f::Date);
-  const std::string_view time = StoredText(stored, f::Time);
+  const std::string_view date = PackedText(stored, f::Date);
+  const std::string_view time = PackedText(stored, f::Time);
   const std::optional<std::string> adif_date = AdifDateOf(date);
   // The log takes 24:00 for the end of a day; ADIF has it as 00:00 of the
   // next. The stored pair goes along for the import to read back exactly.
@@ -546,7 +542,7 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
     inexact = true;
   }
 
-  const std::string_view freq = StoredText(stored, f::Freq);
+  const std::string_view freq = PackedText(stored, f::Freq);
   const std::string khz = logdata::NormaliseFreq(freq);
   std::optional<std::string> mhz = MhzOfKhz(khz);
   const logdata::CompanionField* freq_field = o.Get(Id::kFreq);
@@ -571,7 +567,7 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
 
   const std::int16_t code = logdata::GetInt(stored, f::Mode);
   const AdifMode mode = AdifModeOf(code);
-  std::string_view comment = StoredText(stored, f::Cmnt);
+  std::string_view comment = PackedText(stored, f::Cmnt);
   const logdata::CompanionField* om = o.Get(Id::kMode);
   const logdata::CompanionField* os = o.Get(Id::kSubmode);
   if (om && ImportedCode(om->value, os ? os->value : "") == code) {
@@ -607,13 +603,13 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
       Field(out, name, logdata::ReportText(rst, code));
   }
 
-  TextFieldOr(out, "NAME", "APP_KESTO_NAME", StoredText(stored, f::Name), ImportedName,
+  TextFieldOr(out, "NAME", "APP_KESTO_NAME", PackedText(stored, f::Name), ImportedName,
               o.Get(Id::kName));
-  TextFieldOr(out, "QTH", "APP_KESTO_QTH", StoredText(stored, f::Qth), ImportedQth,
+  TextFieldOr(out, "QTH", "APP_KESTO_QTH", PackedText(stored, f::Qth), ImportedQth,
               o.Get(Id::kQth));
   const logdata::CompanionField* oc = o.Get(Id::kComment);
   bool comment_written = false;
-  if (oc && !comment.empty() && comment.size() < StoredText(stored, f::Cmnt).size()) {
+  if (oc && !comment.empty() && comment.size() < PackedText(stored, f::Cmnt).size()) {
     // Cut to make room for the mode: the comment as read still begins so.
     bool replaced = false, cut = false;
     if (StartsWith(ImportedComment(Cp437OfValue(oc->value, replaced), cut), comment)) {
@@ -640,7 +636,7 @@ void AppendRecord(const logdata::LogRecord& stored, std::string_view station_cal
   const char sent[2] = {letters.sent, 0}, rcvd[2] = {letters.rcvd, 0};
   if (QslBitsOf(sent, rcvd) != bits) NumberField(out, "APP_KESTO_QSL", bits, "N");
 
-  if (const std::string_view selcal = StoredText(stored, f::SelCal); !selcal.empty())
+  if (const std::string_view selcal = PackedText(stored, f::SelCal); !selcal.empty())
     ExactField(out, "APP_KESTO_SELCAL", selcal);
   if (std::uint8_t mark = logdata::GetByte(stored, f::DelMark); mark != 0)
     NumberField(out, "APP_KESTO_DELMARK", mark, "N");

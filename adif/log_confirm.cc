@@ -12,7 +12,6 @@
 #include "adif/contact_time.h"
 #include "adif/log_files.h"
 #include "adif/replacement_set.h"
-#include "adif/work_file.h"
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
@@ -97,7 +96,7 @@ bool WriteChanges(logbook::Logbook& book, const StoredLog& log, const std::map<s
   logdata::LogRecord scratch;
   {
     // KESTO.DAT with the QSL byte of each confirmed contact set.
-    WorkFile dat(logdata::kReplacementPairs[0].work);
+    platform::WorkFile dat(logdata::kReplacementPairs[0].work);
     std::size_t done = 0;
     for (const auto& [n, bits] : new_bits) {
       const std::size_t at = static_cast<std::size_t>(n - 1) * logdata::kRecordLength;
@@ -109,13 +108,13 @@ bool WriteChanges(logbook::Logbook& book, const StoredLog& log, const std::map<s
     }
     const std::size_t total = static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength;
     dat.Append(log.Bytes() + done, total - done);
-    if (!dat.Finish(error)) return fail();
+    if (!dat.Finish(true, &error)) return fail();
   }
   {
     // The keys do not change: KESTO.IDX goes along as it is, so the five
     // files stay one set.
-    WorkFile keys(logdata::kReplacementPairs[1].work);
-    if (!CopyFile("KESTO.IDX", keys) || !keys.Finish(error)) {
+    platform::WorkFile keys(logdata::kReplacementPairs[1].work);
+    if (!CopyFile("KESTO.IDX", keys) || !keys.Finish(true, &error)) {
       if (error.empty()) error = "cannot copy KESTO.IDX";
       return fail();
     }

@@ -17,6 +17,8 @@
 #include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
+#include "platform/file_calls.h"
+#include "platform/file_replacement.h"
 
 #ifndef KESTO_VERSION
 #define KESTO_VERSION "0"
@@ -28,15 +30,7 @@ namespace {
 constexpr std::size_t kFlushAt = 1 << 20;
 
 bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  return platform::WriteAll(fd, bytes.data(), bytes.size());
 }
 
 void HeaderField(std::string& out, std::string_view name, std::string_view value) {
@@ -132,20 +126,13 @@ ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& select
 
 ExportCounts ExportLogToFile(const std::string& path, std::string& error,
                              const ExportSelection& selection) {
-  const std::string temporary = path + ".kesto-adif.tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + temporary + ": " + std::strerror(errno);
+  platform::WorkFile work = platform::WorkFile::Beside(path, ".kesto-adif.tmp");
+  if (!work.ok()) {
+    error = work.error().Message();
     return {};
   }
-  ExportCounts counts = ExportLog(fd, error, selection);
-  if (error.empty() && ::fsync(fd) != 0)
-    error = "cannot write " + temporary + ": " + std::strerror(errno);
-  if (::close(fd) != 0 && error.empty())
-    error = "cannot write " + temporary + ": " + std::strerror(errno);
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0)
-    error = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
-  if (!error.empty()) ::unlink(temporary.c_str());
+  ExportCounts counts = ExportLog(work.fd(), error, selection);
+  if (error.empty() && !work.CommitOver(path)) error = work.error().Message();
   return counts;
 }
 

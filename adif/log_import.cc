@@ -10,7 +10,6 @@
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
 #include "adif/replacement_set.h"
-#include "adif/work_file.h"
 #include "index/bulk_index.h"
 #include "index/idx.h"
 #include "index/log_index.h"
@@ -25,6 +24,7 @@
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::adif {
@@ -139,7 +139,7 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   const bool with_companion = companion.exists() || !companion_entries.empty();
   if (with_companion && !WriteCompanionWork(companion, companion_entries, error)) return fail();
   {
-    WorkFile dat(logdata::kReplacementPairs[0].work);
+    platform::WorkFile dat(logdata::kReplacementPairs[0].work);
     dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
     std::vector<logdata::LogRecord> block;
     for (std::size_t i = 0; i < taken.size(); i += block.size()) {
@@ -148,7 +148,7 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
         block.push_back(logdata::PackRecord(taken[j]));
       dat.Append(block.data(), block.size() * logdata::kRecordLength);
     }
-    if (!dat.Finish(error)) return fail();
+    if (!dat.Finish(true, &error)) return fail();
   }
   if (!BuildIndexWith(taken, first, error)) return fail();
   // QSL.IDX: a copy, brought up to date through QslDelta's index part.

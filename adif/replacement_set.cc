@@ -3,16 +3,27 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <optional>
 
-#include "adif/work_file.h"
 #include "index/idx.h"
 #include "logbook/qsl_delta.h"
 #include "logdata/log_replacement.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 
 namespace kesto::adif {
+
+bool CopyFile(std::string_view from, platform::WorkFile& to) {
+  const std::optional<std::string> path = platform::FindFile(from);
+  if (!path) return false;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[1 << 16];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) to.Append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n == 0;
+}
 
 bool RemoveReplacementWorkFiles() {
   for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
@@ -21,26 +32,27 @@ bool RemoveReplacementWorkFiles() {
 }
 
 bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& error) {
-  WorkFile requests(logdata::kReplacementPairs[2].work);
-  if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(error)) {
+  platform::WorkFile requests(logdata::kReplacementPairs[2].work);
+  if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(true, &error)) {
     if (error.empty()) error = "cannot copy QSL.IDX";
     return false;
   }
   index::IdxOpen(requests.path().c_str(), 0, logbook::kQslIndexSlot);
   apply();
   index::IdxClose(logbook::kQslIndexSlot);
-  const int fd = ::open(requests.path().c_str(), O_RDONLY | O_CLOEXEC);
-  const bool synced = fd >= 0 && ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!synced) error = "cannot write " + requests.path() + ": " + std::strerror(errno);
-  return synced;
+  platform::FileError failure;
+  if (!platform::SyncFile(requests.path(), &failure)) {
+    error = failure.Message();
+    return false;
+  }
+  return true;
 }
 
 bool WriteQslStatsWorkFile(const logbook::QslCounters& counters, std::string& error) {
-  WorkFile stats(logdata::kReplacementPairs[3].work);
+  platform::WorkFile stats(logdata::kReplacementPairs[3].work);
   const auto bytes = logbook::EncodeQslCounters(counters);
   stats.Append(bytes.data(), bytes.size());
-  return stats.Finish(error);
+  return stats.Finish(true, &error);
 }
 
 bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,

@@ -13,8 +13,12 @@
 #include "logbook/logbook.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
+#include "platform/file_replacement.h"
 
 namespace kesto::adif {
+
+// Appends the whole file `from` (any case) to `to`; false when it cannot be read.
+bool CopyFile(std::string_view from, platform::WorkFile& to);
 
 // Removes the work files of every pair, the companion's included; false.
 bool RemoveReplacementWorkFiles();

@@ -8,15 +8,10 @@
 namespace kesto::callbook {
 
 // What a call book knows of one station, in code page 437: the fields the
-// contact form and the labels read from the reply.
-struct BookEntry {
-  std::string surname;
-  std::string given_name;
-  std::string street;
-  std::string city;
-  std::string state;
-  std::string zip;
-  std::string operator_class;  // the licence class where the source gives one
+// contact form and the labels read from the reply, and the licence class
+// where the source gives one.
+struct BookEntry : platform::CallBookEntry {
+  std::string operator_class;
 };
 
 // Writes `entry` into `reply` as the forms read it: status 0, each text in

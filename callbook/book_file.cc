@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace kesto::callbook {
 namespace {
 
@@ -28,17 +30,6 @@ std::string Column(sqlite3_stmt* statement, int column) {
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   sqlite3_bind_blob(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-bool SyncPath(const std::string& path, int flags, std::string* error) {
-  int fd = open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0 || fsync(fd) != 0) {
-    *error = path + ": " + std::strerror(errno);
-    if (fd >= 0) close(fd);
-    return false;
-  }
-  close(fd);
-  return true;
 }
 
 bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
@@ -290,9 +281,11 @@ bool BookWriter::Commit(std::string* error) {
   } else if (ok) {
     db_ = nullptr;
   }
-  ok = ok && SyncPath(work_path_, O_RDONLY, &error_);
-  if (ok && rename(work_path_.c_str(), path_.c_str()) != 0) {
-    error_ = path_ + ": " + std::strerror(errno);
+  // Synced, renamed over the book (where a link leads) and the directory
+  // synced: the one way a file is replaced.
+  platform::FileError failure;
+  if (ok && !platform::MoveOver(work_path_, path_, &failure)) {
+    error_ = failure.Message();
     ok = false;
   }
   if (!ok) {
@@ -301,9 +294,6 @@ bool BookWriter::Commit(std::string* error) {
     return false;
   }
   work_path_.clear();
-  std::string dir = std::filesystem::path(path_).parent_path().string();
-  if (dir.empty()) dir = ".";
-  SyncPath(dir, O_RDONLY | O_DIRECTORY, &error_);  // the rename itself on disk
   return true;
 }
 

@@ -85,16 +85,6 @@ int Import(bool update, const std::string& source_path, std::string book_path) {
   return 0;
 }
 
-// A text field of the reply: up to its 0 byte, at most `width` bytes.
-std::string Field(const kesto::platform::CallBook::Reply& reply, std::size_t offset,
-                  std::size_t width) {
-  std::string text;
-  for (std::size_t i = offset; i < offset + width && reply[i] != 0; ++i) {
-    text += static_cast<char>(reply[i]);
-  }
-  return kesto::platform::Cp437ToUtf8(text);
-}
-
 int Lookup(std::string_view call) {
   kesto::callbook::CallBookChoice choice = kesto::callbook::ChooseCallBook(
       std::getenv("KESTO_CALLBOOK") ? std::getenv("KESTO_CALLBOOK") : "");
@@ -124,15 +114,16 @@ int Lookup(std::string_view call) {
     }
     return 1;
   }
-  std::string given = Field(reply, 70, 12);
-  std::string city = Field(reply, 120, 21);
-  std::string state = Field(reply, 141, 3);
-  std::printf("Surname:    %s\n", Field(reply, 49, 21).c_str());
-  std::printf("Given name: %s\n", given.c_str());
-  std::printf("Street:     %s\n", Field(reply, 84, 36).c_str());
-  std::printf("City:       %s\n", city.c_str());
-  std::printf("State:      %s\n", state.c_str());
-  std::printf("ZIP:        %s\n", Field(reply, 144, 6).c_str());
+  const kesto::platform::CallBookEntry entry = kesto::platform::DecodeReply(reply);
+  auto show = [](const char* caption, const std::string& text) {
+    std::printf("%s%s\n", caption, kesto::platform::Cp437ToUtf8(text).c_str());
+  };
+  show("Surname:    ", entry.surname);
+  show("Given name: ", entry.given_name);
+  show("Street:     ", entry.street);
+  show("City:       ", entry.city);
+  show("State:      ", entry.state);
+  show("ZIP:        ", entry.zip);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "index/idx_fatal.h"
 #include "index/index_format.h"
 #include "index/mapped_files.h"
+#include "platform/file_calls.h"
 
 namespace kesto::index {
 namespace {
@@ -20,7 +21,7 @@ void CutBackPartialBlock(int fd, int64_t pos, int size) {
   struct stat st;
   if (!OnNodeGrid(pos) || size != kNodeSize || fstat(fd, &st) != 0) return;
   if (st.st_size > pos && st.st_size < pos + size) {
-    while (ftruncate(fd, pos) != 0 && errno == EINTR) {
+    while (platform::FileFtruncate(fd, pos) != 0 && errno == EINTR) {
     }
   }
 }
@@ -51,7 +52,7 @@ void WriteBlock(int fd, int64_t pos, const uint8_t* data, int size) {
   ++IoStats().writes;
   ssize_t n;
   do {
-    n = pwrite(fd, data, size, pos);
+    n = platform::FilePwrite(fd, data, static_cast<std::size_t>(size), pos);
   } while (n < 0 && errno == EINTR);
   // A failed write may still have changed part of the file.
   if (n == size) {

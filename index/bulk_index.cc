@@ -4,31 +4,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <new>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace kesto::index {
-namespace {
-
-// Writes all of `data`, retrying short writes; false with errno set.
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 BulkIndex::NodeArena::~NodeArena() {
   for (Node* chunk : chunks_) std::free(chunk);
@@ -236,36 +220,18 @@ int BulkIndex::Add(std::string_view key, int32_t record) {
 }
 
 bool BulkIndex::WriteFile(const std::string& path, std::string* error, bool sync) const {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  std::vector<uint8_t> chunk;
-  constexpr size_t kChunk = 1 << 20;
-  chunk.reserve(kChunk + kHeaderSize);
-  chunk.insert(chunk.end(), nodes_[0].image, nodes_[0].image + kNodeSize);
+  platform::WorkFile file(path);
+  file.Append(nodes_[0].image, kNodeSize);
   uint8_t tail[kHeaderSize - kNodeSize];
   PutLong(tail, kNoBlock);
   PutShort(tail + 4, static_cast<int16_t>(height_));
-  chunk.insert(chunk.end(), tail, tail + sizeof tail);
-  bool ok = true;
-  for (size_t i = 1; ok && i < nodes_.size(); ++i) {
-    chunk.insert(chunk.end(), nodes_[i].image, nodes_[i].image + kNodeSize);
-    if (chunk.size() >= kChunk) {
-      ok = WriteAll(fd, chunk.data(), chunk.size());
-      chunk.clear();
-    }
+  file.Append(tail, sizeof tail);
+  for (size_t i = 1; file.ok() && i < nodes_.size(); ++i) file.Append(nodes_[i].image, kNodeSize);
+  if (!file.Finish(sync)) {
+    *error = std::strerror(file.error().error);
+    return false;
   }
-  if (ok) ok = WriteAll(fd, chunk.data(), chunk.size());
-  if (ok && sync) ok = fsync(fd) == 0;
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) *error = std::strerror(saved);
-  return ok;
+  return true;
 }
 
 }  // namespace kesto::index

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/fatal.h"
+#include "platform/file_names.h"
 
 namespace kesto::index {
 namespace {
@@ -40,8 +41,7 @@ std::string IdxFatalAdvice(int code, std::string_view file_name) {
   if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
   if (file_name.empty()) return "";
   std::string upper(file_name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : upper) c = platform::FileNameUpper(c);
   const char* failed = code == kOpenCloseError ? " cannot be opened"
                        : code == kReadError    ? " is damaged"
                                                : " cannot be written";

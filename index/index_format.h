@@ -59,6 +59,8 @@
 #include <cstring>
 #include <string>
 
+#include "logdata/little_endian.h"
+
 namespace kesto::index {
 
 inline constexpr int kSlots = 5;
@@ -92,14 +94,8 @@ inline void PutLong(uint8_t* p, int32_t v) {
   p[2] = (u >> 16) & 0xff;
   p[3] = (u >> 24) & 0xff;
 }
-inline int16_t GetShort(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-}
-inline void PutShort(uint8_t* p, int16_t v) {
-  uint16_t u = static_cast<uint16_t>(v);
-  p[0] = u & 0xff;
-  p[1] = (u >> 8) & 0xff;
-}
+inline int16_t GetShort(const uint8_t* p) { return logdata::GetLittle16(p); }
+inline void PutShort(uint8_t* p, int16_t v) { logdata::PutLittle16(p, v); }
 
 // Field access on a 1024-byte node image (the root, or a node block).
 inline int32_t NodeOwnPosition(const uint8_t* node) { return GetLong(node); }

@@ -26,12 +26,7 @@ std::optional<std::string> MemoryKey(const logdata::LogRecord& r, logdata::TextF
   return mark + Upper(WithoutTrailingSpaces(raw.substr(0, 9)));
 }
 
-// The stored text up to its 0 byte (the whole field when there is none).
-std::string_view StoredText(const logdata::LogRecord& r, logdata::TextField f) {
-  std::string_view raw = logdata::RawText(r, f);
-  size_t nul = raw.find('\0');
-  return nul == std::string_view::npos ? raw : raw.substr(0, nul);
-}
+using logdata::StoredText;
 
 // The maintenance rule: at most `limit` characters of the stored text; none
 // unless the upper-cased first character is a letter.

@@ -15,8 +15,11 @@
 namespace kesto::klaven {
 namespace {
 
+// A key line: the record's offset, '|', the key fields, a NUL and '\n'. The
+// NUL keeps a key that ends in CR from being read back as a line ending in
+// CR LF (its CR lost), and sorts as the end of a shorter key does.
 size_t KeyLineLength(const std::vector<KeyField>& fields, size_t width) {
-  size_t n = width + 1;
+  size_t n = width + 2;
   for (const KeyField& f : fields) n += f.length;
   return n;
 }
@@ -65,6 +68,7 @@ int WriteKeyFile(const KeySortJob& job, size_t width) {
           pos += f.length - n;
         }
       }
+      line[pos++] = '\0';
       line[pos++] = '\n';
       keys.Put(line.data(), pos);
     }

@@ -15,6 +15,7 @@
 #include "klaven/output_target.h"
 #include "klaven/record_sorter.h"
 #include "klaven/reporter.h"
+#include "klaven/work_file.h"
 
 namespace kesto::klaven {
 namespace {
@@ -57,6 +58,7 @@ int RunKlaven(const std::vector<std::string>& args) {
   if (o.filter) {
     OutputTarget out = OutputTarget::StandardOutput();
     std::string work_dir = given_dir.empty() ? CurrentDirectory() : given_dir;
+    RemoveLeftWorkFiles(work_dir);
     SortJob job{STDIN_FILENO, false, o.rec_len, &keys, work_dir, &out, &report, &budget};
     written = SortRecords(job);
   } else {
@@ -71,6 +73,9 @@ int RunKlaven(const std::vector<std::string>& args) {
                    "Insufficient space on output disk.\n");
     std::string work_dir =
         !given_dir.empty() ? given_dir : (!out_dir.empty() ? out_dir : CurrentDirectory());
+    // What killed sorts left would take the room this one needs.
+    RemoveLeftWorkFiles(work_dir);
+    if (out_dir != work_dir) RemoveLeftWorkFiles(out_dir);
     CheckFreeSpace(work_dir, in.size, kExitWorkDiskFull,
                    "Insufficient space on intermediate disk.\n");
 

@@ -6,6 +6,9 @@
 namespace kesto::klaven {
 namespace {
 
+// Option letters are ASCII; the C library's case rules follow the locale.
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 constexpr char kUsage[] = "USAGE: klaven input_file output_file rec_len\n";
 // Columns and lengths beyond this are refused rather than overflowing.
 constexpr size_t kMaxColumn = 1000000000;
@@ -61,7 +64,7 @@ std::optional<KeyField> ParseKeyField(const std::string& text) {
     field.length = second;
   }
   for (; pos < text.size(); ++pos) {
-    switch (std::tolower(static_cast<unsigned char>(text[pos]))) {
+    switch (AsciiLower(text[pos])) {
       case ':':
       case 'c':
         break;
@@ -94,7 +97,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.filter = true;
       continue;
     }
-    switch (std::tolower(static_cast<unsigned char>(arg[1]))) {
+    switch (AsciiLower(arg[1])) {
       case 'k':
         o.key_sort = true;
         break;

@@ -59,6 +59,7 @@ int OutputTarget::Create(bool with_error_text) {
     fd_ = mkstemp(name.data());
     if (fd_ >= 0) {
       temp_path_ = name.data();
+      LockWorkFile(fd_);
       RegisterWorkFile(WorkFile::kOutputTemp, temp_path_);
       fchmod(fd_, mode_ & 07777);
     }
@@ -81,6 +82,11 @@ void OutputTarget::Commit() {
   }
   int fd = fd_;
   fd_ = -1;
+  // The sorted file replaces the input: on the disk before it takes its
+  // name, and the directory after.
+  if (!temp_path_.empty() && fsync(fd) != 0) {
+    FailWithErrno(kExitOutputIo, "I/O error on output file");
+  }
   if (close(fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on output file");
   if (!temp_path_.empty()) {
     if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
@@ -88,6 +94,10 @@ void OutputTarget::Commit() {
     }
     ForgetWorkFile(WorkFile::kOutputTemp);
     temp_path_.clear();
+    const std::string dir = DirectoryOf(path_);
+    const int dir_fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0 || fsync(dir_fd) != 0) FailWithErrno(kExitOutputIo, "I/O error on output file");
+    close(dir_fd);
   }
 }
 

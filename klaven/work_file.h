@@ -25,6 +25,20 @@ struct NewWorkFile {
 NewWorkFile CreateWorkFile(const std::string& dir, const std::string& prefix, WorkFile slot,
                            int code, const std::string& message);
 
+// Takes the lock a work file carries while it is in use, so that a later
+// run can tell the files of a killed sort from those of one still running.
+void LockWorkFile(int fd);
+
+// True for the names this program gives its work files: SORT.$$$ or
+// SORT.K$$ with a dot and eight letters, and KLAVEN. with six (the output
+// written beside the input it replaces).
+bool IsWorkFileName(const std::string& name);
+
+// Removes from `dir` (empty: the current one) the work files of sorts that
+// were killed: regular files with a work file's name that nobody holds.
+// Returns how many went.
+int RemoveLeftWorkFiles(const std::string& dir);
+
 }  // namespace kesto::klaven
 
 #endif  // KESTO_KLAVEN_WORK_FILE_H_

@@ -15,6 +15,7 @@
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 #include "platform/file_names.h"
 #include "platform/write_check.h"
 
@@ -181,7 +182,7 @@ bool Logbook::WriteIntent(const AddIntent& intent) {
   const auto bytes = EncodeAddIntent(intent);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(intent_fd_, bytes.data() + done, bytes.size() - done,
+    const ssize_t put = platform::FilePwrite(intent_fd_, bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {

@@ -1,5 +1,6 @@
 #include "logbook/qsl_stats_file.h"
 
+#include "logdata/little_endian.h"
 #include "platform/record_file.h"
 
 namespace kesto::logbook {
@@ -7,9 +8,7 @@ namespace kesto::logbook {
 std::array<std::uint8_t, kQslStatsRecordLength> EncodeQslCounters(const QslCounters& counters) {
   std::array<std::uint8_t, kQslStatsRecordLength> bytes{};
   for (int i = 0; i < kQslCounterCount; ++i) {
-    auto value = static_cast<std::uint16_t>(counters[i]);
-    bytes[2 * i] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+    logdata::PutLittle16(bytes.data() + 2 * i, counters[i]);
   }
   return bytes;
 }
@@ -17,7 +16,7 @@ std::array<std::uint8_t, kQslStatsRecordLength> EncodeQslCounters(const QslCount
 QslCounters DecodeQslCounters(const std::array<std::uint8_t, kQslStatsRecordLength>& bytes) {
   QslCounters counters{};
   for (int i = 0; i < kQslCounterCount; ++i)
-    counters[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    counters[i] = logdata::GetLittle16(bytes.data() + 2 * i);
   return counters;
 }
 

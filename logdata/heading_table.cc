@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logdata/text_helpers.h"
+
 namespace kesto::logdata {
 namespace {
 
@@ -27,11 +29,6 @@ std::string LeftIn(int value, int most, std::size_t width) {
 std::string RightIn(int value, int most, std::size_t width) {
   const std::string digits = Digits(value, most);
   return std::string(width - digits.size(), ' ') + digits;
-}
-
-std::string TrimRight(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
 }
 
 // A number field: digits with spaces on either side, at least one digit.
@@ -70,8 +67,8 @@ std::optional<HeadingLine> DecodeHeadingLine(std::span<const std::uint8_t> bytes
   const auto kilometres = NumberField(text.substr(kKilometresOffset, kDistanceWidth));
   if (!forward || !reverse || !miles || !kilometres) return std::nullopt;
   HeadingLine line;
-  line.prefix = TrimRight(text.substr(0, kHeadingPrefixWidth));
-  line.location = TrimRight(text.substr(kHeadingPrefixWidth, kHeadingLocationWidth));
+  line.prefix = std::string(TrimRight(text.substr(0, kHeadingPrefixWidth)));
+  line.location = std::string(TrimRight(text.substr(kHeadingPrefixWidth, kHeadingLocationWidth)));
   line.forward = *forward;
   line.reverse = *reverse;
   line.miles = *miles;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 
 namespace kesto::logdata {
 namespace {
@@ -453,22 +454,9 @@ bool CarryCompanionFields(std::int32_t record, const LogRecord& old_stored,
 }
 
 bool WriteCompanionWorkFile(std::initializer_list<std::string_view> parts, std::string& error) {
-  const std::string path = platform::NameForWrite(kCompanionWorkName);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = Failed("cannot write", path);
-    return false;
-  }
-  bool ok = true;
-  for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
-  ok = ok && ::fsync(fd) == 0;
-  if (!ok) error = Failed("cannot write", path);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = Failed("cannot write", path);
-  }
-  if (!ok) platform::DeleteFile(kCompanionWorkName);
-  return ok;
+  platform::WorkFile work(kCompanionWorkName);
+  for (std::string_view part : parts) work.Append(part);
+  return work.Finish(true, &error);
 }
 
 }  // namespace kesto::logdata

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 
+#include "logdata/little_endian.h"
+#include "logdata/text_helpers.h"
+
 namespace kesto::logdata {
 
 std::string_view RawText(const LogRecord& record, TextField field) {
   return {reinterpret_cast<const char*>(record.data()) + field.offset, field.width};
 }
 
+std::string_view StoredText(const LogRecord& record, TextField field) {
+  return UpToNul(RawText(record, field));
+}
+
 std::string GetText(const LogRecord& record, TextField field) {
-  std::string_view raw = RawText(record, field);
-  raw = raw.substr(0, raw.find('\0'));
-  std::size_t end = raw.find_last_not_of(' ');
-  return std::string(raw.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  return std::string(TrimRight(StoredText(record, field)));
 }
 
 void SetText(LogRecord& record, TextField field, std::string_view text) {
@@ -31,13 +35,11 @@ void SetStoredText(LogRecord& record, TextField field, std::string_view text) {
 }
 
 std::int16_t GetInt(const LogRecord& record, IntField field) {
-  return static_cast<std::int16_t>(record[field.offset] | (record[field.offset + 1] << 8));
+  return GetLittle16(record.data() + field.offset);
 }
 
 void SetInt(LogRecord& record, IntField field, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  record[field.offset] = static_cast<std::uint8_t>(bits & 0xFF);
-  record[field.offset + 1] = static_cast<std::uint8_t>(bits >> 8);
+  PutLittle16(record.data() + field.offset, value);
 }
 
 LogRecord EmptyContact() {

@@ -105,6 +105,9 @@ inline constexpr std::uint8_t kDelMarkDeleted = 255;
 
 // All `width` bytes of a field, NULs and padding included.
 std::string_view RawText(const LogRecord& record, TextField field);
+// The stored text of a field: its bytes up to the first NUL (all of them
+// when there is none), padding kept.
+std::string_view StoredText(const LogRecord& record, TextField field);
 // The field's text: the bytes before the first NUL (all of them when there is
 // none), trailing spaces removed. Reads disk form and memory form alike.
 std::string GetText(const LogRecord& record, TextField field);

@@ -1,8 +1,6 @@
 #include "logdata/log_replacement.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +11,7 @@
 
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::logdata {
@@ -28,15 +27,6 @@ void Step(int step) {
   if (g_step_hook != nullptr) g_step_hook(step);
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 std::optional<int64_t> SizeOf(std::string_view name) {
   std::optional<std::string> path = platform::FindFile(name);
   struct stat st;
@@ -44,40 +34,36 @@ std::optional<int64_t> SizeOf(std::string_view name) {
   return st.st_size;
 }
 
-std::string Reason(std::string_view what, std::string_view name) {
-  return std::string(what) + " " + std::string(name) + ": " + std::strerror(errno);
-}
-
-bool WriteWhole(const std::string& path, std::string_view text) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) {
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
+// The log's files that are symbolic links, when they do not all lead into
+// one directory (then the four new files could not be renamed together).
+std::string LinksApart(const std::vector<ReplacementPair>& pairs) {
+  std::string links;
+  std::string directory;
+  bool apart = false;
+  for (const ReplacementPair& pair : pairs) {
+    const std::string name = platform::NameForWrite(pair.target);
+    const std::string real = platform::ReplacementTarget(name);
+    const std::string dir = real.substr(0, real.rfind('/') + 1);
+    if (real != name) links += (links.empty() ? "" : ", ") + std::string(pair.target);
+    if (&pair != &pairs[0] && dir != directory) apart = true;
+    directory = dir;
   }
-  if (ok) ok = fsync(fd) == 0;
-  int saved = errno;
-  if (close(fd) != 0 && ok) return false;
-  errno = saved;
-  return ok;
+  return apart && !links.empty() ? links : std::string();
 }
 
 // The renames still due for `sizes`, in order; the intent file goes last.
-bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion, std::string* error) {
+// The four pairs, and the companion's after them when there is one.
+std::vector<ReplacementPair> PairsOf(bool with_companion) {
   std::vector<ReplacementPair> pairs(kReplacementPairs.begin(), kReplacementPairs.end());
+  if (with_companion) pairs.push_back(kCompanionPair);
+  return pairs;
+}
+
+bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion,
+            std::string* error) {
+  const std::vector<ReplacementPair> pairs = PairsOf(companion.has_value());
   std::vector<int64_t> sizes(four.begin(), four.end());
-  if (companion) {
-    pairs.push_back(kCompanionPair);
-    sizes.push_back(*companion);
-  }
+  if (companion) sizes.push_back(*companion);
   for (size_t i = 0; i < pairs.size(); ++i) {
     const ReplacementPair& pair = pairs[i];
     if (std::optional<int64_t> work = SizeOf(pair.work)) {
@@ -88,7 +74,7 @@ bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion, std:
       }
       // KESTO.DAT keeps this process's lock across the rename.
       if (!platform::ReplaceLogFile(pair.work, pair.target)) {
-        *error = Reason("cannot rename", pair.work);
+        *error = "cannot rename " + std::string(pair.work) + ": " + std::strerror(errno);
         return false;
       }
     } else if (SizeOf(pair.target) != sizes[i]) {
@@ -98,12 +84,13 @@ bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion, std:
     }
     Step(static_cast<int>(i) + 1);
   }
-  if (!SyncCurrentDirectory()) {
-    *error = Reason("cannot sync the directory of", kReplacementPairs[0].target);
+  platform::FileError failure;
+  if (!platform::DeleteFile(kIntentFileName)) {
+    *error = "cannot remove " + std::string(kIntentFileName) + ": " + std::strerror(errno);
     return false;
   }
-  if (!platform::DeleteFile(kIntentFileName) || !SyncCurrentDirectory()) {
-    *error = Reason("cannot remove", kIntentFileName);
+  if (!platform::SyncDirectoryOf(kIntentFileName, &failure)) {
+    *error = failure.Message();
     return false;
   }
   Step(static_cast<int>(pairs.size()) + 1);
@@ -148,8 +135,7 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
     *why = "not an intent file of this version";
     return std::nullopt;
   }
-  std::vector<ReplacementPair> pairs(kReplacementPairs.begin(), kReplacementPairs.end());
-  if (with_companion) pairs.push_back(kCompanionPair);
+  const std::vector<ReplacementPair> pairs = PairsOf(with_companion);
   if (lines.size() != pairs.size() + 2 || lines.back() != kEnd) {
     *why = "incomplete or with lines after its end";
     return std::nullopt;
@@ -159,8 +145,8 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
     std::string_view line = lines[i + 1];
     size_t a = line.find(' ');
     size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-    if (b == std::string_view::npos || !SameName(line.substr(0, a), pairs[i].work) ||
-        !SameName(line.substr(a + 1, b - a - 1), pairs[i].target)) {
+    if (b == std::string_view::npos || !platform::SameFileName(line.substr(0, a), pairs[i].work) ||
+        !platform::SameFileName(line.substr(a + 1, b - a - 1), pairs[i].target)) {
       *why = "line " + std::to_string(i + 2) + " does not name " + std::string(pairs[i].work) +
              " and " + std::string(pairs[i].target);
       return std::nullopt;
@@ -206,20 +192,21 @@ bool ReplaceLogFiles(std::string* error, bool with_companion) {
       return false;
     }
   }
+  // The companion is not asked: it is made beside the log when it is new.
+  if (const std::string links = LinksApart(PairsOf(false)); !links.empty()) {
+    *error = links + " are symbolic links, but the log's files are not all in one directory";
+    return false;
+  }
   // The work files' entries must be on the disk before the intent names them.
-  if (!SyncCurrentDirectory()) {
-    *error = Reason("cannot sync the directory of", kReplacementPairs[0].work);
+  platform::FileError failure;
+  if (!platform::SyncDirectoryOf(kReplacementPairs[0].work, &failure)) {
+    *error = failure.Message();
     return false;
   }
-  const std::string work = platform::NameForWrite(kIntentWorkName);
-  if (!WriteWhole(work, EncodeIntent(sizes, companion))) {
-    *error = Reason("cannot write", kIntentWorkName);
-    platform::DeleteFile(kIntentWorkName);
-    return false;
-  }
-  if (!platform::RenameFile(kIntentWorkName, kIntentFileName) || !SyncCurrentDirectory()) {
-    *error = Reason("cannot write", kIntentFileName);
-    platform::DeleteFile(kIntentWorkName);
+  platform::WorkFile intent(kIntentWorkName);
+  intent.Append(EncodeIntent(sizes, companion));
+  if (!intent.CommitOver(kIntentFileName)) {
+    *error = intent.error().Message();
     return false;
   }
   Step(0);
@@ -258,15 +245,5 @@ bool FinishReplacementAtStart() {
 }
 
 void SetReplacementStepHook(ReplacementStepHook hook) { g_step_hook = hook; }
-
-bool SyncCurrentDirectory() {
-  int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  int saved = errno;
-  close(fd);
-  errno = saved;
-  return ok;
-}
 
 }  // namespace kesto::logdata

@@ -76,8 +76,10 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
 
 // REQUIRES: the four work files exist, complete and fsynced (and the
 // companion's, when `with_companion`). Writes the intent file, renames them
-// and removes the intent file. False with *error when a step fails; whatever
-// was renamed then stays due in the intent file.
+// and removes the intent file. Files that are symbolic links stay links (the
+// files they lead to are replaced); when they do not all lead into one
+// directory nothing is done and *error names them. False with *error when a
+// step fails; whatever was renamed then stays due in the intent file.
 bool ReplaceLogFiles(std::string* error, bool with_companion = false);
 
 enum class FinishResult {
@@ -100,10 +102,6 @@ bool FinishReplacementAtStart();
 // test can kill the process there. nullptr: none.
 using ReplacementStepHook = void (*)(int step);
 void SetReplacementStepHook(ReplacementStepHook hook);
-
-// fsyncs the current directory, so that renames and new entries in it are
-// on the disk. False with errno set.
-bool SyncCurrentDirectory();
 
 }  // namespace kesto::logdata
 

@@ -7,6 +7,7 @@
 
 #include "logdata/record_codec.h"
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 
 namespace kesto::logdata {
 namespace {
@@ -38,15 +39,7 @@ std::int32_t LogWriter::WriteContact(const LogRecord& memory) {
 void LogWriter::Flush() {
   const std::uint8_t* data = buffer_.data();
   std::size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd_, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      platform::FatalFileError("write", path_, errno);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  if (!platform::WriteAll(fd_, data, left)) platform::FatalFileError("write", path_, errno);
   buffer_.clear();
 }
 

@@ -1,5 +1,7 @@
 #include "logdata/mode_codes.h"
 
+#include "logdata/text_helpers.h"
+
 namespace kesto::logdata {
 namespace {
 
@@ -27,10 +29,7 @@ std::string PadTo8(std::string_view text) {
 std::span<const ModeText> ModeTexts() { return kModeTexts; }
 
 std::int16_t ModeCode(std::string_view text) {
-  std::string typed = PadTo8(text);
-  for (char& c : typed) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string typed = UpperCase(PadTo8(text));
   for (const ModeText& entry : kModeTexts) {
     if (PadTo8(entry.text) == typed) return entry.code;
   }

@@ -9,8 +9,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The memory form of a text field: the bytes before the NUL, space-padded.
 void CopyUnpacked(const LogRecord& disk, LogRecord& memory, TextField field) {
-  std::string_view raw = RawText(disk, field);
-  SetText(memory, field, raw.substr(0, raw.find('\0')));
+  SetText(memory, field, StoredText(disk, field));
 }
 
 // A legacy Date ("mm/dd/yy" written by an older writer into the 7-byte field,

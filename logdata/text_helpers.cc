@@ -19,11 +19,23 @@ char ToLower(char c) {
 
 }  // namespace
 
-std::string TrimBoth(std::string_view text) {
+std::string TrimBoth(std::string_view text) { return std::string(TrimLeft(TrimRight(text))); }
+
+std::string_view TrimRight(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string_view TrimLeft(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+std::string PadToWidth(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.resize(width, ' ');
+  return out;
 }
 
 std::string NAMECAS2(std::string_view text) {
@@ -45,6 +57,8 @@ std::string NAMECAS2(std::string_view text) {
   }
   return out;
 }
+
+char UpperCaseChar(char c) { return ToUpper(c); }
 
 std::string UpperCase(std::string_view text) {
   std::string out(text);

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kesto::platform {
@@ -18,6 +20,24 @@ class CallBook {
   // Fills `reply` for `call`; false when the service found nothing.
   virtual bool Lookup(std::string_view call, Reply& reply) = 0;
 };
+
+// A reply as its fields. Layout of the 150 bytes: byte 0 is 0 when the call
+// was found; surname at 49 (21 bytes), given name at 70 (12), street at 84
+// (36), city at 120 (21), state at 141 (3), ZIP at 144 (6). A field's text
+// ends at its first 0 byte; a full field has none.
+struct CallBookEntry {
+  std::string surname;
+  std::string given_name;
+  std::string street;
+  std::string city;
+  std::string state;
+  std::string zip;
+};
+CallBookEntry DecodeReply(const CallBook::Reply& reply);
+
+// Asks `book` for `call`: the entry when the service is present and found
+// the call, nothing otherwise.
+std::optional<CallBookEntry> LookUpCall(CallBook& book, std::string_view call);
 
 // The configured service; with none configured, one that reports absent.
 CallBook& GetCallBook();

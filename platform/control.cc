@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/colours.h"
+#include "platform/cp437_letters.h"
 #include "platform/form.h"
 
 namespace kesto::platform {
@@ -35,7 +36,7 @@ char Control::accelerator() const {
       ++i;
       continue;
     }
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[i + 1])));
+    return static_cast<char>(Cp437ToUpper(static_cast<std::uint8_t>(text_[i + 1])));
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/button.h"
 #include "platform/canvas.h"
+#include "platform/cp437_letters.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/text_box.h"
@@ -72,7 +73,7 @@ class MessageBoxForm : public Form {
         // Plain letters answer too, as a message box always let them.
         for (const auto& c : controls())
           if (c->kind() == Control::Kind::kButton && key < 256 && key > 32 &&
-              c->accelerator() == static_cast<char>(std::toupper(key))) {
+              c->accelerator() == static_cast<char>(Cp437ToUpper(static_cast<std::uint8_t>(key)))) {
             key = 0;
             c->Click();
             return;

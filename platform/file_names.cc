@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/file_calls.h"
+
 namespace kesto::platform {
 namespace {
 
@@ -24,23 +26,23 @@ SplitName Split(std::string_view name) {
   return {std::string(name.substr(0, slash + 1)), std::string(name.substr(slash + 1))};
 }
 
-// ASCII only: DOS upper-cased the code page's accented letters too, but data
-// file names are plain 8.3 ASCII.
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
 }  // namespace
+
+// ASCII only: DOS upper-cased the code page's accented letters too, but data
+// file names are plain 8.3 ASCII.
+char FileNameUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FileNameUpper(a[i]) != FileNameUpper(b[i])) return false;
+  }
+  return true;
+}
 
 std::optional<std::string> FindFile(std::string_view name) {
   if (name.empty()) return std::nullopt;
@@ -55,7 +57,7 @@ std::optional<std::string> FindFile(std::string_view name) {
   if (!dir) return std::nullopt;
   // Several entries can differ only in case; take the first readdir gives.
   while (const dirent* entry = readdir(dir.get())) {
-    if (SameIgnoringCase(entry->d_name, split.base)) return split.dir + entry->d_name;
+    if (SameFileName(entry->d_name, split.base)) return split.dir + entry->d_name;
   }
   return std::nullopt;
 }
@@ -63,7 +65,7 @@ std::optional<std::string> FindFile(std::string_view name) {
 std::string NameForWrite(std::string_view name) {
   if (auto found = FindFile(name)) return *found;
   SplitName split = Split(name);
-  for (char& c : split.base) c = Upper(c);
+  for (char& c : split.base) c = FileNameUpper(c);
   return split.dir + split.base;
 }
 
@@ -87,7 +89,7 @@ bool RenameFile(std::string_view from, std::string_view to) {
     return false;
   }
   const std::string target = NameForWrite(to);
-  return std::rename(source->c_str(), target.c_str()) == 0;
+  return FileRename(source->c_str(), target.c_str()) == 0;
 }
 
 }  // namespace kesto::platform

@@ -20,6 +20,12 @@ std::optional<std::string> FindFile(std::string_view name);
 // otherwise the name with its last component in upper case.
 std::string NameForWrite(std::string_view name);
 
+// A file name's character as names are compared: a to z as A to Z (file
+// names are plain ASCII, so nothing else changes).
+char FileNameUpper(char c);
+// True when the names are equal in that comparison.
+bool SameFileName(std::string_view a, std::string_view b);
+
 bool FileExists(std::string_view name);
 // Removes the file if it exists; true when it is gone afterwards.
 bool DeleteFile(std::string_view name);

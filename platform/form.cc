@@ -6,6 +6,7 @@
 #include "platform/button.h"
 #include "platform/clock.h"
 #include "platform/colours.h"
+#include "platform/cp437_letters.h"
 #include "platform/fatal.h"
 #include "platform/option_button.h"
 #include "platform/text_box.h"
@@ -207,7 +208,7 @@ void Form::HandleEvent(const InputEvent& event) {
 }
 
 bool Form::Accelerate(char letter) {
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  letter = static_cast<char>(Cp437ToUpper(static_cast<std::uint8_t>(letter)));
   for (const auto& c : controls_) {
     if (c->accelerator() != letter || !c->visible() || !c->enabled()) continue;
     if (c->kind() != Control::Kind::kButton && c->kind() != Control::Kind::kOptionButton) continue;

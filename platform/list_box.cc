@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/colours.h"
+#include "platform/file_names.h"
 #include "platform/input_event.h"
 
 namespace kesto::platform {
@@ -113,9 +114,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return false;
   }
   if (name.empty()) return false;
-  bool same = pattern[0] == '?' ||
-              std::toupper(static_cast<unsigned char>(pattern[0])) ==
-                  std::toupper(static_cast<unsigned char>(name[0]));
+  bool same = pattern[0] == '?' || FileNameUpper(pattern[0]) == FileNameUpper(name[0]);
   return same && MatchesPattern(name.substr(1), pattern.substr(1));
 }
 
@@ -145,7 +144,8 @@ void FileListBox::Refresh() {
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+      return static_cast<unsigned char>(FileNameUpper(x)) <
+             static_cast<unsigned char>(FileNameUpper(y));
     });
   });
   Clear();

@@ -15,6 +15,7 @@
 
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 
 namespace kesto::platform {
 namespace {
@@ -52,9 +53,7 @@ std::string ProgramOf(long pid) {
   std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
   std::string name;
   std::getline(comm, name);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : name) c = FileNameUpper(c);
   return name;
 }
 
@@ -162,22 +161,31 @@ bool LogLock::ReplaceLog(std::string_view replacement) {
     errno = ENOLCK;
     return false;
   }
-  const std::optional<std::string> source = FindFile(replacement);
-  if (!source) {
-    errno = ENOENT;
-    return false;
-  }
-  const int fd = OpenForLock(*source);
-  if (fd < 0) return false;
-  if (TryExclusive(fd) != 0 || std::rename(source->c_str(), path_.c_str()) != 0) {
+  // The new file is locked before it takes the old one's place.
+  int fd = -1;
+  auto lock_new = [&fd](const std::string& source) {
+    if (fd >= 0) ::close(fd);
+    fd = OpenForLock(source);
+    if (fd < 0) return false;
+    if (TryExclusive(fd) == 0) return true;
     const int error = errno;
     ::close(fd);
+    fd = -1;
     errno = error;
     return false;
+  };
+  FileError error;
+  const bool placed = MoveOver(replacement, path_, &error, lock_new);
+  // Renamed but a later step (the directory's sync) failed: the lock goes
+  // with the file that now is the log all the same.
+  if (placed || (fd >= 0 && StillNamed(fd, path_))) {
+    ::close(fd_);
+    fd_ = fd;
+  } else if (fd >= 0) {
+    ::close(fd);
   }
-  ::close(fd_);
-  fd_ = fd;
-  return true;
+  if (!placed) errno = error.error;
+  return placed;
 }
 
 void LogLock::Release() {
@@ -197,7 +205,10 @@ LogLock* LogLock::Active() { return active_lock; }
 bool ReplaceLogFile(std::string_view replacement, std::string_view log_name) {
   LogLock* lock = LogLock::Active();
   if (lock != nullptr && lock->Locks(log_name)) return lock->ReplaceLog(replacement);
-  return RenameFile(replacement, log_name);
+  FileError error;
+  if (MoveOver(replacement, log_name, &error)) return true;
+  errno = error.error;
+  return false;
 }
 
 }  // namespace kesto::platform

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 #include "platform/file_names.h"
 
 namespace kesto::platform {
@@ -104,8 +105,8 @@ int RecordFile::TryWrite(std::int32_t first, std::span<const std::uint8_t> bytes
   std::size_t done = 0;
   const off_t offset = Offset(first, record_length_);
   while (done < bytes.size()) {
-    const ssize_t put =
-        pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+    const ssize_t put = FilePwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -118,7 +119,7 @@ int RecordFile::TryWrite(std::int32_t first, std::span<const std::uint8_t> bytes
 
 int RecordFile::TryTruncate(std::int64_t length) {
   if (fd_ < 0) return EBADF;
-  while (ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+  while (FileFtruncate(fd_, static_cast<off_t>(length)) != 0) {
     if (errno != EINTR) return errno;
   }
   return 0;

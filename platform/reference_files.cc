@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 #include "platform/file_names.h"
 
 namespace kesto::platform {
@@ -24,11 +25,7 @@ bool IsDirectory(const std::string& path) {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; };
-    if (upper(text[i]) != upper(prefix[i])) return false;
-  }
-  return true;
+  return SameFileName(text.substr(0, prefix.size()), prefix);
 }
 
 // Files of data/ that document or build it rather than being data.
@@ -66,7 +63,7 @@ void CopyNewFile(const std::string& source, const std::string& target) {
     if (got == 0) break;
     ssize_t done = 0;
     while (done < got) {
-      const ssize_t put = write(out.fd, buffer + done, static_cast<std::size_t>(got - done));
+      const ssize_t put = FileWrite(out.fd, buffer + done, static_cast<std::size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         const int error = put < 0 ? errno : ENOSPC;

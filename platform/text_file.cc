@@ -1,10 +1,14 @@
 #include "platform/text_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/fatal.h"
+#include "platform/file_calls.h"
 #include "platform/file_names.h"
 
 namespace kesto::platform {
@@ -131,39 +135,49 @@ bool TextReader::ReadItem(std::string& item) {
   return true;
 }
 
+namespace {
+constexpr std::size_t kWriterBuffer = 1 << 16;
+}  // namespace
+
 TextWriter::TextWriter(std::string_view name) : path_(NameForWrite(name)) {
-  file_ = std::fopen(path_.c_str(), "wbe");
-  if (file_ == nullptr) FatalFileError("create", path_, errno);
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) FatalFileError("create", path_, errno);
 }
 
 TextWriter TextWriter::Append(std::string_view name) {
   TextWriter writer;
   writer.path_ = NameForWrite(name);
-  writer.file_ = std::fopen(writer.path_.c_str(), "abe");
-  if (writer.file_ == nullptr) FatalFileError("open", writer.path_, errno);
+  writer.fd_ = ::open(writer.path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (writer.fd_ < 0) FatalFileError("open", writer.path_, errno);
   return writer;
 }
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)) {}
 
 TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
   if (this != &other) {
     Close();
-    file_ = std::exchange(other.file_, nullptr);
+    fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    buffer_ = std::move(other.buffer_);
   }
   return *this;
 }
 
 TextWriter::~TextWriter() { Close(); }
 
+void TextWriter::Flush() {
+  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) FatalFileError("write", path_, errno);
+  buffer_.clear();
+}
+
 void TextWriter::Write(std::string_view text) {
-  if (file_ == nullptr) FatalFileError("write", path_, EBADF);
-  if (text.empty()) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-    FatalFileError("write", path_, errno);
-  }
+  if (fd_ < 0) FatalFileError("write", path_, EBADF);
+  buffer_.append(text);
+  if (buffer_.size() >= kWriterBuffer) Flush();
 }
 
 void TextWriter::WriteLine(std::string_view text) {
@@ -172,10 +186,11 @@ void TextWriter::WriteLine(std::string_view text) {
 }
 
 void TextWriter::Close() {
-  if (file_ == nullptr) return;
-  std::FILE* file = std::exchange(file_, nullptr);
+  if (fd_ < 0) return;
   // The buffered tail is written here; disk full shows up now at the latest.
-  if (std::fclose(file) != 0) FatalFileError("write", path_, errno);
+  Flush();
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) FatalFileError("write", path_, errno);
 }
 
 }  // namespace kesto::platform

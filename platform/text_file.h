@@ -75,8 +75,10 @@ class TextWriter {
 
  private:
   TextWriter() = default;
-  std::FILE* file_ = nullptr;
+  void Flush();
+  int fd_ = -1;
   std::string path_;
+  std::string buffer_;
 };
 
 }  // namespace kesto::platform

@@ -11,11 +11,12 @@
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/record_file.h"
 #include "platform/reference_files.h"
 #include "vandrell/log_conversion.h"
-#include "vandrell/setup_flow.h"
 #include "vandrell/setup_files.h"
+#include "vandrell/setup_flow.h"
 #include "vandrell/setup_index.h"
 
 namespace kesto::vandrell {
@@ -55,9 +56,8 @@ void MakeEmptyQslIndex() {
   platform::DeleteFile(kScratchIndex);
   CreateIndex(kScratchIndex, true, kScratchSlot);
   CloseIndex(kScratchSlot);
-  if (!platform::RenameFile(kScratchIndex, kQslIndex)) {
-    platform::FatalFileError("rename", kScratchIndex, errno);
-  }
+  platform::FileError error;
+  if (!platform::MoveOver(kScratchIndex, kQslIndex, &error)) error.Fatal();
 }
 
 // A log without its index cannot be opened by KESTO: the index is rebuilt

@@ -8,7 +8,7 @@
 #include "logdata/heading_table.h"
 #include "logdata/numbers.h"
 #include "platform/file_names.h"
-#include "platform/file_sync.h"
+#include "platform/file_replacement.h"
 #include "platform/printer.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
@@ -19,6 +19,12 @@
 
 namespace kesto::vandrell {
 namespace {
+
+// A work file, complete, put in the place of `target`; a failure is fatal.
+void PutInPlace(std::string_view work, std::string_view target) {
+  platform::FileError error;
+  if (!platform::MoveOver(work, target, &error)) error.Fatal();
+}
 
 // The chart's destination while it is written.
 class ListingOutput {
@@ -46,7 +52,7 @@ class ListingOutput {
     if (file_) {
       file_->Close();
       file_.reset();
-      platform::SyncAndRename(kListingWork, kListingFile);
+      PutInPlace(kListingWork, kListingFile);
     }
     return true;
   }
@@ -180,11 +186,16 @@ HeadingResult GenerateHeadings(const HeadingRun& run,
     return result;
   }
 
-  platform::SyncFile(kTableWork);
-  platform::SyncFile(kIndexWork);
+  // Both are on the disk before either is renamed; the old index goes first,
+  // so a kill between the renames leaves a table without an index (which
+  // the next run makes again), never an index of another table.
+  platform::FileError error;
+  if (!platform::SyncFile(kTableWork, &error) || !platform::SyncFile(kIndexWork, &error)) {
+    error.Fatal();
+  }
   platform::DeleteFile(logdata::kHeadingIndexFile);
-  platform::SyncAndRename(kTableWork, logdata::kHeadingTableFile);
-  platform::SyncAndRename(kIndexWork, logdata::kHeadingIndexFile);
+  PutInPlace(kTableWork, logdata::kHeadingTableFile);
+  PutInPlace(kIndexWork, logdata::kHeadingIndexFile);
   return result;
 }
 

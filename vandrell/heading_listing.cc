@@ -17,9 +17,7 @@ std::string RightIn(int value, std::size_t width) {
   return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
-void PadTo(std::string& text, std::size_t column) {
-  if (text.size() < column) text.resize(column, ' ');
-}
+void PadTo(std::string& text, std::size_t column) { text = logdata::PadToWidth(text, column); }
 
 }  // namespace
 

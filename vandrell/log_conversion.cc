@@ -1,15 +1,14 @@
 #include "vandrell/log_conversion.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "logdata/control_record.h"
 #include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
 #include "platform/fatal.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/log_lock.h"
 #include "platform/record_file.h"
 #include "vandrell/setup_files.h"
@@ -23,26 +22,10 @@ std::int32_t RecordCountOf(const platform::RecordFile& file) {
   return count > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(count);
 }
 
-// Forces the file's bytes to disk, so that the rename that follows cannot
-// put an incomplete file in place of the old log.
-void SyncToDisk(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) platform::FatalFileError("open", path, errno);
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    platform::FatalFileError("write", path, error);
-  }
-  ::close(fd);
-}
-
 }  // namespace
 
 std::string CallKey(const logdata::LogRecord& stored) {
-  const std::string_view raw = logdata::RawText(stored, logdata::field::Call);
-  std::string_view key = raw.substr(0, raw.find('\0'));
-  while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
-  return std::string(key);
+  return std::string(logdata::TrimRight(logdata::StoredText(stored, logdata::field::Call)));
 }
 
 void ConvertOldLog(SetupUi& ui) {
@@ -75,8 +58,8 @@ void ConvertOldLog(SetupUi& ui) {
       work.Write(count + 2, logdata::CompletePartialRecord(record, kept));
     }
   }
-  SyncToDisk(work_path);
-  // The log stays locked across the rename when this run holds its lock.
+  // Synced and renamed; the log stays locked across the rename when this run
+  // holds its lock.
   if (!platform::ReplaceLogFile(kConversionWork, kLogFile)) {
     platform::FatalFileError("rename", work_path, errno);
   }
@@ -109,11 +92,8 @@ void RebuildCallIndex(SetupUi& ui) {
     }
   });
   CloseIndex(kRebuildSlot);
-  const std::string work_index = platform::NameForWrite(kScratchIndex);
-  SyncToDisk(work_index);
-  if (!platform::RenameFile(kScratchIndex, kLogIndex)) {
-    platform::FatalFileError("rename", work_index, errno);
-  }
+  platform::FileError error;
+  if (!platform::MoveOver(kScratchIndex, kLogIndex, &error)) error.Fatal();
 }
 
 }  // namespace kesto::vandrell

@@ -1,14 +1,13 @@
 #include "vandrell/user_call.h"
 
+#include "logdata/text_helpers.h"
+
 namespace kesto::vandrell {
 
 std::optional<std::string> UserCallFromTyped(std::string_view typed) {
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   if (typed.empty()) return std::nullopt;
-  std::string call(typed.substr(0, kUserCallLength));
-  for (char& c : call) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string call = logdata::UpperCase(typed.substr(0, kUserCallLength));
   call.resize(kUserCallLength, ' ');
   return call;
 }

@@ -26,6 +26,7 @@
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 #include "logdata/log_replacement.h"
 #include "logdata/log_writer.h"
@@ -280,6 +281,61 @@ class AdifTest : public ::testing::Test {
     std::array<std::uint8_t, logbook::kQslStatsRecordLength> record{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
     return logbook::DecodeQslCounters(record);
+  }
+
+  // `count` new contacts G1000X, G1001X, ... as an ADIF text.
+  static std::string NumberedAdi(int count) {
+    std::string adi;
+    for (int i = 0; i < count; ++i)
+      adi += "<CALL:6>G" + std::to_string(1000 + i) +
+             "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
+             "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
+    return adi;
+  }
+
+  // The four files of the log in `dir` with their bytes.
+  static std::map<std::string, std::string> LogFileBytes(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+      out[name] = ReadFile(dir / name);
+    // The companion is one of the set (absent before the first import).
+    out["KESTO.ADX"] =
+        std::filesystem::exists(dir / "KESTO.ADX") ? ReadFile(dir / "KESTO.ADX") : "(none)";
+    return out;
+  }
+
+  // What the companion says of each contact of the log in `dir`: a line
+  // "N NAME=VALUE ..." for each contact with fields.
+  static std::string CompanionState(const std::filesystem::path& dir) {
+    return In(dir, [] {
+      logdata::Companion companion;
+      std::string error, out;
+      if (!companion.Load(error)) return "damaged: " + error;
+      const std::string log = ReadFile("KESTO.DAT");
+      for (std::size_t n = 2; n * logdata::kRecordLength <= log.size(); ++n) {
+        logdata::LogRecord r;
+        std::copy_n(log.begin() + static_cast<long>((n - 1) * logdata::kRecordLength),
+                    logdata::kRecordLength, r.begin());
+        const logdata::CompanionFields fields =
+            companion.Find(static_cast<std::int32_t>(n), r);
+        if (fields.empty()) continue;
+        out += std::to_string(n);
+        for (const auto& f : fields) out += " " + std::string(f.name) + "=" + std::string(f.value);
+        out += "\n";
+      }
+      return out;
+    });
+  }
+
+  // Puts a set of LogFileBytes back; a file that was not there is removed.
+  static void RestoreLogFiles(const std::filesystem::path& dir,
+                              const std::map<std::string, std::string>& set) {
+    for (const auto& [name, bytes] : set) {
+      if (bytes == "(none)")
+        std::filesystem::remove(dir / name);
+      else
+        WriteFile(dir / name, bytes);
+    }
   }
 
   // Every file of `dir` with its bytes.

@@ -1,15 +1,15 @@
 // The program itself: its commands, the log directory argument, file names
 // in any case, messages and exit status.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <map>
 #include <string>
 
 #include "adif/tests/adif_fixture.h"
+#include "platform/cp437_letters.h"
 
 namespace kesto::adif::testing {
 namespace {
@@ -61,7 +61,8 @@ TEST_F(AdifTest, ExportAndImportThroughTheProgram) {
   MakeLog(log_, {Contact({.call = "K1ABC", .mode = 40}), Contact({.call = "K2ABC"})});
   for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"}) {
     std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+      c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
     std::filesystem::rename(log_ / name, log_ / lower);
   }
   Result r = RunProgram(temp_.path(), "export log");

@@ -1,6 +1,7 @@
 // A kill -9 at many moments of an import of many contacts: once what the
 // intent file names is finished (as every program does at its start), the
-// four log files are either all the old ones or all the new ones.
+// four log files and the companion are either all the old ones or all the
+// new ones.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,28 +28,8 @@ class ImportKillTest : public AdifTest {
   // True when it ran to its end.
   bool RunInChild(const std::string& adi, long kill_after_us, int stop_at_step = -1) {
     return AdifTest::RunInChild(
-        log_, [&] { return ImportLog(adi, {.file_name = "in.adi"}).fault.empty(); }, kill_after_us,
-        stop_at_step);
-  }
-
-  std::map<std::string, std::string> LogFiles() const {
-    std::map<std::string, std::string> out;
-    for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
-      out[name] = ReadFile(log_ / name);
-    // The companion is one of the set (absent before the first import).
-    out["KESTO.ADX"] =
-        std::filesystem::exists(log_ / "KESTO.ADX") ? ReadFile(log_ / "KESTO.ADX") : "(none)";
-    return out;
-  }
-
-  // Puts `set` (of LogFiles) back; a file that was not there is removed.
-  void Restore(const std::map<std::string, std::string>& set) const {
-    for (const auto& [name, bytes] : set) {
-      if (bytes == "(none)")
-        std::filesystem::remove(log_ / name);
-      else
-        WriteFile(log_ / name, bytes);
-    }
+        log_, [&] { return ImportLog(adi, {.file_name = "in.adi"}).fault.empty(); },
+        kill_after_us, stop_at_step);
   }
 
   std::string Settle(const std::map<std::string, std::string>& old_set,
@@ -60,7 +41,7 @@ class ImportKillTest : public AdifTest {
       EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok);
       return 0;
     });
-    const auto now = LogFiles();
+    const auto now = LogFileBytes(log_);
     if (now == old_set) return "old";
     if (now == new_set) return "new";
     return "mixed";
@@ -75,23 +56,20 @@ TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
                                 .qth = "Uppsala",
                                 .qsl = static_cast<std::uint8_t>(i % 16)}));
   MakeLog(log_, existing);
-  std::string adi;
-  for (int i = 0; i < 3000; ++i)
-    adi += "<CALL:6>G" + std::to_string(1000 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
-           "<NAME:3>bob<QTH:5>leeds<QSL_SENT:1>R<EOR>\n";
-  const auto old_set = LogFiles();
+  const std::string adi = NumberedAdi(3000);
+  const auto old_set = LogFileBytes(log_);
 
   auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(RunInChild(adi, -1));
   const long run_us = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  const auto new_set = LogFiles();
+  const auto new_set = LogFileBytes(log_);
   ASSERT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
   ASSERT_NE(new_set.at("KESTO.ADX"), "(none)");
 
   auto restore = [&] {
-    Restore(old_set);
+    RestoreLogFiles(log_, old_set);
     for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
     std::filesystem::remove(log_ / logdata::kCompanionPair.work);
     std::filesystem::remove(log_ / logdata::kIntentFileName);
@@ -126,20 +104,20 @@ TEST_F(ImportKillTest, AKillDuringAFewContactsThenTheSameImportAgainEqualsOneImp
     existing.push_back(Contact({.call = "SM" + std::to_string(i % 97) + "X",
                                 .qsl = static_cast<std::uint8_t>(i % 16)}));
   MakeLog(log_, existing);
-  const auto old_set = LogFiles();
+  const auto old_set = LogFileBytes(log_);
   std::string adi;
   const int kContacts = 8;  // 8 x 16 < 300: the one-by-one path
   for (int i = 0; i < kContacts; ++i)
     adi += "<CALL:5>G" + std::to_string(100 + i) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200"
            "<NAME:3>bob<QTH:5>leeds<QSL_RCVD:1>Y<QSL_SENT:1>R<EOR>\n";
   ASSERT_TRUE(RunInChild(adi, -1));
-  const auto undisturbed = LogFiles();
+  const auto undisturbed = LogFileBytes(log_);
   ASSERT_NE(undisturbed, old_set);
 
   const int steps = 1 + 1 + kContacts + 1 + 1;
   for (int kill_at = 1; kill_at <= steps; ++kill_at) {
     SCOPED_TRACE("killed at step " + std::to_string(kill_at));
-    Restore(old_set);
+    RestoreLogFiles(log_, old_set);
     const pid_t pid = fork();
     if (pid == 0) {
       static int left;
@@ -155,7 +133,7 @@ TEST_F(ImportKillTest, AKillDuringAFewContactsThenTheSameImportAgainEqualsOneImp
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_TRUE(RunInChild(adi, -1));
-    EXPECT_EQ(LogFiles(), undisturbed);
+    EXPECT_EQ(LogFileBytes(log_), undisturbed);
     EXPECT_FALSE(std::filesystem::exists(log_ / "KESTO.ADD"));
   }
 }

@@ -11,6 +11,7 @@
 
 #include "adif/adi_reader.h"
 #include "adif/tests/adif_fixture.h"
+#include "platform/cp437_letters.h"
 
 namespace kesto::adif::testing {
 namespace {
@@ -25,7 +26,8 @@ std::vector<std::map<std::string, std::string>> ParseOurselves(const std::string
     std::map<std::string, std::string>& r = out.emplace_back();
     for (const AdiField& f : record.fields) {
       std::string name(f.name);
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (char& c : name)
+        c = static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
       r[name] = std::string(f.value);
     }
   }

@@ -21,7 +21,8 @@ constexpr std::string_view kDxccFileName = "DXCC.DAT";
 constexpr std::size_t kMessageLines = 18;
 
 char Upper(int key) {
-  return (key >= 'a' && key <= 'z') ? static_cast<char>(key - 'a' + 'A') : static_cast<char>(key);
+  return key >= 0 && key < 256 ? logdata::UpperCaseChar(static_cast<char>(key))
+                               : static_cast<char>(key);
 }
 
 std::string TrimRight(std::string_view text) {

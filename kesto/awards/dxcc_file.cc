@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "logdata/text_helpers.h"
 #include "platform/text_file.h"
 
 namespace kesto::awards {
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::string_view kEndOfBlock = "99";
 constexpr std::string_view kEndOfList = "999";
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string PadTo(std::string_view text, size_t width) {
   std::string out(text.substr(0, std::min(text.size(), width)));
@@ -62,7 +61,7 @@ class Parser {
         return Fail("more than " + std::to_string(kMaxCountries) + " countries");
       }
       std::string name = PadTo(item, kCountryNameWidth);
-      std::transform(name.begin(), name.end(), name.begin(), Upper);
+      name = logdata::UpperCase(name);
       names.push_back(name);
       const int country = static_cast<int>(names.size());
       for (;;) {
@@ -217,7 +216,7 @@ int DxccFile::CountryByName(std::string_view qth) const {
   char key[kCountryNameWidth];
   bool blank = true;
   for (int i = 0; i < kCountryNameWidth; ++i) {
-    key[i] = i < static_cast<int>(qth.size()) ? Upper(qth[i]) : ' ';
+    key[i] = i < static_cast<int>(qth.size()) ? logdata::UpperCaseChar(qth[i]) : ' ';
     blank = blank && key[i] == ' ';
   }
   if (blank) return 0;

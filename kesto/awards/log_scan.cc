@@ -7,6 +7,7 @@
 #include "logbook/band_table.h"
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
 #include "platform/record_file.h"
 
 namespace kesto::awards {
@@ -22,11 +23,8 @@ bool IsLegacy(const logdata::LogRecord& stored) {
 
 }  // namespace
 
-std::string_view StoredText(const logdata::LogRecord& record, logdata::TextField field) {
-  std::string_view text = logdata::RawText(record, field);
-  text = text.substr(0, text.find('\0'));
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+std::string_view TrimmedText(const logdata::LogRecord& record, logdata::TextField field) {
+  return logdata::TrimRight(logdata::StoredText(record, field));
 }
 
 void LogScan::Run(ModeClass mode_class, const Progress& progress, const Visit& visit) {
@@ -55,11 +53,11 @@ void LogScan::Run(ModeClass mode_class, const Progress& progress, const Visit& v
     ScannedContact contact;
     contact.number = n;
     contact.stored = &stored;
-    contact.call = StoredText(stored, logdata::field::Call);
-    contact.qth = StoredText(stored, logdata::field::Qth);
-    contact.date = StoredText(stored, logdata::field::Date);
+    contact.call = TrimmedText(stored, logdata::field::Call);
+    contact.qth = TrimmedText(stored, logdata::field::Qth);
+    contact.date = TrimmedText(stored, logdata::field::Date);
     contact.khz =
-        logdata::NumericValue(logdata::NormaliseFreq(StoredText(stored, logdata::field::Freq)));
+        logdata::NumericValue(logdata::NormaliseFreq(TrimmedText(stored, logdata::field::Freq)));
     contact.band = logbook::BandIndex(contact.khz);
     contact.confirmed =
         (logdata::GetByte(stored, logdata::field::QSL) & logdata::kQslReceived) != 0;

@@ -3,11 +3,10 @@
 #include <cstdio>
 
 #include "kesto/awards/dxcc_tally.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::awards {
 namespace {
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string RightJustified(int value, int width) {
   char text[16];
@@ -36,7 +35,7 @@ int StateOfQth(std::string_view qth) {
   if (qth.size() < 3) return 0;
   const std::string_view last = qth.substr(qth.size() - 3);
   const std::string_view code = last[2] == '.' ? last.substr(0, 2) : last.substr(1, 2);
-  const char state[2] = {Upper(code[0]), Upper(code[1])};
+  const char state[2] = {logdata::UpperCaseChar(code[0]), logdata::UpperCaseChar(code[1])};
   for (int slot = 1; slot <= kStateCount; ++slot) {
     if (kStateTable[slot - 1] == std::string_view(state, 2)) return slot;
   }

@@ -13,9 +13,7 @@ namespace field = logdata::field;
 
 // The field's memory-form text: exactly its width, spaces after the text.
 std::string Padded(const LogRecord& record, logdata::TextField f) {
-  std::string text = logdata::GetText(record, f);
-  text.resize(f.width, ' ');
-  return text;
+  return logdata::PadToWidth(logdata::GetText(record, f), f.width);
 }
 
 // Columns 1-47: call, date, time, frequency or the delete mark, mode.

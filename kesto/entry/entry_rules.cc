@@ -97,8 +97,7 @@ std::string FrequencyEntry(std::string_view typed) {
 }
 
 bool IsModeListEntry(std::string_view text) {
-  std::string entry = logdata::TrimBoth(text);
-  for (char& c : entry) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string entry = logdata::UpperCase(logdata::TrimBoth(text));
   if (entry.empty() || entry == "OR") return false;
   // The list's entries are its words, but for the one of two words.
   if (entry == "HF PKT") return true;

@@ -17,6 +17,7 @@
 #include "logdata/text_helpers.h"
 #include "platform/callbook.h"
 #include "platform/clock.h"
+#include "platform/cp437_letters.h"
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
 #include "platform/rig.h"
@@ -34,19 +35,7 @@ constexpr int kViewTicksToClose = 6;
 
 std::string Upper(const std::string& text) { return logdata::UpperCase(text); }
 
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-// A reply text field: the bytes up to its NUL, never past the field.
-std::string ReplyText(const platform::CallBook::Reply& reply, std::size_t offset,
-                      std::size_t width) {
-  std::string text;
-  for (std::size_t i = offset; i < offset + width && reply[i] != 0; ++i)
-    text += static_cast<char>(reply[i]);
-  return text;
-}
+std::string TrimRight(std::string_view text) { return std::string(logdata::TrimRight(text)); }
 
 const char* CaptionOf(int mode) {
   switch (mode) {
@@ -255,12 +244,9 @@ void RecShow::LookUpEarlierContact(const std::string& call) {
   if (!found) {
     name.clear();
     qth.clear();
-    platform::CallBook& book = session_.CallBook();
-    platform::CallBook::Reply reply;
-    reply.fill(' ');
-    if (book.Present() && book.Lookup(call.substr(0, 7), reply) && reply[0] == 0) {
-      name = ReplyText(reply, 70, 12).substr(0, 10);
-      qth = ReplyText(reply, 120, 21) + ", " + TrimRight(ReplyText(reply, 141, 3));
+    if (auto entry = platform::LookUpCall(session_.CallBook(), call.substr(0, 7))) {
+      name = entry->given_name.substr(0, 10);
+      qth = entry->city + ", " + TrimRight(entry->state);
     }
   }
   logdata::SetText(log.current(), f::Name, name);
@@ -352,7 +338,8 @@ bool RecShow::ModeLostFocus() {
 }
 
 void RecShow::QslKey(int& key) {
-  int k = std::toupper(key);
+  const int k =
+      key >= 0 && key < 256 ? platform::Cp437ToUpper(static_cast<std::uint8_t>(key)) : key;
   std::uint8_t bit = k == 'H'   ? logdata::kQslHeWants
                      : k == 'Y' ? logdata::kQslYouWant
                      : k == 'R' ? logdata::kQslReceived

@@ -39,11 +39,6 @@ std::string RightIn(int value, std::size_t width) {
   return digits.size() >= width ? digits : std::string(width - digits.size(), ' ') + digits;
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 }  // namespace
 
 Beam::Beam(session::Session& session) : Form("Beam"), session_(session) {
@@ -95,7 +90,7 @@ void Beam::Ask() {
       platform::MessageBox("You must enter a call sign", platform::kMbOk, "Antenna");
       continue;
     }
-    search_ = UpperCase(call.substr(0, kSearchLength));
+    search_ = logdata::UpperCase(call.substr(0, kSearchLength));
     position_ = table_->Lookup(search_);
     Display();
     return;

@@ -11,38 +11,7 @@ namespace {
 
 namespace f = logdata::field;
 
-// Reply fields of the call book: offset and size.
-struct ReplyField {
-  std::size_t offset, size;
-};
-constexpr ReplyField kSurname{49, 21};
-constexpr ReplyField kGivenName{70, 12};
-constexpr ReplyField kStreet{84, 36};
-constexpr ReplyField kCity{120, 21};
-constexpr ReplyField kState{141, 3};
-constexpr ReplyField kZip{144, 6};
-
-// A reply field up to its 0 byte, never past its size (a full field has no
-// 0 byte), cut to `longest` characters.
-std::string Field(const platform::CallBook::Reply& reply, ReplyField field,
-                  std::size_t longest = ~std::size_t{0}) {
-  std::string text;
-  for (std::size_t i = field.offset;
-       i < field.offset + field.size && reply[i] != 0 && text.size() < longest; ++i) {
-    text += static_cast<char>(reply[i]);
-  }
-  return text;
-}
-
-std::string TrimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-std::string TrimLeft(std::string text) {
-  std::size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? "" : text.substr(start);
-}
+std::string TrimRight(std::string_view text) { return std::string(logdata::TrimRight(text)); }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
@@ -62,36 +31,34 @@ std::string Report(const logdata::LogRecord& record, logdata::IntField field) {
   return text[0] == '+' || text[0] == '-' ? text : " " + text;
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
+std::string Padded(std::string_view text, std::size_t width) {
+  return logdata::PadToWidth(text, width);
 }
 
 }  // namespace
 
 LabelLines ProposeLabel(const logdata::LogRecord& record, platform::CallBook& book) {
-  platform::CallBook::Reply reply;
-  reply.fill(' ');
   std::string call = logdata::GetText(record, f::Call);
-  bool found = book.Present() && book.Lookup(call, reply) && reply[0] == 0;
-  if (!found) reply.fill(' ');
+  // Not found: every field blank, so the log's own name and place are used.
+  const platform::CallBookEntry entry =
+      platform::LookUpCall(book, call).value_or(platform::CallBookEntry{});
 
   // The surname is trimmed at both ends: a full 21-byte field carries its
   // padding, which would stand between the name and the call.
-  std::string name = logdata::NAMECAS2(logdata::TrimBoth(Field(reply, kGivenName)) + " " +
-                                       TrimRight(TrimLeft(Field(reply, kSurname))));
+  std::string name = logdata::NAMECAS2(logdata::TrimBoth(entry.given_name) + " " +
+                                       logdata::TrimBoth(entry.surname));
   if (Blank(name)) name = TrimRight(logdata::GetText(record, f::Name));
   name = logdata::TrimBoth(name) + " - " + call;
 
-  std::string address = TrimRight(logdata::NAMECAS2(Field(reply, kStreet)));
+  std::string address = TrimRight(logdata::NAMECAS2(entry.street));
 
-  std::string city = Field(reply, kCity, 20);
+  std::string city = entry.city.substr(0, 20);
   std::string city_state =
       Blank(city) ? logdata::GetText(record, f::Qth)
-                  : logdata::NAMECAS2(TrimRight(city) + ", " + Field(reply, kState, 2));
+                  : logdata::NAMECAS2(TrimRight(city) + ", " + entry.state.substr(0, 2));
   city_state = TrimRight(city_state);
 
-  std::string zip = Field(reply, kZip);
+  const std::string& zip = entry.zip;
   return LabelLines{Fit(name, kLabelLineWidth), Fit(address, kLabelLineWidth),
                     Fit(city_state, kLabelLineWidth), Fit(zip, kZipWidth)};
 }

@@ -19,11 +19,6 @@ constexpr int kSlot = index::kKestoIdxSlot;
 // QTH keys ("#") with their end markers sort before it.
 constexpr char kFirstCallKey[] = "$";
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // A stored call up to its first space or NUL.
 std::string StoredCall(const logdata::LogRecord& record) {
   std::string_view raw = logdata::RawText(record, f::Call);
@@ -36,7 +31,8 @@ std::string StoredCall(const logdata::LogRecord& record) {
 LabelSelection::LabelSelection(logdata::LogFile& log, std::int16_t mode,
                                SelectionQuestions questions)
     : log_(log), mode_(mode), questions_(std::move(questions)) {
-  if (mode_ == fs::kLabelsByCall) search_call_ = Upper(logdata::TrimBoth(questions_.ask_call()));
+  if (mode_ == fs::kLabelsByCall)
+    search_call_ = logdata::UpperCase(logdata::TrimBoth(questions_.ask_call()));
 }
 
 std::optional<std::int32_t> LabelSelection::Next() {
@@ -87,7 +83,7 @@ std::optional<std::int32_t> LabelSelection::NextByCall() {
   // That call has no more contacts (or the index has no more keys): another
   // call sign, whose first contact starts again.
   current_ = 0;
-  search_call_ = Upper(logdata::TrimBoth(questions_.ask_call()));
+  search_call_ = logdata::UpperCase(logdata::TrimBoth(questions_.ask_call()));
   return FirstOfCall();
 }
 

@@ -20,7 +20,6 @@
 #include "kesto/maint/key_index_builder.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
-#include "kesto/maint/work_file.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
@@ -30,6 +29,7 @@
 #include "logdata/text_helpers.h"
 #include "platform/child_program.h"
 #include "platform/file_names.h"
+#include "platform/file_replacement.h"
 #include "platform/log_lock.h"
 
 namespace kesto::maint {
@@ -39,16 +39,13 @@ namespace field = logdata::field;
 using logdata::LogRecord;
 
 constexpr std::string_view kScratch = "SCRATCH";
+
 constexpr std::string_view kTitle = "Log File Maintenance";
 // Progress lines are redrawn every so many records: a screen update per
 // record would cost more than the record.
 constexpr std::int32_t kProgressStep = 8192;
 
-// The stored text of a field up to its 0 byte.
-std::string_view StoredText(const LogRecord& r, logdata::TextField f) {
-  std::string_view raw = logdata::RawText(r, f);
-  return raw.substr(0, raw.find('\0'));
-}
+using logdata::StoredText;
 
 bool HasLegacyStamp(const LogRecord& r) {
   return StoredText(r, field::Date).find('/') != std::string_view::npos ||
@@ -172,7 +169,7 @@ class Run {
 
   bool PassOne(std::string* error) {
     progress_.Show(kProgressPassLine, "Reading your log data");
-    WorkFile scratch(kScratch);
+    platform::WorkFile scratch(kScratch);
     scratch.Append(ControlSortLine() + "\r\n");
     lines_ = 1;
     for (std::int32_t r = 2; r <= log_.count(); ++r) {
@@ -240,7 +237,7 @@ class Run {
   bool PassTwo(std::string* error) {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
-    WorkFile ddd("KESTO.DDD");
+    platform::WorkFile ddd("KESTO.DDD");
     // The index is grown from the new records while they are written.
     keys_ = std::make_unique<KeyIndexBuilder>();
     copies_.clear();
@@ -305,7 +302,7 @@ class Run {
       *error = "cannot write the new index: " + *error;
       return false;
     }
-    WorkFile stats("KESTOQSL.DDD");
+    platform::WorkFile stats("KESTOQSL.DDD");
     auto bytes = logbook::EncodeQslCounters(counters);
     stats.Append(bytes.data(), bytes.size());
     return stats.Finish(true, error);
@@ -313,7 +310,7 @@ class Run {
 
   // KESTOADX.DDD: each carried entry under its contact's new number.
   void WriteCompanion() {
-    WorkFile adx(logdata::kCompanionWorkName);
+    platform::WorkFile adx(logdata::kCompanionWorkName);
     std::string entries = logdata::CompanionHeader();
     for (const CompanionCopy& copy : copies_) {
       logdata::AppendCompanionEntryRaw(entries, copy.number, copy.stamp, copy.fields, copy.count);
@@ -375,7 +372,8 @@ void RemoveWorkFiles() {
   for (std::string_view name : {kScratch, std::string_view("KESTO.DDD"),
                                 std::string_view("SCRATCH.IDX"), std::string_view("QSL.DDD"),
                                 std::string_view("KESTOQSL.DDD"), logdata::kCompanionWorkName}) {
-    platform::DeleteFile(name);
+    // One that a live run holds is not a leftover.
+    platform::RemoveStaleWorkFile(name);
   }
 }
 

@@ -62,7 +62,9 @@ struct MaintOutcome {
 
 MaintOutcome RunMaintenance(MaintProgress& progress, const MaintSettings& settings = {});
 
-// The work files of a run, removed after a failure (and before a run).
+// Removes the work files of a run that nobody holds: after a failure, and
+// those a killed run left (before a run and when KESTO starts, once an
+// interrupted replacement is finished).
 void RemoveWorkFiles();
 
 }  // namespace kesto::maint

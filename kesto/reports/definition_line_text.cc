@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "logdata/numbers.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::reports {
 namespace {
@@ -26,18 +27,9 @@ constexpr std::array<FieldInfo, 12> kFields = {{
 
 constexpr std::array<const char*, 7> kOperators = {"  ", "LT", "LE", "EQ", "NE", "GT", "GE"};
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Upper(std::string_view s) { return logdata::UpperCase(s); }
 
-std::string Trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const std::size_t last = s.find_last_not_of(' ');
-  return std::string(s.substr(first, last - first + 1));
-}
+std::string Trimmed(std::string_view s) { return logdata::TrimBoth(s); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -1,17 +1,17 @@
 #include "kesto/reports/handover.h"
 
+#include "logdata/little_endian.h"
+
 namespace kesto::reports {
 namespace {
 
 namespace f = logdata::field;
 
 void PutShort(logdata::LogRecord& r, std::size_t at, std::int16_t v) {
-  const auto u = static_cast<std::uint16_t>(v);
-  r[at] = static_cast<std::uint8_t>(u & 0xFF);
-  r[at + 1] = static_cast<std::uint8_t>(u >> 8);
+  logdata::PutLittle16(r.data() + at, v);
 }
 std::int16_t GetShort(const logdata::LogRecord& r, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8)));
+  return logdata::GetLittle16(r.data() + at);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "kesto/reports/handover.h"
 #include "kesto/reports/record_render.h"
 #include "kesto/reports/report_layout.h"
+#include "logdata/text_helpers.h"
 #include "platform/dialogs.h"
 
 namespace kesto::reports {
@@ -18,10 +19,7 @@ struct SampleContact {
 };
 constexpr SampleContact kSamples[] = {{"W1AW", "061595"}, {"DL1ABC", "010296"}};
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string TrimRight(std::string_view s) { return std::string(logdata::TrimRight(s)); }
 
 std::string CentredIn53(const std::string& text) {
   const std::size_t pad = text.size() < kSampleWidth ? (kSampleWidth - text.size()) / 2 : 0;

@@ -5,6 +5,7 @@
 #include "kesto/reports/labelout.h"
 #include "kesto/reports/replacing_file.h"
 #include "kesto/reports/report_generator.h"
+#include "logdata/text_helpers.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/file_names.h"
@@ -29,16 +30,6 @@ class PrinterSink : public ReportSink {
   std::unique_ptr<platform::Printer> printer_;
 };
 
-class FileSink : public ReportSink {
- public:
-  explicit FileSink(const std::string& name) : file_(name) {}
-  void Write(std::string_view bytes) override { file_.Write(bytes); }
-  void Commit() { file_.Commit(); }
-
- private:
-  ReplacingFile file_;
-};
-
 class FormHost : public ReportHost {
  public:
   explicit FormHost(std::function<void(const std::string&)> show) : show_(std::move(show)) {}
@@ -53,10 +44,7 @@ class FormHost : public ReportHost {
   std::function<void(const std::string&)> show_;
 };
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string TrimRight(std::string_view s) { return std::string(logdata::TrimRight(s)); }
 
 }  // namespace
 
@@ -139,7 +127,7 @@ void Prgenit::Run() {
 
 void Prgenit::Generate(const std::string& destination, bool to_printer) {
   std::unique_ptr<PrinterSink> printer;
-  std::unique_ptr<FileSink> file;
+  std::unique_ptr<ReplacingFile> file;
   ReportSink* sink = nullptr;
   if (to_printer) {
     std::unique_ptr<platform::Printer> lpt = platform::Printer::Open();
@@ -150,7 +138,7 @@ void Prgenit::Generate(const std::string& destination, bool to_printer) {
     printer = std::make_unique<PrinterSink>(std::move(lpt));
     sink = printer.get();
   } else {
-    file = std::make_unique<FileSink>(destination);
+    file = std::make_unique<ReplacingFile>(destination);
     sink = file.get();
   }
   OutputBox->SetText("Output: " + destination);

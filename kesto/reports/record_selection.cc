@@ -14,16 +14,9 @@ namespace {
 
 namespace f = logdata::field;
 
-std::string_view WithoutTrailingSpaces(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
+std::string_view WithoutTrailingSpaces(std::string_view s) { return logdata::TrimRight(s); }
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Upper(std::string_view s) { return logdata::UpperCase(s); }
 
 bool Relation(int compared, int operator_code) {
   switch (operator_code) {
@@ -173,10 +166,7 @@ namespace {
 // reused buffer.
 std::string_view UpperField(const logdata::LogRecord& r, logdata::TextField field,
                             std::string& buffer) {
-  std::string_view raw = logdata::RawText(r, field);
-  raw = raw.substr(0, raw.find('\0'));
-  buffer.assign(raw);
-  for (char& c : buffer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  buffer = logdata::UpperCase(logdata::StoredText(r, field));
   return buffer;
 }
 

@@ -1,34 +1,32 @@
 #ifndef KESTO_KESTO_REPORTS_REPLACING_FILE_H_
 #define KESTO_KESTO_REPORTS_REPLACING_FILE_H_
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "kesto/reports/report_sink.h"
+#include "platform/file_replacement.h"
+
 namespace kesto::reports {
 
-// A file written whole beside the one it replaces: the bytes go to a work
-// file (the target's name plus ".$$$"), and Commit forces them to disk and
-// renames the work file over the target. Until then the old file stays as it
-// was; a ReplacingFile dropped without Commit removes its work file. Failures
-// to create, write or rename are platform errors.
-class ReplacingFile {
+// A report, label or definition file written whole beside the one it
+// replaces (platform::WorkFile, the target's name plus ".$$$"); Commit puts
+// it in place. Until then the old file stays as it was; one dropped without
+// Commit removes its work file. A failure ends the program as a platform
+// error: these files are written from forms that have no way to go on.
+class ReplacingFile : public ReportSink {
  public:
   // `name` is matched without regard to case; a new file gets the upper-case
   // name.
   explicit ReplacingFile(std::string_view name);
-  ~ReplacingFile();
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
   void Commit();
   const std::string& target() const { return target_; }
 
  private:
   std::string target_;
-  std::string work_;
-  std::FILE* file_ = nullptr;
+  platform::WorkFile work_;
 };
 
 }  // namespace kesto::reports

@@ -6,6 +6,7 @@
 
 #include "kesto/reports/replacing_file.h"
 #include "logdata/numbers.h"
+#include "logdata/text_helpers.h"
 #include "platform/text_file.h"
 
 namespace kesto::reports {
@@ -45,8 +46,7 @@ void DefinitionReader::Feed(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return;
-  std::string key(line.substr(0, equals + 1));
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string key = logdata::UpperCase(line.substr(0, equals + 1));
   const std::string_view value = line.substr(equals + 1);
   ReportOptions& o = definition_.options;
 
@@ -184,8 +184,7 @@ std::vector<std::string> CheckDefinitionText(std::string_view text, std::size_t 
       problems.push_back(at + "no \"=\"; skipped");
       continue;
     }
-    std::string key(line.substr(0, equals + 1));
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = logdata::UpperCase(line.substr(0, equals + 1));
     const std::string_view value = line.substr(equals + 1);
     if (is_one_of(key, kOptionKeys)) {
       if (key == "MARGIN=" && !whole_16_bit(value)) {

@@ -14,17 +14,11 @@
 #include "index/log_index.h"
 #include "kesto/reports/record_render.h"
 #include "kesto/reports/report_definition.h"
+#include "kesto/reports/report_sink.h"
 #include "logdata/log_file.h"
 #include "platform/clock.h"
 
 namespace kesto::reports {
-
-// Where the listing's bytes go (the printer or the .PRT work file).
-class ReportSink {
- public:
-  virtual ~ReportSink() = default;
-  virtual void Write(std::string_view bytes) = 0;
-};
 
 // What the run shows and asks on its form.
 class ReportHost {

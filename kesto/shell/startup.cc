@@ -7,6 +7,7 @@
 #include <string>
 
 #include "index/log_index.h"
+#include "kesto/maint/maint_run.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
 #include "logbook/logbook.h"
@@ -78,6 +79,8 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
     default:
       break;
   }
+  // What a killed maintenance run left beside the log goes now.
+  maint::RemoveWorkFiles();
 
   // The settings come from the control record; the log is opened again
   // (and kept open) only once the mode is known.

@@ -217,6 +217,33 @@ TEST(SortProgramTest, LineEndsAreWrittenBackAsRead) {
   EXPECT_EQ(ReadFile(dir / "out"), "\r\na\nb\r\nc\r\nlast\n");
 }
 
+// The key sort (-k) orders lines as the direct sort does, a trailing CR of
+// the text (a\r\r\n is "a\r" ended by CR LF) included.
+TEST(SortProgramTest, TheKeySortOrdersCarriageReturnsAsTheDirectSort) {
+  TempDir dir;
+  // No two lines with the same text: ties may go either way.
+  WriteFile(dir / "in", "a\r\r\nb\r\na\n\r\r\nb\r\r\n\na\r\r\r\nab\n");
+  for (const std::vector<std::string>& fields :
+       {std::vector<std::string>{}, std::vector<std::string>{"1:3"}, {"1:1", "2:2"}}) {
+    std::vector<std::string> direct = {"-q", "in", "direct"};
+    std::vector<std::string> keyed = {"-q", "-k", "in", "keyed"};
+    if (!fields.empty()) {
+      direct.push_back("100");
+      keyed.push_back("100");
+    }
+    direct.insert(direct.end(), fields.begin(), fields.end());
+    keyed.insert(keyed.end(), fields.begin(), fields.end());
+    RunResult a = RunProgram({direct, dir.path()});
+    RunResult b = RunProgram({keyed, dir.path()});
+    ASSERT_EQ(a.exit_code, 0) << a.err;
+    ASSERT_EQ(b.exit_code, 0) << b.err;
+    EXPECT_EQ(ReadFile(dir / "keyed"), ReadFile(dir / "direct")) << fields.size();
+  }
+  RunResult plain = RunProgram({{"-q", "-k", "in", "keyed"}, dir.path()});
+  ASSERT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "keyed"), "\n\r\r\na\na\r\r\na\r\r\r\nab\nb\r\nb\r\r\n");
+}
+
 TEST(SortProgramTest, FieldForms) {
   TempDir dir;
   WriteFile(dir / "in", "aa12x\nbb34y\ncc23z\ndd41w\n");
@@ -275,8 +302,9 @@ int RefCompare(std::string_view a, std::string_view b, size_t start, size_t len,
   } else {
     size_t n = std::min(x.size(), y.size());
     for (size_t i = 0; i < n && r == 0; ++i) {
-      r = std::toupper(static_cast<unsigned char>(x[i])) -
-          std::toupper(static_cast<unsigned char>(y[i]));
+      // The "i" fold of the sort: a to z as A to Z, nothing else.
+      auto fold_byte = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+      r = fold_byte(static_cast<unsigned char>(x[i])) - fold_byte(static_cast<unsigned char>(y[i]));
     }
     if (r == 0) r = x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
   }

@@ -2,8 +2,12 @@
 // work file or the target of a link left in the work directory.
 #include "klaven/work_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,6 +150,59 @@ TEST(WorkFileProgramTest, LinksLeftInASharedWorkDirectoryAreNotFollowed) {
   struct stat st;
   EXPECT_EQ(lstat((dir / "shared/SORT.K$$").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A sort killed (SIGKILL: no clean-up of its own) leaves its work files; the
+// next sort removes them, but not those of a sort still running nor any
+// other file.
+TEST(LeftWorkFilesTest, TheNextRunRemovesThoseOfAKilledSortOnly) {
+  TempDir dir;
+  std::vector<std::string> killed;
+  for (const char* prefix : {"SORT.$$$", "SORT.K$$"}) {
+    int path_pipe[2];
+    ASSERT_EQ(pipe(path_pipe), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      NewWorkFile f = CreateWorkFile(dir.path(), prefix, WorkFile::kIntermediate, 9, "x: ");
+      (void)!write(f.fd, "partial", 7);
+      (void)!write(path_pipe[1], f.path.data(), f.path.size());
+      close(path_pipe[1]);
+      raise(SIGKILL);
+    }
+    close(path_pipe[1]);
+    char buffer[4096];
+    const ssize_t n = read(path_pipe[0], buffer, sizeof buffer);
+    close(path_pipe[0]);
+    waitpid(pid, nullptr, 0);
+    ASSERT_GT(n, 0);
+    killed.emplace_back(buffer, static_cast<std::size_t>(n));
+  }
+  // One of a sort that still runs, and names that are not work files.
+  NewWorkFile live = CreateWorkFile(dir.path(), "SORT.$$$", WorkFile::kKeyFile, 9, "x: ");
+  for (const char* other : {"SORT.$$$", "SORT.$$$.SHORT", "KLAVEN.EXE", "KLAVEN.A-b_c!", "DATA"}) {
+    WriteFile(dir / other, "keep\n");
+  }
+  const std::vector<std::string> before = dir.Entries();
+  ASSERT_EQ(before.size(), 8u);
+
+  EXPECT_TRUE(IsWorkFileName("KLAVEN.Ab3xYz"));
+  EXPECT_FALSE(IsWorkFileName("KLAVEN.EXE"));
+  EXPECT_EQ(RemoveLeftWorkFiles(dir.path()), 2);
+  for (const std::string& path : killed) EXPECT_NE(access(path.c_str(), F_OK), 0) << path;
+  EXPECT_EQ(access(live.path.c_str(), F_OK), 0);
+  EXPECT_EQ(dir.Entries().size(), 6u);
+
+  // The program itself does it at the start of a run.
+  WriteFile(dir / "in.txt", "b\na\n");
+  const int fd = open((dir / "SORT.K$$.ABCDEFGH").c_str(), O_WRONLY | O_CREAT, 0600);
+  close(fd);
+  RunResult r = RunProgram({.args = {"-q", "in.txt", "out.txt"}, .cwd = dir.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir / "out.txt"), "a\nb\n");
+  EXPECT_NE(access((dir / "SORT.K$$.ABCDEFGH").c_str(), F_OK), 0);
+  EXPECT_EQ(access(live.path.c_str(), F_OK), 0);
+  close(live.fd);
+  RemoveWorkFile(WorkFile::kKeyFile);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logdata/little_endian.h"
 #include "logdata/numbers.h"
 
 namespace kesto::logdata {
@@ -15,6 +16,34 @@ TEST(TrimBothTest, Table) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"  W1AW  ", "W1AW"}, {"    ", ""}, {"", ""}, {"a b", "a b"}, {" \tx\t ", "\tx\t"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(TrimBoth(in), out) << "\"" << in << "\"";
+}
+
+TEST(TextRulesTest, TrimsNulAndPadding) {
+  EXPECT_EQ(TrimRight("  a b  "), "  a b");
+  EXPECT_EQ(TrimLeft("  a b  "), "a b  ");
+  EXPECT_EQ(TrimRight("    "), "");
+  EXPECT_EQ(TrimLeft(""), "");
+  EXPECT_EQ(UpToNul(std::string_view("W1AW\0junk", 9)), "W1AW");
+  EXPECT_EQ(UpToNul("W1AW  "), "W1AW  ");
+  EXPECT_EQ(PadToWidth("ab", 4), "ab  ");
+  EXPECT_EQ(PadToWidth("abcdef", 4), "abcdef");
+  EXPECT_EQ(UpperCaseChar('\x81'), '\x9a');
+  EXPECT_EQ(UpperCaseChar('\xe1'), '\xe1');  // "ß" has no capital
+}
+
+// The stored integers, against bytes written out by hand.
+TEST(LittleEndianTest, LowByteFirstTwosComplement) {
+  struct Case {
+    std::int16_t value;
+    std::uint8_t low, high;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {0x1234, 0x34, 0x12}, {-1, 0xFF, 0xFF}, {-32768, 0, 0x80}};
+  for (const Case& c : cases) {
+    std::uint8_t bytes[2] = {0xAA, 0xAA};
+    PutLittle16(bytes, c.value);
+    EXPECT_EQ(bytes[0], c.low) << c.value;
+    EXPECT_EQ(bytes[1], c.high) << c.value;
+    EXPECT_EQ(GetLittle16(bytes), c.value);
+  }
 }
 
 TEST(NamecasTest, Table) {

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/file_calls.h"
+#include "platform/file_names.h"
 #include "platform/tests/temp_dir.h"
 
 extern char** environ;
@@ -25,7 +27,7 @@ std::string OwnProgram() {
   std::ifstream comm("/proc/self/comm");
   std::string name;
   std::getline(comm, name);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : name) c = FileNameUpper(c);
   return name;
 }
 
@@ -150,6 +152,36 @@ TEST_F(LogLockTest, ReplacingTheLogKeepsItLocked) {
   ASSERT_TRUE(ReplaceLogFile("KESTO.DDD"));
   EXPECT_EQ(ReadBytes("KESTO.DAT"), "third log");
   EXPECT_EQ(other.Take(), Status::kHeld);
+}
+
+// A failure after the rename (the directory's fsync) is reported, but the
+// lock is on the file that is now the log; one before it keeps the old file
+// locked and in place.
+TEST_F(LogLockTest, AFailedReplacementNeverLeavesTheLogUnlocked) {
+  WriteBytes("KESTO.DAT", "old log");
+  LogLock lock;
+  ASSERT_EQ(lock.Take(), Status::kHeld);
+  struct Case {
+    unsigned call;
+    std::int64_t fail_at;
+    const char* log_after;
+  } cases[] = {
+      {kFileFsync, 1, "old log"},  // the replacement's own fsync
+      {kFileRename, 1, "old log"},
+      {kFileFsync, 2, "new log"},  // the directory's, after the rename
+  };
+  for (const Case& c : cases) {
+    WriteBytes("KESTO.DDD", "new log");
+    SetFileFault({.calls = c.call, .fail_at = c.fail_at, .error = EIO});
+    EXPECT_FALSE(lock.ReplaceLog("KESTO.DDD"));
+    ClearFileFault();
+    EXPECT_EQ(ReadBytes("KESTO.DAT"), c.log_after);
+    EXPECT_TRUE(lock.Locks("KESTO.DAT")) << c.log_after;
+    LogLock other;
+    EXPECT_EQ(other.Take(), Status::kInUse);
+    WriteBytes("KESTO.DAT", "old log");
+    ASSERT_EQ(lock.Take(), Status::kHeld);
+  }
 }
 
 TEST_F(LogLockTest, ALockMovedKeepsItsHold) {

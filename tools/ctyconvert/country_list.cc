@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kesto/awards/dxcc_file.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::ctyconvert {
 namespace {
@@ -34,12 +35,7 @@ std::string ShortName(const std::string& name) {
   return out;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
+std::string Upper(std::string_view text) { return logdata::UpperCase(text); }
 
 bool StartsWith(const std::string& text, const std::string& head) {
   return text.size() > head.size() && text.compare(0, head.size(), head) == 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kesto/awards/dxcc_file.h"
+#include "platform/file_replacement.h"
 #include "tools/ctyconvert/convert.h"
 
 namespace {
@@ -25,11 +26,12 @@ bool ReadWhole(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
+// The file replaced whole (written beside it, synced, renamed over it).
 bool WriteWhole(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
+  kesto::platform::FileError error;
+  if (kesto::platform::ReplaceFileWith(path, text, &error)) return true;
+  std::cerr << "ctyconvert: " << error.Message() << "\n";
+  return false;
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 
 #include <fstream>
 
+#include "logdata/text_helpers.h"
+
 namespace kesto::demolog {
 namespace {
 
 bool Usable(std::string& call) {
   if (call.size() < 3 || call.size() > 12) return false;
   bool digit = false;
-  for (char& c : call) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  call = logdata::UpperCase(call);
+  for (char c : call) {
     if (c >= '0' && c <= '9') digit = true;
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')) return false;
   }

@@ -28,7 +28,9 @@
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
+#include "logdata/text_helpers.h"
 #include "platform/fatal.h"
+#include "platform/file_names.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 
@@ -97,8 +99,8 @@ Options ParseOptions(int argc, char** argv) {
       Usage("unknown argument: " + std::string(arg));
     }
   }
-  for (char& c : options.call) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  options.call = logdata::UpperCase(options.call);
+  for (char c : options.call) {
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')) {
       Usage("--call: letters, digits and \"/\" only: " + options.call);
     }
@@ -115,11 +117,7 @@ fs::path PathInDir(const fs::path& dir, std::string_view name, bool& exists) {
   const std::string upper(name);
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (name == upper) {
+    if (platform::SameFileName(entry.path().filename().string(), upper)) {
       exists = true;
       return entry.path();
     }

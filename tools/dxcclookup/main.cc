@@ -18,6 +18,7 @@
 
 #include "kesto/awards/dxcc_file.h"
 #include "kesto/awards/dxcc_search.h"
+#include "logdata/text_helpers.h"
 #include "platform/file_names.h"
 
 namespace {
@@ -72,10 +73,7 @@ class Lookup {
         return false;
       }
     }
-    call_.assign(line);
-    for (char& c : call_) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    call_ = kesto::logdata::UpperCase(line);
     const DxccMatch match = search_.Find(call_, date);
     out_ += call_;
     out_ += '\t';

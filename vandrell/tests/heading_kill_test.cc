@@ -1,7 +1,8 @@
 // A kill -9 at many moments of a heading generation (KLAVEN included, the
 // whole process group killed): afterwards BEAMHEAD is always there, old or
 // new, and BEAMHEAD.IDX is missing or the index of that very table; never a
-// new table with the old index or the other way round.
+// new table with the old index or the other way round. The same when a write,
+// fsync, rename or ftruncate fails.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,7 +15,9 @@
 #include <map>
 #include <string>
 
+#include "index/check.h"
 #include "platform/child_program.h"
+#include "tests/support/fault_runs.h"
 #include "vandrell/heading_generation.h"
 #include "vandrell/tests/setup_dir.h"
 
@@ -102,6 +105,43 @@ TEST_F(HeadingKillTest, AKillAtAnyMomentLeavesAMatchingPairOrATableWithoutIndex)
   EXPECT_GT(seen["old pair"], 0);
   EXPECT_GT(seen["new pair"], 0);
   for (const auto& [state, count] : seen) std::printf("%s: %d\n", state.c_str(), count);
+}
+
+// Each write, fsync, rename and ftruncate failing in turn: the same pairs.
+TEST_F(HeadingKillTest, AFailingFileCallLeavesAMatchingPairOrATableWithoutIndex) {
+  // The first 60 entries of the delivered data keep the runs few.
+  std::ifstream data(KESTO_DATA_SOURCE_DIR "/BEAMHEAD.DAT", std::ios::binary);
+  std::string line, lines;
+  for (int i = 0; i < 60 && std::getline(data, line); ++i) lines += line + "\n";
+  WriteBytes("BEAMHEAD.DAT", {lines.begin(), lines.end()});
+  ASSERT_EQ(Generate("10").outcome, HeadingOutcome::kBuilt);
+  const auto [old_table, old_index] = Pair();
+  auto run = [] { return Generate("40").outcome == HeadingOutcome::kBuilt ? 0 : 1; };
+  ASSERT_EQ(test_support::RunWithFault(run, {}).exit_code, 0);
+  const auto [new_table, new_index] = Pair();
+  ASSERT_NE(new_table, old_table);
+
+  auto restore = [&] {
+    std::filesystem::remove("BEAMHEAD.IDX");
+    Put({old_table, old_index});
+  };
+  std::map<std::string, int> seen;
+  test_support::ForEveryFailingCall(
+      run, restore, [&](const std::string& what, const test_support::FaultedRun& ended) {
+        const auto [table, index] = Pair();
+        std::string state = "damaged";
+        if (table == old_table && (index.empty() || index == old_index)) state = "old";
+        if (table == new_table && (index.empty() || index == new_index)) state = "new";
+        EXPECT_NE(state, "damaged") << what;
+        if (ended.exit_code == 0) {
+          EXPECT_TRUE(table == new_table && index == new_index) << what;
+        }
+        if (!index.empty()) {
+          EXPECT_TRUE(index::CheckIndexFile("BEAMHEAD.IDX").ok) << what;
+        }
+        ++seen[state];
+      });
+  EXPECT_GT(seen["old"], 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "index/check.h"
 #include "logdata/control_record.h"
 #include "platform/dialogs.h"
+#include "tests/support/fault_runs.h"
 #include "vandrell/setup_flow.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"
@@ -272,6 +273,50 @@ TEST(CallKeyTest, CallUpToItsNulWithoutTrailingSpaces) {
     std::copy(c.field.begin(), c.field.end(), record.begin());
     EXPECT_EQ(CallKey(record), c.key) << "field \"" << c.field << "\"";
   }
+}
+
+// Each write, fsync, rename and ftruncate of a conversion failing in turn:
+// the old log or the new one, and an index only with the new log.
+TEST_F(LogConversionTest, AFailingFileCallLeavesTheOldOrTheNewLog) {
+  std::vector<Bytes> contacts;
+  for (int i = 0; i < 40; ++i) {
+    contacts.push_back(
+        OldContact("DL" + std::to_string(i) + "AB", static_cast<std::uint8_t>('a' + i % 26)));
+  }
+  const Bytes old_log = Concat(contacts);
+  // The bytes of a file, none for a missing one.
+  auto bytes = [](const char* name) { return Exists(name) ? ReadBytes(name) : Bytes(); };
+  auto restore = [&] {
+    WriteBytes("KESTO.DAT", old_log);
+    std::filesystem::remove("KESTO.IDX");
+  };
+  auto run = [] {
+    ScriptedUi ui;
+    ConvertOldLog(ui);
+    return 0;
+  };
+  restore();
+  ASSERT_EQ(test_support::RunWithFault(run, {}).exit_code, 0);
+  const Bytes new_log = bytes("KESTO.DAT"), new_index = bytes("KESTO.IDX");
+  ASSERT_EQ(new_log.size(), old_log.size() + 200);
+  std::map<std::string, int> seen;
+  test_support::ForEveryFailingCall(
+      run, restore, [&](const std::string& what, const test_support::FaultedRun& ended) {
+        const Bytes log = bytes("KESTO.DAT"), index = bytes("KESTO.IDX");
+        const std::string state = log == old_log ? "old" : log == new_log ? "new" : "damaged";
+        EXPECT_NE(state, "damaged") << what;
+        // An index is there only for the new log, and then it is its own.
+        if (!index.empty()) {
+          EXPECT_EQ(state, "new") << what;
+          EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok) << what;
+          EXPECT_EQ(index, new_index) << what;
+        }
+        if (ended.exit_code == 0) {
+          EXPECT_EQ(state, "new") << what;
+        }
+        ++seen[state];
+      });
+  EXPECT_GT(seen["old"], 0);
 }
 
 }  // namespace

@@ -134,6 +134,22 @@ class MaintFixture : public ::testing::Test {
     WriteFile("KESTO.QSL", std::string(512, '\x07'));
   }
 
+  // `count` contacts in no order of date and time, every ninth marked
+  // deleted, with all kinds of QSL bits.
+  static std::vector<Contact> MixedContacts(int count) {
+    std::vector<Contact> contacts;
+    for (int i = 0; i < count; ++i) {
+      contacts.push_back({.call = "SM" + std::to_string((i * 31) % 997),
+                          .date = i % 2 ? "061599" : "010101",
+                          .time = std::to_string(1000 + (i * 13) % 900),
+                          .name = "Anna",
+                          .qth = "Uppsala",
+                          .qsl = static_cast<std::uint8_t>(i % 16),
+                          .del_mark = static_cast<std::uint8_t>(i % 9 == 0 ? 255 : 0)});
+    }
+    return contacts;
+  }
+
   static std::map<std::string, std::string> LogFileBytes() {
     std::map<std::string, std::string> out;
     for (const char* name : kLogFiles) out[name] = ReadFile(name);

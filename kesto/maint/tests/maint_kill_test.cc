@@ -1,6 +1,7 @@
-// A kill -9 at many moments of a maintenance run: afterwards, once the
-// start-up has finished what the intent file names, the four log files are
-// either all the old ones or all the new ones, and the index checks clean.
+// A kill -9 at many moments of a maintenance run, and each of its file calls
+// failing in turn: afterwards, once the start-up has finished what the intent
+// file names, the four log files are either all the old ones or all the new
+// ones, and the indexes check clean.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "kesto/maint/tests/maint_fixture.h"
 #include "logdata/companion_check.h"
 #include "logdata/log_replacement.h"
+#include "tests/support/fault_runs.h"
 
 namespace kesto::maint {
 namespace {
@@ -63,18 +65,8 @@ class MaintKillTest : public testing::MaintFixture {
 };
 
 TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
-  std::vector<testing::Contact> contacts;
-  for (int i = 0; i < 3000; ++i) {
-    contacts.push_back({.call = "SM" + std::to_string((i * 31) % 997),
-                        .date = i % 2 ? "061599" : "010101",
-                        .time = std::to_string(1000 + (i * 13) % 1000),
-                        .name = "Anna",
-                        .qth = "Uppsala",
-                        .qsl = static_cast<std::uint8_t>(i % 16)});
-  }
   // Deleted contacts among them, and every contact with companion fields.
-  for (int i = 0; i < 3000; i += 7) contacts[static_cast<std::size_t>(i)].del_mark = 255;
-  WriteLog(contacts);
+  WriteLog(MixedContacts(3000));
   WriteCompanionOfCalls();
   const auto old_set = LogFileBytes();
   const std::string old_dat = old_set.at("KESTO.DAT");
@@ -113,6 +105,45 @@ TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
   EXPECT_EQ(seen["mixed"], 0);
   EXPECT_GT(seen["new"], 0);
   EXPECT_GT(seen["old"], 0);
+}
+
+// Each write, fsync, rename and ftruncate failing in turn: the same.
+TEST_F(MaintKillTest, AFailingFileCallLeavesTheOldOrTheNewFiles) {
+  WriteLog(MixedContacts(300));
+  const auto old_set = LogFileBytes();
+  auto run = [] {
+    testing::RecordedProgress progress;
+    return RunMaintenance(progress).replaced ? 0 : 1;
+  };
+  ASSERT_EQ(test_support::RunWithFault(run, {}).exit_code, 0);
+  const auto new_set = LogFileBytes();
+  ASSERT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
+
+  auto restore = [&] {
+    for (const auto& [name, bytes] : old_set) testing::WriteFile(name, bytes);
+    RemoveWorkFiles();
+    std::filesystem::remove(logdata::kIntentFileName);
+  };
+  std::map<std::string, int> seen;
+  const int runs = test_support::ForEveryFailingCall(
+      run, restore, [&](const std::string& what, const test_support::FaultedRun& ended) {
+        std::string error;
+        ASSERT_NE(logdata::FinishLogReplacement(&error), logdata::FinishResult::kDamaged)
+            << what << ": " << error;
+        const auto now = LogFileBytes();
+        const std::string outcome = now == old_set ? "old" : now == new_set ? "new" : "mixed";
+        EXPECT_NE(outcome, "mixed") << what;
+        // A run that says it replaced the files did.
+        if (ended.exit_code == 0) {
+          EXPECT_EQ(outcome, "new") << what;
+        }
+        EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok) << what;
+        EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok) << what;
+        seen[outcome]++;
+      });
+  EXPECT_GT(runs, 10);
+  EXPECT_GT(seen["old"], 0);
+  EXPECT_EQ(seen["mixed"], 0);
 }
 
 }  // namespace

@@ -79,6 +79,26 @@ TEST(ConditionTest, OperatorsPrefixesAndQuestionMarks) {
   }
 }
 
+// Code page 437: 0x81 is "ü", 0x9A its capital "Ü". A selection compares
+// both sides in capitals, the code page's letters included; the key (and so
+// the report's order and text) keeps the stored bytes as they are.
+TEST(SortKeyTest, AnAccentedSmallLetterIsSelectedByItsCapitalAndKeptInTheKey) {
+  const std::string small_name = "j\x81rgen";
+  const std::string capital_value = "J\x9aRGEN";
+  logdata::LogRecord accented = Contact("DL1ABC");
+  logdata::SetText(accented, f::Name, small_name);
+  logdata::LogRecord plain = Contact("DL2ABC");
+  logdata::SetText(plain, f::Name, "jurgen");
+  const ReportDefinition by_name = Def({SortLine(kFieldName, kOpEq, capital_value)});
+  const auto key = SortKey(accented, by_name);
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(key->substr(0, 6), small_name) << "the key holds the stored bytes";
+  EXPECT_FALSE(SortKey(plain, by_name).has_value());
+  // Ordering conditions place it among the letters beyond Z as before.
+  EXPECT_TRUE(SortKey(accented, Def({SortLine(kFieldName, kOpGt, "JZ")})).has_value());
+  EXPECT_TRUE(ConditionHolds("J\x9aRGEN", "J\x9a", kOpEq));
+}
+
 TEST(SortKeyTest, ModeThenCallGivesASevenCharacterKey) {
   auto key = SortKey(Contact("DL1ABC/P"), Def({SortLine(kFieldMode), SortLine(kFieldCall)}));
   ASSERT_TRUE(key.has_value());

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "logdata/text_helpers.h"
 #include "platform/headless_session.h"
 
 namespace kesto::reports {
@@ -91,8 +92,7 @@ TEST(RdfReaderTest, CapitalKeysAndLfEndingsReadAsTheEditorsOwn) {
   for (std::size_t i = 0; i < capitals.size();) {
     std::size_t eq = capitals.find('=', i);
     std::size_t end = capitals.find("\r\n", i);
-    std::string key = capitals.substr(i, eq + 1 - i);
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = logdata::UpperCase(capitals.substr(i, eq + 1 - i));
     upper += key + capitals.substr(eq + 1, end - eq - 1) + "\n";
     i = end + 2;
   }

@@ -1,5 +1,7 @@
-// A kill -9 at many moments of a report to its disk file: afterwards the .PRT
-// is always the old listing or the whole new one, never a part of it.
+// A kill -9 at many moments of a report to its disk file, and each write,
+// fsync and rename of a report or of a definition save failing in turn:
+// afterwards the .PRT (or the .RDF) is always the old file or the whole new
+// one, never a part of it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,21 +21,13 @@
 #include "logdata/log_file.h"
 #include "platform/file_names.h"
 #include "platform/headless_session.h"
+#include "tests/support/fault_runs.h"
+#include "tests/support/temp_dir.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 
 namespace kesto::reports {
 namespace {
-
-class FileSink : public ReportSink {
- public:
-  explicit FileSink(const std::string& name) : file_(name) {}
-  void Write(std::string_view bytes) override { file_.Write(bytes); }
-  void Commit() { file_.Commit(); }
-
- private:
-  ReplacingFile file_;
-};
 
 class QuietHost : public ReportHost {
  public:
@@ -46,36 +40,40 @@ std::string ReadBytes(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A log of demo contacts in the current directory.
+void WriteDemoLog(int contacts) {
+  logdata::LogFile log(logdata::kLogFileName);
+  log.current() = logdata::NewControlRecord();
+  logdata::StoreSettings(log.current(), "W1AW", "5", 0);
+  log.WriteControlRecord();
+  demolog::DemoContactOptions options;
+  options.contacts = contacts;
+  demolog::GenerateContacts(options, demolog::BuiltInCallSigns(),
+                            [&](std::int32_t, const logdata::LogRecord& c) {
+                              log.current() = c;
+                              log.AppendRecord();
+                            });
+}
+
+// One whole run of the call-sorted report to BYCALL_N.PRT.
+void RunByCallReport() {
+  auto d = ReadDefinitionFile(KESTO_DATA_SOURCE_DIR "/ByCall_N.rdf", kGeneratorLines);
+  logdata::LogFile log(logdata::kLogFileName);
+  index::IndexBuffers buffers;
+  QuietHost host;
+  ReplacingFile sink("BYCALL_N.PRT");
+  ReportContext context{log, buffers, "W1AW  ", {1996, 1, 1, 12, 0, 0}};
+  GenerateReport(*d, context, host, sink);
+  sink.Commit();
+}
+
 class ReportKillTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    logdata::LogFile log(logdata::kLogFileName);
-    log.current() = logdata::NewControlRecord();
-    logdata::StoreSettings(log.current(), "W1AW", "5", 0);
-    log.WriteControlRecord();
-    demolog::DemoContactOptions options;
-    options.contacts = 20000;
-    demolog::GenerateContacts(options, demolog::BuiltInCallSigns(),
-                              [&](std::int32_t, const logdata::LogRecord& c) {
-                                log.current() = c;
-                                log.AppendRecord();
-                              });
-  }
-  // One whole run of the call-sorted report to BYCALL_N.PRT.
-  static void Run() {
-    auto d = ReadDefinitionFile(KESTO_DATA_SOURCE_DIR "/ByCall_N.rdf", kGeneratorLines);
-    logdata::LogFile log(logdata::kLogFileName);
-    index::IndexBuffers buffers;
-    QuietHost host;
-    FileSink sink("BYCALL_N.PRT");
-    ReportContext context{log, buffers, "W1AW  ", {1996, 1, 1, 12, 0, 0}};
-    GenerateReport(*d, context, host, sink);
-    sink.Commit();
-  }
+  void SetUp() override { WriteDemoLog(20000); }
   static void RunAndKill(long us) {
     const pid_t pid = fork();
     if (pid == 0) {
-      Run();
+      RunByCallReport();
       _exit(0);
     }
     struct timespec ts = {us / 1000000, (us % 1000000) * 1000};
@@ -89,7 +87,7 @@ class ReportKillTest : public ::testing::Test {
 
 TEST_F(ReportKillTest, AKillAtAnyMomentLeavesTheOldOrTheWholeNewListing) {
   const auto started = std::chrono::steady_clock::now();
-  Run();
+  RunByCallReport();
   const long run_us = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
                                             std::chrono::steady_clock::now() - started)
                                             .count());
@@ -113,9 +111,37 @@ TEST_F(ReportKillTest, AKillAtAnyMomentLeavesTheOldOrTheWholeNewListing) {
   RecordProperty("old", seen["old"]);
   RecordProperty("new", seen["new"]);
   // The work file a kill leaves is taken over by the next run.
-  Run();
+  RunByCallReport();
   EXPECT_EQ(ReadBytes("BYCALL_N.PRT"), fresh);
   EXPECT_FALSE(platform::FileExists("BYCALL_N.PRT.$$$"));
+}
+
+class ReportFaultTest : public test_support::TempDirTest {
+ protected:
+  void SetUp() override {
+    test_support::TempDirTest::SetUp();
+    WriteDemoLog(300);
+  }
+  platform::HeadlessSession session_;
+};
+
+TEST_F(ReportFaultTest, AReportFileIsTheOldOrTheWholeNewListing) {
+  test_support::ExpectOldOrNewFile(
+      [] {
+        RunByCallReport();
+        return 0;
+      },
+      "BYCALL_N.PRT");
+}
+
+TEST_F(ReportFaultTest, ADefinitionSaveIsTheOldOrTheNewDefinition) {
+  test_support::ExpectOldOrNewFile(
+      [] {
+        auto d = ReadDefinitionFile(KESTO_DATA_SOURCE_DIR "/ByCall_N.rdf", kGeneratorLines);
+        WriteDefinitionFile("MINE", *d);
+        return 0;
+      },
+      "MINE.RDF");
 }
 
 }  // namespace

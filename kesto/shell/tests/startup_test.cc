@@ -3,15 +3,15 @@
 #include "kesto/shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
-
-#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -25,10 +25,11 @@
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "platform/colours.h"
+#include "platform/file_replacement.h"
 #include "platform/input_event.h"
 #include "platform/log_lock.h"
-#include "platform/tests/unprivileged.h"
 #include "platform/sound.h"
+#include "platform/tests/unprivileged.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::shell {
@@ -156,6 +157,32 @@ TEST_F(StartupTest, FinishesAnInterruptedReplacementFirst) {
   write("KESTO.MNT", "damaged");
   EXPECT_EQ(RunKesto("", actions_, session()), kExitNoLog);
   EXPECT_EQ(actions_.calls, std::vector<std::string>{"menu"});
+}
+
+// Work files a killed maintenance run left behind go at the start-up; one a
+// live process holds stays.
+TEST_F(StartupTest, RemovesTheWorkFilesOfAKilledMaintenanceRun) {
+  MakeLog("W1AW");
+  const pid_t killed = fork();
+  if (killed == 0) {
+    platform::WorkFile ddd("KESTO.DDD");
+    ddd.Append(std::string(2000, 'x'));
+    ddd.Finish(false);
+    platform::WorkFile scratch("SCRATCH");
+    scratch.Append("line\r\n");
+    scratch.Finish(false);
+    raise(SIGKILL);
+  }
+  waitpid(killed, nullptr, 0);
+  ASSERT_TRUE(std::filesystem::exists("KESTO.DDD"));
+  ASSERT_TRUE(std::filesystem::exists("SCRATCH"));
+  platform::WorkFile held("QSL.DDD");
+  held.Append("in use");
+  ASSERT_TRUE(held.Finish(false));
+  EXPECT_EQ(RunKesto("", actions_, session()), kExitOk);
+  EXPECT_FALSE(std::filesystem::exists("KESTO.DDD"));
+  EXPECT_FALSE(std::filesystem::exists("SCRATCH"));
+  EXPECT_TRUE(std::filesystem::exists("QSL.DDD"));
 }
 
 TEST_F(StartupTest, MinusShowsTheViewOfTheUpperCasedCall) {

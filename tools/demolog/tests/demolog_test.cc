@@ -23,6 +23,7 @@
 #include "logdata/numbers.h"
 #include "logdata/tests/temp_dir.h"
 #include "logdata/text_helpers.h"
+#include "platform/file_names.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 
@@ -279,9 +280,7 @@ TEST(DemologTest, RefusesToReplaceALogUnlessForced) {
   // The existing name was reused: no second log beside it.
   int logs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (name == "KESTO.DAT") ++logs;
+    if (platform::SameFileName(entry.path().filename().string(), "KESTO.DAT")) ++logs;
   }
   EXPECT_EQ(logs, 1);
 }
