@@ -23,6 +23,7 @@
 #include "adif/upload_status.h"
 #include "logbook/logbook.h"
 #include "platform/fatal.h"
+#include "platform/program_options.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr char kUsage[] =
     "       kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]\n"
     "       kesto-adif confirm [--dry-run] FILE [LOG-DIRECTORY]\n"
     "       kesto-adif mark-uploaded SERVICE FILE [LOG-DIRECTORY]\n"
+    "       kesto-adif --help | --version\n"
     "\n"
     "export  writes every live contact of the log as ADIF 3.1.4 (ADI) to standard\n"
     "        output, or to FILE (written beside it and renamed over it when done).\n"
@@ -66,8 +68,10 @@ constexpr char kUsage[] =
     "A summary goes to standard error. Exit status: 0 done, 1 refused or failed,\n"
     "2 bad command line.\n";
 
+const kesto::platform::ProgramUsage kProgram{"kesto-adif", kUsage, {"--dry-run"}};
+
 int Usage(const char* problem) {
-  if (problem) std::fprintf(stderr, "kesto-adif: %s\n", problem);
+  if (problem) return kesto::platform::RefuseCommandLine(kProgram, problem);
   std::fputs(kUsage, stderr);
   return kExitUsage;
 }
@@ -253,6 +257,7 @@ int MarkUploaded(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   kesto::platform::SetProgramName("kesto-adif");
+  if (const auto code = kesto::platform::HandleStandardOptions(argc, argv, kProgram)) return *code;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage(nullptr);
   const std::string command = args.front();

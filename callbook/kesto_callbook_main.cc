@@ -12,6 +12,7 @@
 #include "callbook/uls_source.h"
 #include "platform/callbook.h"
 #include "platform/cp437.h"
+#include "platform/program_options.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr char kUsage[] =
     "usage: kesto-callbook import FILE.zip|DIR [BOOK]   make the book from l_amat.zip\n"
     "       kesto-callbook update FILE.zip|DIR [BOOK]   apply a daily file (l_am_DDD.zip)\n"
     "       kesto-callbook lookup CALL                  what the forms get for CALL\n"
+    "       kesto-callbook --help | --version\n"
     "BOOK defaults to the uls:PATH of KESTO_CALLBOOK.\n";
 
 // The uls: book named in KESTO_CALLBOOK, or "".
@@ -130,6 +132,10 @@ int Lookup(std::string_view call) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code =
+          kesto::platform::HandleStandardOptions(argc, argv, {"kesto-callbook", kUsage})) {
+    return *code;
+  }
   std::string command = argc > 1 ? argv[1] : "";
   if ((command == "import" || command == "update") && (argc == 3 || argc == 4)) {
     return Import(command == "update", argv[2], argc == 4 ? argv[3] : "");

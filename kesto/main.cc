@@ -10,10 +10,25 @@
 #include "platform/curses_terminal.h"
 #include "platform/dialogs.h"
 #include "platform/fatal.h"
+#include "platform/program_options.h"
 #include "platform/terminal_hooks.h"
 #include "platform/ui.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: kesto [-CALL | /CALL | +TEXT]\n"
+    "       kesto --help | --version\n"
+    "\n"
+    "The station logbook, run in the directory of the log (set up by vandrell).\n"
+    "\n"
+    "  (none)  the main menu\n"
+    "  -CALL   shows the contacts with CALL one after the other, then ends\n"
+    "  /CALL   opens the browse by call at CALL, then ends\n"
+    "  +TEXT   runs BRISKA (BRISKA.EXE or briska in the log directory) with +TEXT\n"
+    "\n"
+    "Exit status: 0 done, 1 the log is not set up (run vandrell), 2 no log here or\n"
+    "a bad command line, 3 the log is in use by another program.\n";
 
 class ProgramActions : public kesto::shell::StartupActions {
  public:
@@ -46,6 +61,10 @@ class ProgramActions : public kesto::shell::StartupActions {
 
 int main(int argc, char** argv) {
   kesto::platform::SetProgramName("kesto");
+  // A call never begins with "--", so these never hide a -CALL.
+  if (const auto code = kesto::platform::HandleStandardOptions(argc, argv, {"kesto", kUsage})) {
+    return *code;
+  }
   // The call book of KESTO_CALLBOOK, if any, for the add form and the labels.
   kesto::callbook::InstallCallBookFromEnvironment("kesto");
   std::string argument;

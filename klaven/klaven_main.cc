@@ -41,6 +41,10 @@ InputFile OpenInput(const std::string& name) {
 }  // namespace
 
 int RunKlaven(const std::vector<std::string>& args) {
+  if (const std::optional<std::string> text = InformationRequest(args)) {
+    std::fputs(text->c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kExitOk : kExitOutputIo;
+  }
   InstallSignalCleanup();
   ParseResult parsed = ParseCommandLine(args);
   if (parsed.failure) Fail(*parsed.failure);

@@ -10,6 +10,33 @@ namespace {
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr char kUsage[] = "USAGE: klaven input_file output_file rec_len\n";
+constexpr char kHelp[] =
+    "usage: klaven [-k] [-q] [-v] [-tDIR] INPUT OUTPUT [REC_LEN] [FIELD ...]\n"
+    "       klaven - [REC_LEN] [FIELD ...]   < INPUT > OUTPUT\n"
+    "       klaven --help | --version\n"
+    "\n"
+    "Sorts a text file whose records are lines, in memory or through sorted runs\n"
+    "and a merge. OUTPUT may be INPUT itself.\n"
+    "\n"
+    "  -        filter mode: standard input to standard output (also with no\n"
+    "           argument at all)\n"
+    "  -k       key sort: sorts a small key file, then copies the records in its\n"
+    "           order (INPUT and OUTPUT must differ)\n"
+    "  -q       quiet: no banner and no counts\n"
+    "  -v       progress lines\n"
+    "  -tDIR    directory of the work files (default: the output's directory)\n"
+    "  REC_LEN  the longest record in characters (default 258)\n"
+    "  FIELD    start:length or start-end, columns from 1, optionally followed by\n"
+    "           : and the flags a/d (ascending, descending) and m/i (case\n"
+    "           matters, case ignored); without fields the whole line is the key\n"
+    "\n"
+    "Exit status: 0 done, 1 a bad command line, 2 to 20 a failure named on\n"
+    "standard error.\n";
+
+#ifndef KESTO_VERSION
+#error "KESTO_VERSION comes from project() in the top CMakeLists.txt"
+#endif
+
 // Columns and lengths beyond this are refused rather than overflowing.
 constexpr size_t kMaxColumn = 1000000000;
 // A record length this large can never get its buffer; it is kept saturated.
@@ -85,6 +112,14 @@ std::optional<KeyField> ParseKeyField(const std::string& text) {
     }
   }
   return field;
+}
+
+std::optional<std::string> InformationRequest(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help") return kHelp;
+    if (arg == "--version") return "klaven (KESTO) " KESTO_VERSION "\n";
+  }
+  return std::nullopt;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

@@ -34,6 +34,13 @@ struct ParseResult {
 };
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 
+// The text for "--help" or "--version" (whichever comes first among the
+// arguments), printed on standard output instead of sorting, with exit 0;
+// nothing when neither is given. Any other "--" argument is an invalid
+// option as usual. (klaven's own small copy of what every other program gets
+// from the platform: klaven links nothing of the others.)
+std::optional<std::string> InformationRequest(const std::vector<std::string>& args);
+
 // Parses one key field ("3:2", "3-4", "3:2:di"); nothing if malformed.
 std::optional<KeyField> ParseKeyField(const std::string& text);
 

@@ -6,9 +6,15 @@ namespace kesto::logdata {
 
 LogFile::LogFile(std::string_view name) { Open(name); }
 
-void LogFile::Open(std::string_view name) { file_ = platform::RecordFile(name, kRecordLength); }
+void LogFile::Open(std::string_view name) {
+  file_ = platform::RecordFile(name, kRecordLength);
+  ++rewrites_;
+}
 
-void LogFile::Close() { file_.Close(); }
+void LogFile::Close() {
+  file_.Close();
+  ++rewrites_;
+}
 
 void LogFile::ReadRecord(std::int32_t n) {
   file_.Read(n, read_buffer_);
@@ -25,6 +31,7 @@ void LogFile::ReadRecord(std::int32_t n) {
 void LogFile::WriteRecord(std::int32_t n) {
   read_buffer_ = PackRecord(current_);
   file_.Write(n, read_buffer_);
+  ++rewrites_;
 }
 
 std::int32_t LogFile::AppendRecord() {
@@ -52,10 +59,14 @@ std::size_t LogFile::CompletePartialRecord() {
   return kept;
 }
 
-void LogFile::WriteReadBuffer(std::int32_t n) { file_.Write(n, read_buffer_); }
+void LogFile::WriteReadBuffer(std::int32_t n) {
+  file_.Write(n, read_buffer_);
+  ++rewrites_;
+}
 
 int LogFile::TryWriteStored(std::int32_t first, std::span<const LogRecord> stored) {
   if (stored.empty()) return 0;
+  if (first <= RecordCount()) ++rewrites_;  // over stored records, not after them
   return file_.TryWrite(first, {stored.front().data(), stored.size() * kRecordLength});
 }
 
@@ -65,7 +76,10 @@ LogRecord LogFile::ReadStored(std::int32_t n) const {
   return stored;
 }
 
-int LogFile::TryTruncate(std::int64_t length_bytes) { return file_.TryTruncate(length_bytes); }
+int LogFile::TryTruncate(std::int64_t length_bytes) {
+  ++rewrites_;
+  return file_.TryTruncate(length_bytes);
+}
 
 void LogFile::WriteControlRecord() { file_.Write(1, current_); }
 

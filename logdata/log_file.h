@@ -79,10 +79,16 @@ class LogFile {
   // The file's length in bytes.
   std::int64_t LengthBytes() const { return file_.LengthBytes(); }
 
+  // Counts the changes other than appends (a contact written over, the file
+  // opened or closed): a reader that keeps tables of the log rebuilds them
+  // when this moves and reads only the new records when just the count grew.
+  std::uint64_t rewrites() const { return rewrites_; }
+
  private:
   platform::RecordFile file_;
   LogRecord current_{};
   LogRecord read_buffer_{};
+  std::uint64_t rewrites_ = 0;
 };
 
 }  // namespace kesto::logdata

@@ -79,10 +79,29 @@ void CopyNewFile(const std::string& source, const std::string& target) {
   }
 }
 
+// share/kesto/ beside the bin/ directory of the running program, where a
+// package or an install under any prefix puts the files; "" when the
+// program's path is unknown.
+std::string BesideProgram() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return "";
+  std::string prefix(path, static_cast<std::size_t>(length));
+  for (int up = 0; up < 2; ++up) {  // the program's name, then bin/
+    const std::size_t slash = prefix.rfind('/');
+    if (slash == std::string::npos) return "";
+    prefix.resize(slash);
+  }
+  return prefix + "/share/kesto";
+}
+
 }  // namespace
 
 std::string ReferenceDirectory() {
   if (const char* dir = std::getenv("KESTO_DATA_DIR"); dir != nullptr && *dir != '\0') return dir;
+  if (const std::string beside = BesideProgram(); !beside.empty() && IsDirectory(beside)) {
+    return beside;
+  }
   if (IsDirectory(KESTO_DATA_INSTALL_DIR)) return KESTO_DATA_INSTALL_DIR;
   return KESTO_DATA_SOURCE_DIR;
 }

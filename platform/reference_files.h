@@ -8,8 +8,10 @@ namespace kesto::platform {
 
 // The reference files shipped with the programs (DXCC.DAT, BEAMHEAD.DAT, the
 // built-in .rdf report definitions): the directory named by the environment
-// variable KESTO_DATA_DIR when set (tests), else share/kesto/ of the install
-// prefix when it exists, else data/ of the source tree.
+// variable KESTO_DATA_DIR when set (tests), else share/kesto/ beside the
+// program's bin/ directory (a package, or an install under any prefix), else
+// share/kesto/ of the configured install prefix when it exists, else data/ of
+// the source tree.
 std::string ReferenceDirectory();
 
 // Copies every reference file (each regular file of ReferenceDirectory()

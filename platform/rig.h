@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kesto::platform {
 
@@ -25,6 +26,10 @@ class Rig {
   virtual std::optional<RigReading> Read() = 0;
   // A short text naming the daemon, for notes ("localhost:4532").
   virtual std::string Describe() const = 0;
+  // Tunes the radio to `frequency_hz` and, unless `mode` is empty, sets its
+  // mode (the daemon's name: USB, LSB, CW) with the radio's normal passband.
+  // True when the daemon took both; a rig that cannot be set says false.
+  virtual bool Tune(std::int64_t /*frequency_hz*/, std::string_view /*mode*/) { return false; }
 };
 
 // The rig of the process: the one installed by SetRig, else the daemon named

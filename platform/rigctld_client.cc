@@ -214,4 +214,29 @@ std::optional<RigReading> RigctldClient::Read() {
   return std::nullopt;
 }
 
+bool RigctldClient::Command(const std::string& command, Clock::time_point deadline) {
+  if (!SendAll(command, deadline)) return false;
+  auto answer = ReadLine(deadline);
+  return answer && *answer == "RPRT 0";
+}
+
+bool RigctldClient::Tune(std::int64_t frequency_hz, std::string_view mode) {
+  if (frequency_hz <= 0) return false;
+  // A mode name is a word of the daemon's list; anything else is never sent.
+  for (char c : mode) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  Clock::time_point deadline = Clock::now() + budget_;
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts && MillisecondsLeft(deadline) > 0; ++attempt) {
+    if (fd_ < 0 && !Connect(deadline)) continue;
+    pending_.clear();
+    bool tuned = Command("F " + std::to_string(frequency_hz) + "\n", deadline) &&
+                 (mode.empty() || Command("M " + std::string(mode) + " 0\n", deadline));
+    if (tuned) return true;
+    Disconnect();
+  }
+  return false;
+}
+
 }  // namespace kesto::platform

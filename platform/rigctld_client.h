@@ -6,6 +6,8 @@
 //
 //   "f\n"  ->  "<frequency in Hz>\n"
 //   "m\n"  ->  "<mode name>\n<passband in Hz>\n"
+//   "F <Hz>\n", "M <mode> 0\n"  ->  "RPRT 0\n" (tuning: passband 0 is the
+//                                 radio's normal one for the mode)
 //
 // An error is answered with one line "RPRT <negative number>". The connection
 // is kept open between readings and opened again after any failure.
@@ -41,12 +43,15 @@ class RigctldClient : public Rig {
   bool Configured() const override { return true; }
   std::optional<RigReading> Read() override;
   std::string Describe() const override;
+  bool Tune(std::int64_t frequency_hz, std::string_view mode) override;
 
  private:
   bool Connect(std::chrono::steady_clock::time_point deadline);
   void Disconnect();
   bool SendAll(std::string_view text, std::chrono::steady_clock::time_point deadline);
   std::optional<std::string> ReadLine(std::chrono::steady_clock::time_point deadline);
+  // Sends one command and reads its "RPRT n" answer; true for RPRT 0.
+  bool Command(const std::string& command, std::chrono::steady_clock::time_point deadline);
 
   RigEndpoint endpoint_;
   std::chrono::milliseconds budget_;

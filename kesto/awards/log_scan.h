@@ -55,7 +55,7 @@ class LogScan {
 
 // A text field of a stored or memory image up to its NUL, trailing blanks
 // removed.
-std::string_view StoredText(const logdata::LogRecord& record, logdata::TextField field);
+std::string_view TrimmedText(const logdata::LogRecord& record, logdata::TextField field);
 
 }  // namespace kesto::awards
 

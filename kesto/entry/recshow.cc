@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "index/idx.h"
 #include "index/log_keys.h"
@@ -158,6 +159,7 @@ void RecShow::Load() {
     proposed_freq_ = QSOFreq->text();
     proposed_mode_ = QSOMode->text();
     ProposeFromRig();
+    Callsign->SetText(std::exchange(session_.proposed_call, {}));
     return;
   }
   FillFromRecord();
@@ -209,6 +211,7 @@ void RecShow::CallsignLostFocus() {
   logdata::SetText(current, f::Qth, qth);
   Propose(UserName, name);
   Propose(Qth, qth);
+  if (session_.call_note) Label14->SetText(session_.call_note(call, QSOFreq->text()).substr(0, 72));
 }
 
 void RecShow::StampTime() {

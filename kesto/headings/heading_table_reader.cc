@@ -53,6 +53,13 @@ std::optional<std::int32_t> HeadingTableReader::Probe(std::string_view candidate
 }
 
 std::int32_t HeadingTableReader::Lookup(std::string_view search) {
+  if (auto n = Match(search)) return *n;
+  const std::int32_t following = Seek(search.substr(0, logdata::kHeadingPrefixWidth));
+  if (following < 1 || following > line_count_) return last_top();
+  return following;
+}
+
+std::optional<std::int32_t> HeadingTableReader::Match(std::string_view search) {
   for (std::size_t length : {4, 3, 2}) {
     if (auto n = Probe(search.substr(0, length))) return *n;
   }
@@ -67,9 +74,7 @@ std::int32_t HeadingTableReader::Lookup(std::string_view search) {
       if (auto n = Probe(std::string("W") + *digit)) return *n;
     }
   }
-  const std::int32_t following = Seek(search.substr(0, logdata::kHeadingPrefixWidth));
-  if (following < 1 || following > line_count_) return last_top();
-  return following;
+  return std::nullopt;
 }
 
 std::int32_t HeadingTableReader::Scrolled(std::int32_t top, std::int32_t step) const {

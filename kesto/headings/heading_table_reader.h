@@ -44,6 +44,9 @@ class HeadingTableReader {
   // failing all, the nearest prefix that follows, or the last window when
   // none follows.
   std::int32_t Lookup(std::string_view search);
+  // The line Lookup finds by the call's own prefixes and the US forms;
+  // nothing when only the nearest following prefix would do.
+  std::optional<std::int32_t> Match(std::string_view search);
 
   // The window position after a scroll of `step` lines from `top`: never
   // before line 1, and a step forward never goes past last_top() (a window

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "index/bulk_index.h"
 #include "kesto/reports/printer_codes.h"
 #include "kesto/reports/record_selection.h"
 #include "kesto/reports/report_layout.h"
@@ -60,12 +59,6 @@ HeadingStamp Stamp(const ReportContext& c) {
 int PrinterTypeOf(logdata::LogFile& log) {
   log.ReadRecord(1);
   return logdata::GetByte(log.current(), logdata::control::PrinterType);
-}
-
-void RemoveScratch(index::IndexBuffers& b) {
-  b.slot = index::kScratchIdxSlot;
-  index::CloseIndex(b);
-  platform::DeleteFile("Scratch.Idx");
 }
 
 // The title without its stored trailing spaces, so that it prints centred.
@@ -141,19 +134,27 @@ class SelectedKeys {
     arena_ += key;
   }
   std::int64_t size() const { return static_cast<std::int64_t>(entries_.size()); }
-  // Adds every key to `index` in key order, equal keys by record number;
-  // 1, or the first refusal.
-  int AddInOrder(index::BulkIndex& index) {
+  // Puts the keys in the order a walk of the scratch index gives them when
+  // one IdxAdd per selected record went in in log order: by key, and an
+  // equal key before the ones added earlier (the higher record first).
+  // Returns 1, or the index's refusal (-1) of the first key it would refuse.
+  int Sort() {
+    for (const Entry& e : entries_) {
+      if (e.length == 0 || e.length > static_cast<std::uint32_t>(index::kMaxLogKeyLength) ||
+          Key(e).find('\0') != std::string_view::npos)
+        return -1;
+    }
     std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
       if (a.prefix != b.prefix) return a.prefix < b.prefix;
       const int c = Key(a).compare(Key(b));
-      return c != 0 ? c < 0 : a.record < b.record;
+      return c != 0 ? c < 0 : a.record > b.record;
     });
-    for (const Entry& e : entries_) {
-      const int added = index.Add(Key(e), e.record);
-      if (added != 1) return added;
-    }
     return 1;
+  }
+  // The record numbers in that order (after Sort).
+  template <typename Visit>
+  void ForEachRecord(Visit visit) const {
+    for (const Entry& e : entries_) visit(e.record);
   }
 
  private:
@@ -179,37 +180,21 @@ class SelectedKeys {
   std::vector<Entry> entries_;
 };
 
-// Puts the slot of the shared index block back when the run ends, so that the
-// forms after it find the log index's slot as they left it.
-class SlotKeeper {
- public:
-  explicit SlotKeeper(index::IndexBuffers& b) : b_(b), slot_(b.slot) {
-    b.slot = index::kScratchIdxSlot;
-  }
-  ~SlotKeeper() { b_.slot = slot_; }
-
- private:
-  index::IndexBuffers& b_;
-  std::int16_t slot_;
-};
-
 }  // namespace
 
 ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportHost& host,
                             ReportSink& sink) {
   ReportResult result;
-  SlotKeeper keeper(c.index);
   const int printer_type = PrinterTypeOf(c.log);
 
   host.Activity({"Building masks"});
   const ReportLayout layout = BuildLayout(d, Stamp(c));
 
-  // Selection and sorting into the scratch index. The keys are collected and
-  // put in order first, equal keys by record number; the index is then grown
-  // in memory by the engine's own insertion rules and written whole. Added in
-  // this order it walks exactly as it would have with one IdxAdd per record
-  // in log order (an equal key goes before the ones added earlier), without a
-  // write and a random descent per key.
+  // Selection and sorting. The keys are collected and put in the order in
+  // which the scratch index of one IdxAdd per selected record (in log
+  // order) would give them back, and the listing follows that order; the
+  // index itself need not be written and walked again (a stale SCRATCH.IDX
+  // of an interrupted run is removed).
   platform::DeleteFile("Scratch.idx");
   host.Activity({"Sorting/selecting log file", "data for your listing."});
   LogReader reader(c.log);
@@ -222,21 +207,9 @@ ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportH
     if (keys.Build(c.log.current(), key)) selected_keys.Add(key, n);
   }
   const std::int64_t selected = selected_keys.size();
-  index::BulkIndex scratch(true);
-  const int added = selected_keys.AddInOrder(scratch);
+  const int added = selected_keys.Sort();
   if (added != 1) return {ReportOutcome::kAddKeyFailure, added, 0};
   if (selected == 0) return {ReportOutcome::kNothingSelected, 0, 0};
-  const std::string scratch_path = platform::NameForWrite("SCRATCH.IDX");
-  std::string error;
-  // SCRATCH.IDX lives only within this run: a crash leaves a file the next
-  // run deletes, so it is not forced to disk.
-  if (!scratch.WriteFile(scratch_path, &error, false)) {
-    platform::DeleteFile(scratch_path);
-    platform::FatalExit(
-        std::string(platform::ProgramName()) + ": cannot write " + scratch_path + ": " + error, 2);
-  }
-  index::OpenScratchIdx(c.index);
-  c.index.slot = index::kScratchIdxSlot;
 
   host.Activity({"Generating your listing."});
   const bool paged = d.options.form_feeds == 'Y';
@@ -249,7 +222,7 @@ ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportH
     LineWriter out(sink);
     out.Raw(SetupCodes(printer_type));
     if (layout.compressed) out.Raw(CompressedCodes(printer_type));
-    for (std::int32_t n = index::FirstKey(c.index); n != -1; n = index::NextKey(c.index)) {
+    selected_keys.ForEachRecord([&](std::int32_t n) {
       reader.Read(n);
       if (paged) {
         if (out.count > lines_per_page) {
@@ -267,14 +240,13 @@ ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportH
         if (!line.empty()) out.Line(line);
       }
       ++result.records;
-    }
+    });
     if (paged && out.count != 0) {
       if (!layout.bottom_border.empty()) out.Raw(layout.bottom_border + "\r\n");
       out.Raw("\f");
     }
     out.Raw(EndCodes(printer_type));
   }
-  RemoveScratch(c.index);
   return result;
 }
 

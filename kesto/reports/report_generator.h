@@ -2,9 +2,9 @@
 #define KESTO_KESTO_REPORTS_REPORT_GENERATOR_H_
 
 // The report generator's run, without its form: from a definition and the
-// open log to the bytes of the listing. The log is scanned once to fill the
-// scratch index SCRATCH.IDX (slot 3) with the sort keys of the selected
-// records, then read in key order; one record is held at a time.
+// open log to the bytes of the listing. The log is scanned once for the sort
+// keys of the selected records, which are put in the order of a scratch
+// index holding them, then read in that order; one record is held at a time.
 
 #include <cstdint>
 #include <string>
@@ -50,10 +50,10 @@ struct ReportResult {
 };
 
 // Runs the report. The printer codes come from the control record's
-// PrinterType (record 1 is read into the current record). SCRATCH.IDX is
-// made anew in slot 3 and removed at the end, whatever the outcome. Bytes
-// reach `sink` only once a record was selected: the set-up (and compressed
-// print) codes, the listing, the end codes.
+// PrinterType (record 1 is read into the current record). A SCRATCH.IDX
+// left by an interrupted run is removed. Bytes reach `sink` only once a
+// record was selected: the set-up (and compressed print) codes, the
+// listing, the end codes.
 ReportResult GenerateReport(const ReportDefinition& definition, ReportContext& context,
                             ReportHost& host, ReportSink& sink);
 

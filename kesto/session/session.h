@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "index/log_index.h"
 #include "kesto/session/form_state.h"
@@ -61,6 +63,12 @@ struct Session {
   std::optional<std::int16_t> last_added_mode;
   // The add form has said once that the configured rig does not answer.
   bool rig_silence_noted = false;
+  // What a call means for the station (country, heading, worked before) for
+  // a frequency box's text, shown as the add form leaves its call box; set
+  // by the main menu, which owns the tables behind it. Empty: no note.
+  std::function<std::string(std::string_view call, std::string_view freq)> call_note;
+  // A call the next add form starts with (a cluster spot); taken by it.
+  std::string proposed_call;
 
   // The rig, the call book and the clock the forms use, passed to them with
   // the session like the log: a null one is the process's own (the daemon

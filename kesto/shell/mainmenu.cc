@@ -2,6 +2,7 @@
 
 #include "kesto/awards/qsl.h"
 #include "kesto/browse/brwsemod.h"
+#include "kesto/cluster/cluster_window.h"
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/headings/beam.h"
@@ -16,13 +17,15 @@
 namespace kesto::shell {
 
 std::string MainmenuCaption(const std::string& user_call) {
-  return "Main Menu KESTO - Version 3.10" + std::string(30, ' ') + logdata::TrimBoth(user_call);
+  return "Main Menu KESTO - Version " KESTO_VERSION + std::string(30, ' ') + logdata::TrimBoth(user_call);
 }
 
 Mainmenu::Mainmenu(session::Session& session) : Form("Mainmenu"), session_(session) {
   SetCaption("KESTO Main Menu - Version 3.06");
   SetGeometry(1, 2, 23, 76);
 }
+
+Mainmenu::~Mainmenu() { session_.call_note = nullptr; }
 
 platform::Button& Mainmenu::AddButton_(const char* name, platform::Bounds bounds,
                                        const char* caption) {
@@ -43,6 +46,7 @@ void Mainmenu::Create() {
   BrowseButton = &AddButton_("BrowseButton", Bounds{4, 4, 1, 32}, "&Browse log file Edit-Delete");
   BriskaButton = &AddButton_("BriskaButton", Bounds{8, 40, 1, 32}, "&Briska");
   QSLButton = &AddButton_("QSLButton", Bounds{6, 40, 1, 32}, "&QSL/DXCC/WAS control");
+  ClusterButton = &AddButton_("ClusterButton", Bounds{10, 40, 1, 32}, "DX &Cluster spots");
 
   AddButton->on_click = [this] { AddLoop(); };
   PrintButton->on_click = [this] {
@@ -70,6 +74,10 @@ void Mainmenu::Create() {
     awards::Qsl qsl(session_);
     qsl.ShowModal();
   };
+  ClusterButton->on_click = [this] {
+    cluster::ClusterWindow window(session_, *cluster_feed_);
+    window.ShowModal();
+  };
   SetCancelButton(ExitButton);
 }
 
@@ -77,6 +85,15 @@ void Mainmenu::Load() {
   BriskaButton->SetEnabled(platform::FindBriska().has_value());
   SetCaption(MainmenuCaption(session_.user_call));
   SetBackColour(session_.form_back_colour());
+  StartClusterFeed();
+}
+
+void Mainmenu::StartClusterFeed() {
+  if (cluster_feed_) return;
+  cluster_feed_ = std::make_unique<cluster::ClusterFeed>(session_);
+  session_.call_note = [feed = cluster_feed_.get()](std::string_view call, std::string_view freq) {
+    return feed->CallNote(call, freq);
+  };
 }
 
 void Mainmenu::AddLoop() {

@@ -1,8 +1,10 @@
 #ifndef KESTO_KESTO_SHELL_MAINMENU_H_
 #define KESTO_KESTO_SHELL_MAINMENU_H_
 
+#include <memory>
 #include <string>
 
+#include "kesto/cluster/cluster_feed.h"
 #include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
@@ -19,6 +21,11 @@ std::string MainmenuCaption(const std::string& user_call);
 class Mainmenu : public platform::Form {
  public:
   explicit Mainmenu(session::Session& session);
+  ~Mainmenu() override;
+
+  // The cluster link and the worked-before tables of this run (made at the
+  // first load).
+  cluster::ClusterFeed* cluster_feed() { return cluster_feed_.get(); }
 
  protected:
   void Create() override;
@@ -29,6 +36,7 @@ class Mainmenu : public platform::Form {
   void AddLoop();
   void ScreenColours();
   void RunBriska();
+  void StartClusterFeed();
 
   session::Session& session_;
   platform::Button* AddButton = nullptr;
@@ -42,6 +50,8 @@ class Mainmenu : public platform::Form {
   platform::Button* BrowseButton = nullptr;
   platform::Button* BriskaButton = nullptr;
   platform::Button* QSLButton = nullptr;
+  platform::Button* ClusterButton = nullptr;
+  std::unique_ptr<cluster::ClusterFeed> cluster_feed_;
 };
 
 }  // namespace kesto::shell

@@ -101,6 +101,8 @@ TEST(ParseCommandLineTest, BadCommandLines) {
       {{"-", "name"}, "Invalid argument: name.\n"},
       {{"in", "out", "3:2y"}, "Invalid argument: 3:2y.\n"},
       {{"in"}, ""},
+      {{"--frobnicate", "in", "out"}, "Invalid option: --frobnicate\n"},
+      {{"in", "out", "--HELP"}, "Invalid option: --HELP\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -109,6 +111,18 @@ TEST(ParseCommandLineTest, BadCommandLines) {
     EXPECT_EQ(r.failure->code, 1);
     EXPECT_EQ(r.failure->message, c.message + usage);
   }
+}
+
+TEST(InformationRequestTest, HelpAndVersionInsteadOfASort) {
+  const std::string version = "klaven (KESTO) " KESTO_VERSION "\n";
+  EXPECT_EQ(InformationRequest({"--version"}), version);
+  EXPECT_EQ(InformationRequest({"in", "out", "--version", "--help"}), version);
+  const std::optional<std::string> help = InformationRequest({"-q", "--help"});
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->rfind("usage: klaven [-k] [-q] [-v] [-tDIR] INPUT OUTPUT", 0), 0u);
+  EXPECT_FALSE(InformationRequest({}));
+  EXPECT_FALSE(InformationRequest({"-", "80", "1:6:i"}));
+  EXPECT_FALSE(InformationRequest({"--help-me", "-version"}));
 }
 
 }  // namespace

@@ -228,5 +228,32 @@ TEST_F(LogFileTest, LegacyDateIsMendedOnDiskAndTheRecordStaysLive) {
   EXPECT_EQ(on_disk[199], kQslHeWants | kQslReceived);
 }
 
+// Readers that keep tables of the log tell an append (the count grows) from
+// a change to a stored contact (rewrites moves).
+TEST_F(LogFileTest, RewritesCountWritesOverContactsButNotAppends) {
+  const std::uint64_t start = log_.rewrites();
+  log_.current() = SampleContact();
+  const std::int32_t n = log_.AppendRecord();
+  log_.AppendRecord();
+  EXPECT_EQ(log_.rewrites(), start);
+  log_.ReadRecord(n);
+  EXPECT_EQ(log_.rewrites(), start);
+  log_.WriteRecord(n);
+  EXPECT_EQ(log_.rewrites(), start + 1);
+  log_.WriteReadBuffer(n);
+  EXPECT_EQ(log_.rewrites(), start + 2);
+  // The writer's adds go after the last record; a write over one counts.
+  const LogRecord stored = log_.ReadStored(n);
+  EXPECT_EQ(log_.TryWriteStored(log_.RecordCount() + 1, {&stored, 1}), 0);
+  EXPECT_EQ(log_.rewrites(), start + 2);
+  EXPECT_EQ(log_.TryWriteStored(n, {&stored, 1}), 0);
+  EXPECT_EQ(log_.rewrites(), start + 3);
+  EXPECT_EQ(log_.TryTruncate(log_.LengthBytes() - kRecordLength), 0);  // an add undone
+  EXPECT_EQ(log_.rewrites(), start + 4);
+  log_.Close();
+  log_.Open();
+  EXPECT_GT(log_.rewrites(), start + 4);
+}
+
 }  // namespace
 }  // namespace kesto::logdata

@@ -309,5 +309,30 @@ TEST_F(RealRigctld, ReadsWhatRigctlSet) {
   EXPECT_EQ(reading->mode, "CW");
 }
 
+TEST_F(RealRigctld, TunesTheRadio) {
+  RigctldClient rig(RigEndpoint{"127.0.0.1", port_}, milliseconds(2000));
+  ASSERT_TRUE(rig.Tune(21025300, "CW"));
+  auto reading = rig.Read();
+  ASSERT_TRUE(reading.has_value());
+  EXPECT_EQ(reading->frequency_hz, 21025300);
+  EXPECT_EQ(reading->mode, "CW");
+  ASSERT_TRUE(rig.Tune(14200000, ""));  // the mode left as it is
+  reading = rig.Read();
+  ASSERT_TRUE(reading.has_value());
+  EXPECT_EQ(reading->frequency_hz, 14200000);
+  EXPECT_EQ(reading->mode, "CW");
+  EXPECT_FALSE(rig.Tune(14200000, "U SB"));  // never sent: not a mode word
+  EXPECT_FALSE(rig.Tune(0, "CW"));
+}
+
+TEST(RigctldTuneTest, AnErrorReportIsNoTuning) {
+  ScriptedDaemon daemon([](int fd) {
+    std::string line;
+    while (ReadQuestion(fd, line)) Answer(fd, "RPRT -1\n");
+  });
+  RigctldClient rig(RigEndpoint{"127.0.0.1", daemon.port()});
+  EXPECT_FALSE(rig.Tune(14074000, "USB"));
+}
+
 }  // namespace
 }  // namespace kesto::platform

@@ -20,6 +20,8 @@
 #include "kesto/awards/dxcc_search.h"
 #include "logdata/text_helpers.h"
 #include "platform/file_names.h"
+#include "platform/program_options.h"
+#include "platform/reference_files.h"
 
 namespace {
 
@@ -27,11 +29,22 @@ using kesto::awards::DxccFile;
 using kesto::awards::DxccMatch;
 using kesto::awards::DxccSearch;
 
+constexpr char kUsage[] =
+    "usage: dxcclookup [-f DXCC.DAT] < CALLS\n"
+    "       dxcclookup --help | --version\n"
+    "\n"
+    "Reads lines \"CALL [YYMMDD]\" (the contact date; today in UTC when left out)\n"
+    "and prints the DXCC country of each call as the logbook finds it:\n"
+    "CALL, country and prefix, tab separated; every candidate country, \" | \"\n"
+    "between, for a shared prefix; for a call not placed an empty country and\n"
+    "the reason. The list is -f DXCC.DAT, else DXCC.DAT of the current\n"
+    "directory, else the one installed with the programs.\n"
+    "Exit status: 0 done, 1 a malformed line or an unreadable list, 2 a bad\n"
+    "command line.\n";
+
 std::string DefaultList() {
   if (kesto::platform::FileExists("DXCC.DAT")) return "DXCC.DAT";
-  const std::string installed = std::string(KESTO_DATA_INSTALL_DIR) + "/DXCC.DAT";
-  if (kesto::platform::FileExists(installed)) return installed;
-  return std::string(KESTO_DATA_SOURCE_DIR) + "/DXCC.DAT";
+  return kesto::platform::ReferenceDirectory() + "/DXCC.DAT";
 }
 
 std::string TodayUtc() {
@@ -116,14 +129,16 @@ class Lookup {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const kesto::platform::ProgramUsage program{"dxcclookup", kUsage};
+  if (const auto code = kesto::platform::HandleStandardOptions(argc, argv, program)) return *code;
   std::string list;
   if (argc == 3 && std::strcmp(argv[1], "-f") == 0) {
     list = argv[2];
   } else if (argc == 1) {
     list = DefaultList();
   } else {
-    std::fprintf(stderr, "usage: dxcclookup [-f DXCC.DAT] < calls\n");
-    return 2;
+    std::fputs(kUsage, stderr);
+    return kesto::platform::kExitBadCommandLine;
   }
   std::string error;
   const auto file = DxccFile::Load(list, &error);

@@ -28,6 +28,7 @@
 #include "index/index_format.h"
 #include "logdata/companion_check.h"
 #include "platform/file_names.h"
+#include "platform/program_options.h"
 
 namespace {
 
@@ -36,17 +37,25 @@ using kesto::index::CheckResult;
 
 constexpr int kSlot = 0;
 
+constexpr char kUsage[] =
+    "usage: idxtool create FILE\n"
+    "       idxtool add FILE [--dups]      (lines KEY<TAB>RECNO on standard input)\n"
+    "       idxtool delete FILE [--dups]   (lines KEY<TAB>RECNO on standard input)\n"
+    "       idxtool find FILE KEY [--dups]\n"
+    "       idxtool seek FILE KEY [--dups]\n"
+    "       idxtool dump FILE\n"
+    "       idxtool check FILE\n"
+    "       idxtool check KESTO.ADX [KESTO.DAT]   (the log's companion file)\n"
+    "       idxtool --help | --version\n"
+    "\n"
+    "Reads, changes and checks KESTO's B-tree index files (KESTO.IDX, QSL.IDX, ...).\n"
+    "--dups allows equal keys. Exit status: 0 done; 1 a key not found, a line\n"
+    "refused, or a fault found by check; 2 a bad command line, a malformed input\n"
+    "line, or a damaged file.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: idxtool create FILE\n"
-               "       idxtool add FILE [--dups]      (lines KEY<TAB>RECNO on standard input)\n"
-               "       idxtool delete FILE [--dups]   (lines KEY<TAB>RECNO on standard input)\n"
-               "       idxtool find FILE KEY [--dups]\n"
-               "       idxtool seek FILE KEY [--dups]\n"
-               "       idxtool dump FILE\n"
-               "       idxtool check FILE\n"
-               "       idxtool check KESTO.ADX [KESTO.DAT]\n");
-  return 2;
+  std::fputs(kUsage, stderr);
+  return kesto::platform::kExitBadCommandLine;
 }
 
 bool KeyUsable(const std::string& key) {
@@ -171,6 +180,10 @@ int Check(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code =
+          kesto::platform::HandleStandardOptions(argc, argv, {"idxtool", kUsage, {"--dups"}})) {
+    return *code;
+  }
   std::vector<std::string> args;
   bool dups = false;
   for (int i = 1; i < argc; ++i) {

@@ -326,34 +326,47 @@ TEST_F(GeneratorTest, PlainListingsAskPerRecordAndSelectByPattern) {
 }
 
 // Records with equal keys come in the order one IdxAdd per record in log
-// order would give them, walked here through the index engine itself.
+// order would give them, walked here through the index engine itself: a few
+// records, and enough of a few calls that the equal keys fill many blocks
+// and their splits.
 TEST_F(GeneratorTest, EqualKeysComeInTheScratchIndexsOrder) {
-  const std::vector<std::string> calls = {"W1AW", "K1ABC", "W1AW", "G3XYZ",
-                                          "W1AW", "K1ABC", "W1AW"};
-  SeedCalls(log_, calls);
-  for (std::int32_t n = 2; n <= log_.RecordCount(); ++n) {
-    log_.ReadRecord(n);
-    logdata::SetText(log_.current(), f::Name, "n" + std::to_string(n));
-    log_.WriteRecord(n);
-  }
-  ReportDefinition d = Small('N', 'N', "");
-  d.lines[0].operator_code = kOpNone;
-  d.lines[1].field_code = kFieldName;
-  d.lines[1].length = 3;
-  Run(d);
+  const std::string pattern[] = {"W1AW", "K1ABC", "W1AW", "G3XYZ", "W1AW", "K1ABC", "W1AW"};
+  for (const std::size_t count : {std::size_t{7}, std::size_t{3000}}) {
+    SCOPED_TRACE(count);
+    std::vector<std::string> calls(std::begin(pattern), std::end(pattern));
+    for (std::size_t i = calls.size(); i < count; ++i) calls.push_back(pattern[(i * 5 + i / 7) % 7]);
+    log_.Close();
+    platform::DeleteFile(logdata::kLogFileName);
+    log_.Open();
+    SeedCalls(log_, calls);
+    for (std::int32_t n = 2; n <= log_.RecordCount(); ++n) {
+      log_.ReadRecord(n);
+      logdata::SetText(log_.current(), f::Name, "n" + std::to_string(n));
+      log_.WriteRecord(n);
+    }
+    ReportDefinition d = Small('N', 'N', "");
+    d.lines[0].operator_code = kOpNone;
+    d.lines[1].field_code = kFieldName;
+    d.lines[1].length = 5;
+    Run(d);
 
-  index::IdxCreate("REF.IDX", 1, 4);
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    index::IdxAdd(Fit(calls[i], 6).c_str(), static_cast<std::int32_t>(i + 2), 4);
+    index::IdxCreate("REF.IDX", 1, 4);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      index::IdxAdd(Fit(calls[i], 6).c_str(), static_cast<std::int32_t>(i + 2), 4);
+    }
+    std::string expected = "\x1bP";
+    for (std::int32_t n = index::IdxFirst(4); n != -1; n = index::IdxNext(4)) {
+      expected += Fit(calls[static_cast<std::size_t>(n - 2)], 6) + " " +
+                  Fit("N" + std::to_string(n), 5) + "\r\n";
+    }
+    index::IdxClose(4);
+    platform::DeleteFile("REF.IDX");
+    EXPECT_TRUE(sink_.bytes_ == expected) << "not in the scratch index's order";
+    if (count == 7) {
+      EXPECT_NE(expected.find("N8   \r\nW1AW   N6   \r\nW1AW   N4   \r\nW1AW   N2   "),
+                std::string::npos);
+    }
   }
-  std::string expected = "\x1bP";
-  for (std::int32_t n = index::IdxFirst(4); n != -1; n = index::IdxNext(4)) {
-    expected += Fit(calls[static_cast<std::size_t>(n - 2)], 6) + " " +
-                Fit("N" + std::to_string(n), 3) + "\r\n";
-  }
-  index::IdxClose(4);
-  EXPECT_EQ(sink_.bytes_, expected);
-  EXPECT_NE(expected.find("N8 \r\nW1AW   N6 \r\nW1AW   N4 \r\nW1AW   N2 "), std::string::npos);
 }
 
 TEST_F(GeneratorTest, NothingSelectedWritesNothing) {

@@ -280,5 +280,23 @@ TEST_F(MainmenuTest, QslButtonOpensTheQslMenu) {
   RunMenu();
 }
 
+// Alt-C opens the cluster window and Esc comes back; the add form the menu
+// shows says what a call means as the operator leaves the call box.
+TEST_F(MainmenuTest, ClusterButtonOpensTheClusterWindowAndTheAddFormNotesTheCall) {
+  Seed("JA1AAA");
+  std::ofstream("DXCC.DAT") << "Japan\nJA\n99\n999\n";
+  term().Alt('c').Then([](HeadlessTerminal& t) {
+    EXPECT_EQ(TopName(), "Cluster");
+    EXPECT_TRUE(t.Shows("no cluster: KESTO_CLUSTER=HOST:PORT names one"));
+  });
+  term().Key(key::kEscape).Then([](HeadlessTerminal&) { EXPECT_EQ(TopName(), "Mainmenu"); });
+  term().Alt('a').Type("ja1aaa").Key(key::kTab).Then([](HeadlessTerminal&) {
+    EXPECT_EQ(TopText("Label14"), "Japan  worked 1 time, last on 06-14-95");
+  });
+  term().Key(key::kEscape).Alt('y').Key(key::kEscape);  // the add form, then the menu
+  RunMenu();
+  EXPECT_FALSE(session().call_note);  // the menu's tables went with it
+}
+
 }  // namespace
 }  // namespace kesto::shell
