@@ -1,14 +1,18 @@
 #include "adif/contact_adif.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "adif/adif_bands.h"
 #include "adif/adif_modes.h"
 #include "adif/adif_text.h"
+#include "logdata/amateur_bands.h"
 #include "logdata/date_entry.h"
 #include "logdata/date_helpers.h"
 #include "logdata/mode_codes.h"
@@ -248,18 +252,18 @@ Id LookUp(std::string_view name) {
 }
 
 // A file names the same fields in every record, spelt the same way: the
-// answers for the spellings seen last are kept.
+// answers for the spellings seen are kept, by a hash of the whole name.
 Id IdOf(std::string_view name) {
   struct Seen {
-    char text[24];
+    char text[32];
     std::uint8_t size = 0;
     Id id = Id::kUnknown;
   };
-  static Seen seen[64];
-  if (name.size() >= sizeof seen[0].text) return LookUp(name);
-  const std::size_t slot = (name.size() * 7 + static_cast<unsigned char>(name.front()) * 3 +
-                            static_cast<unsigned char>(name.back())) % 64;
-  Seen& s = seen[slot];
+  static Seen seen[512];
+  if (name.empty() || name.size() >= sizeof seen[0].text) return LookUp(name);
+  std::uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  Seen& s = seen[h % 512];
   if (s.size == name.size() && std::memcmp(s.text, name.data(), name.size()) == 0) return s.id;
   s.id = LookUp(name);
   std::memcpy(s.text, name.data(), name.size());
@@ -415,10 +419,99 @@ int BandOfStoredFreq(std::string_view freq) {
   return mhz ? BandOfMhz(ValueOf(*mhz)) : 0;
 }
 
-void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
-                      std::string& out, ExportCounts& counts) {
+void AppendField(std::string& out, std::string_view name, std::string_view value,
+                 std::string_view end) {
+  out += '<';
+  out += name;
+  out += ':';
+  out += std::to_string(value.size());
+  out += '>';
+  out += value;
+  out += end;
+}
+
+int BandOfAdifRecord(const AdiRecord& record) {
+  if (const AdiField* band = record.Find("BAND"))
+    if (const int number = BandNamed(logdata::TrimBoth(band->value)); number != 0) return number;
+  const AdiField* freq = record.Find("FREQ");
+  const std::optional<std::string> khz = freq ? KhzOfMhz(freq->value) : std::nullopt;
+  return khz ? BandOfStoredFreq(*khz) : 0;
+}
+
+namespace {
+
+void RawField(std::string& out, std::string_view name, std::string_view value) {
+  AppendField(out, name, value, " ");
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// The companion's standard fields that still say what the record holds.
+struct Overrides {
+  const logdata::CompanionField* field[static_cast<int>(Id::kCount)] = {};
+  bool band_only = false;
+  const logdata::CompanionField* Get(Id id) const { return field[static_cast<int>(id)]; }
+};
+
+Overrides OverridesOf(const logdata::CompanionFields* companion) {
+  Overrides o;
+  if (companion == nullptr) return o;
+  for (const logdata::CompanionField& f : *companion) {
+    if (f.name == kBandOnlyField) o.band_only = true;
+    const Id id = IdOf(f.name);
+    if (id == Id::kUnknown || IsExactField(id)) continue;
+    if (o.field[static_cast<int>(id)] == nullptr) o.field[static_cast<int>(id)] = &f;
+  }
+  return o;
+}
+
+template <typename Import>
+bool StillSays(const logdata::CompanionField* o, std::string_view stored, Import import) {
+  if (o == nullptr) return false;
+  bool replaced = false, cut = false;
+  return import(Cp437OfValue(o->value, replaced), cut) == stored;
+}
+
+// The text field of the table, or the companion's value while it says the same.
+template <typename Import>
+void TextFieldOr(std::string& out, std::string_view name, std::string_view exact_name,
+                 std::string_view stored, Import import, const logdata::CompanionField* o) {
+  if (StillSays(o, stored, import)) {
+    Field(out, name, o->value);
+    return;
+  }
+  TextField(out, name, exact_name, stored, import);
+}
+
+// The lower edge of an ADIF band as the log stores a frequency.
+std::optional<std::string> LowerEdgeKhz(int band) {
+  const logdata::AmateurBand* b = logdata::AmateurBandNumbered(band);
+  if (b == nullptr) return std::nullopt;
+  char mhz[32];
+  std::snprintf(mhz, sizeof mhz, "%.6f", b->lower_khz / 1000);
+  std::string text = mhz;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return KhzOfMhz(text);
+}
+
+// The code an ADIF mode pair gives on import (a known mode with an unknown
+// submode keeps the mode's code).
+std::int16_t ImportedCode(std::string_view mode, std::string_view submode) {
+  const std::string m = logdata::TrimBoth(mode), s = logdata::TrimBoth(submode);
+  if (std::optional<std::int16_t> code = CodeOfAdifMode(m, s)) return *code;
+  return CodeOfAdifMode(m, "").value_or(logdata::kNoMode);
+}
+
+void AppendRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                  const logdata::CompanionFields* companion, std::string& out,
+                  ExportCounts& counts) {
+  const Overrides o = OverridesOf(companion);
   bool inexact = false;
-  TextField(out, "CALL", "APP_KESTO_CALL", PackedText(stored, f::Call), ImportedCall);
+  TextFieldOr(out, "CALL", "APP_KESTO_CALL", PackedText(stored, f::Call), ImportedCall,
+              o.Get(Id::kCall));
 
   const std::string_view date = PackedText(stored, f::Date);
   const std::string_view time = PackedText(stored, f::Time);
@@ -430,7 +523,8 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     Field(out, "QSO_DATE", NextAdifDay(*adif_date));
     ExactField(out, "APP_KESTO_DATE", date);
   } else if (adif_date) {
-    Field(out, "QSO_DATE", *adif_date);
+    const logdata::CompanionField* d = o.Get(Id::kQsoDate);
+    Field(out, "QSO_DATE", d && StoredDateOf(d->value) == date ? d->value : *adif_date);
   } else {
     ExactField(out, "APP_KESTO_DATE", date);
     ++counts.date_not_a_date;
@@ -440,7 +534,8 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
     Field(out, "TIME_ON", "0000");
     ExactField(out, "APP_KESTO_TIME", time);
   } else if (std::optional<std::string> adif = AdifTimeOf(time)) {
-    Field(out, "TIME_ON", *adif);
+    const logdata::CompanionField* t = o.Get(Id::kTimeOn);
+    Field(out, "TIME_ON", t && StoredTimeOf(t->value) == time ? t->value : *adif);
   } else if (!time.empty()) {
     ExactField(out, "APP_KESTO_TIME", time);
     ++counts.time_not_a_time;
@@ -450,15 +545,21 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   const std::string_view freq = PackedText(stored, f::Freq);
   const std::string khz = logdata::NormaliseFreq(freq);
   std::optional<std::string> mhz = MhzOfKhz(khz);
+  const logdata::CompanionField* freq_field = o.Get(Id::kFreq);
+  if (freq_field && KhzOfMhz(freq_field->value) != freq) freq_field = nullptr;
   if (mhz) {
-    Field(out, "FREQ", *mhz);
-    if (int band = BandOfMhz(ValueOf(*mhz)); band != 0)
-      Field(out, "BAND", BandName(band));
+    const int band = BandOfMhz(ValueOf(*mhz));
+    const bool band_only = o.band_only && band != 0 && LowerEdgeKhz(band) == freq;
+    if (!band_only) Field(out, "FREQ", freq_field ? freq_field->value : *mhz);
+    if (band != 0) {
+      const logdata::CompanionField* b = o.Get(Id::kBand);
+      Field(out, "BAND", b && BandNamed(b->value) == band ? b->value : BandName(band));
+    }
   } else if (!khz.empty()) {
     ++counts.freq_not_a_number;
     inexact = true;
   }
-  if (!mhz || !ReadsBackAsItself(freq, khz)) {
+  if (!freq_field && (!mhz || !ReadsBackAsItself(freq, khz))) {
     if (std::optional<std::string> back = mhz ? KhzOfMhz(*mhz) : std::optional<std::string>();
         back.value_or("") != freq)
       ExactField(out, "APP_KESTO_FREQ", freq);
@@ -466,28 +567,72 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
 
   const std::int16_t code = logdata::GetInt(stored, f::Mode);
   const AdifMode mode = AdifModeOf(code);
-  if (!mode.mode.empty()) {
+  std::string_view comment = PackedText(stored, f::Cmnt);
+  const logdata::CompanionField* om = o.Get(Id::kMode);
+  const logdata::CompanionField* os = o.Get(Id::kSubmode);
+  if (om && ImportedCode(om->value, os ? os->value : "") == code) {
+    // The mode as it was read; the import kept it at the end of the comment.
+    Field(out, "MODE", om->value);
+    if (os) Field(out, "SUBMODE", os->value);
+    bool replaced = false;
+    const std::string kept =
+        "[" + Cp437OfValue(logdata::TrimBoth(os ? os->value : om->value), replaced) + "]";
+    if (comment.size() >= kept.size() && comment.substr(comment.size() - kept.size()) == kept) {
+      comment.remove_suffix(kept.size());
+      while (!comment.empty() && comment.back() == ' ') comment.remove_suffix(1);
+    }
+  } else if (!mode.mode.empty()) {
     Field(out, "MODE", mode.mode);
-    if (!mode.submode.empty()) Field(out, "SUBMODE", mode.submode);
+    if (os && ImportedCode(mode.mode, os->value) == code)
+      Field(out, "SUBMODE", os->value);
+    else if (!mode.submode.empty())
+      Field(out, "SUBMODE", mode.submode);
   } else if (code != logdata::kNoMode) {
     ++counts.mode_without_adif;
     inexact = true;
   }
   if (!ModeSaysTheCode(code, mode)) NumberField(out, "APP_KESTO_MODE", code, "N");
 
-  if (std::int16_t rst = logdata::GetInt(stored, f::SntRST); rst != 0)
-    Field(out, "RST_SENT", logdata::ReportText(rst, code));
-  if (std::int16_t rst = logdata::GetInt(stored, f::RcvRST); rst != 0)
-    Field(out, "RST_RCVD", logdata::ReportText(rst, code));
+  for (const auto& [id, name, rst_field] :
+       {std::tuple{Id::kRstSent, "RST_SENT", f::SntRST}, {Id::kRstRcvd, "RST_RCVD", f::RcvRST}}) {
+    const std::int16_t rst = logdata::GetInt(stored, rst_field);
+    bool ok = false;
+    if (const logdata::CompanionField* r = o.Get(id); r && RstOf(r->value, ok) == rst)
+      Field(out, name, r->value);
+    else if (rst != 0)
+      Field(out, name, logdata::ReportText(rst, code));
+  }
 
-  TextField(out, "NAME", "APP_KESTO_NAME", PackedText(stored, f::Name), ImportedName);
-  TextField(out, "QTH", "APP_KESTO_QTH", PackedText(stored, f::Qth), ImportedQth);
-  TextField(out, "COMMENT", "APP_KESTO_CMNT", PackedText(stored, f::Cmnt), ImportedComment);
+  TextFieldOr(out, "NAME", "APP_KESTO_NAME", PackedText(stored, f::Name), ImportedName,
+              o.Get(Id::kName));
+  TextFieldOr(out, "QTH", "APP_KESTO_QTH", PackedText(stored, f::Qth), ImportedQth,
+              o.Get(Id::kQth));
+  const logdata::CompanionField* oc = o.Get(Id::kComment);
+  bool comment_written = false;
+  if (oc && !comment.empty() && comment.size() < PackedText(stored, f::Cmnt).size()) {
+    // Cut to make room for the mode: the comment as read still begins so.
+    bool replaced = false, cut = false;
+    if (StartsWith(ImportedComment(Cp437OfValue(oc->value, replaced), cut), comment)) {
+      Field(out, "COMMENT", oc->value);
+      comment_written = true;
+    }
+  }
+  if (!comment_written) TextFieldOr(out, "COMMENT", "APP_KESTO_CMNT", comment, ImportedComment, oc);
 
   const std::uint8_t bits = logdata::GetByte(stored, f::QSL);
   const QslLetters letters = QslLettersOf(bits);
-  if (letters.sent) Field(out, "QSL_SENT", std::string_view(&letters.sent, 1));
-  if (letters.rcvd) Field(out, "QSL_RCVD", std::string_view(&letters.rcvd, 1));
+  constexpr std::uint8_t kSentBits = logdata::kQslSent | logdata::kQslHeWants;
+  constexpr std::uint8_t kRcvdBits = logdata::kQslReceived | logdata::kQslYouWant;
+  if (const logdata::CompanionField* q = o.Get(Id::kQslSent);
+      q && (QslBitsOf(q->value, "") & kSentBits) == (bits & kSentBits))
+    Field(out, "QSL_SENT", q->value);
+  else if (letters.sent)
+    Field(out, "QSL_SENT", std::string_view(&letters.sent, 1));
+  if (const logdata::CompanionField* q = o.Get(Id::kQslRcvd);
+      q && (QslBitsOf("", q->value) & kRcvdBits) == (bits & kRcvdBits))
+    Field(out, "QSL_RCVD", q->value);
+  else if (letters.rcvd)
+    Field(out, "QSL_RCVD", std::string_view(&letters.rcvd, 1));
   const char sent[2] = {letters.sent, 0}, rcvd[2] = {letters.rcvd, 0};
   if (QslBitsOf(sent, rcvd) != bits) NumberField(out, "APP_KESTO_QSL", bits, "N");
 
@@ -496,14 +641,93 @@ void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station
   if (std::uint8_t mark = logdata::GetByte(stored, f::DelMark); mark != 0)
     NumberField(out, "APP_KESTO_DELMARK", mark, "N");
 
-  if (!station_call.empty()) {
-    const std::string call = AsciiOf(station_call);
-    Field(out, "STATION_CALLSIGN", call);
-    Field(out, "OPERATOR", call);
+  const std::string call = station_call.empty() ? std::string() : AsciiOf(station_call);
+  for (const auto& [id, name] :
+       {std::pair{Id::kStationCallsign, "STATION_CALLSIGN"}, {Id::kOperator, "OPERATOR"}}) {
+    if (const logdata::CompanionField* own = o.Get(id))
+      Field(out, name, own->value);
+    else if (!call.empty())
+      Field(out, name, call);
+  }
+  if (companion != nullptr) {
+    for (const logdata::CompanionField& extra : *companion) {
+      if (IdOf(extra.name) == Id::kUnknown && !StartsWith(extra.name, "APP_KESTO_"))
+        RawField(out, extra.name, extra.value);
+    }
   }
   out += "<EOR>\r\n";
   ++counts.contacts;
   if (inexact) ++counts.inexact;
+}
+
+}  // namespace
+
+void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                      std::string& out, ExportCounts& counts) {
+  AppendRecord(stored, station_call, nullptr, out, counts);
+}
+
+void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                      const logdata::CompanionFields& companion, std::string& out,
+                      ExportCounts& counts) {
+  AppendRecord(stored, station_call, companion.empty() ? nullptr : &companion, out, counts);
+}
+
+int AppendFieldsWithoutPlace(const AdiRecord& record, const ImportedContact& contact,
+                             const logdata::LogRecord& stored, std::string_view station_call,
+                             std::int32_t number, std::string& entries) {
+  // The standard fields as the export would write them, by field.
+  std::string text;
+  ExportCounts ignored;
+  AppendRecord(stored, station_call, nullptr, text, ignored);
+  AdiReader reader(text);
+  AdiRecord back;
+  reader.Next(back);
+  const AdiField* written[static_cast<int>(Id::kCount)] = {};
+  for (const AdiField& field : back.fields) {
+    const Id id = IdOf(field.name);
+    if (id != Id::kUnknown && written[static_cast<int>(id)] == nullptr)
+      written[static_cast<int>(id)] = &field;
+  }
+  bool seen[static_cast<int>(Id::kCount)] = {};
+  // Names upper-cased into one buffer: the import keeps millions of fields.
+  std::string names;
+  names.reserve(record.fields.size() * 12 + kBandOnlyField.size());
+  struct Kept {
+    std::size_t name_at, name_size;
+    std::string_view value;
+  };
+  std::vector<Kept> kept;
+  kept.reserve(record.fields.size() + 1);
+  for (const AdiField& field : record.fields) {
+    if (field.value.empty()) continue;
+    const Id id = IdOf(field.name);
+    if (id != Id::kUnknown) {
+      if (IsExactField(id) || seen[static_cast<int>(id)]) continue;  // a second of the same
+      seen[static_cast<int>(id)] = true;
+      const AdiField* w = written[static_cast<int>(id)];
+      if (w != nullptr && w->value == field.value) continue;
+    }
+    const std::size_t at = names.size();
+    for (char c : field.name) names += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    const std::string_view name(names.data() + at, field.name.size());
+    if (StartsWith(name, "APP_KESTO_") || !logdata::IsCompanionName(name)) {
+      names.resize(at);
+      continue;
+    }
+    kept.push_back({at, field.name.size(), field.value});
+  }
+  if (contact.band_only) {
+    kept.push_back({names.size(), kBandOnlyField.size(), "Y"});
+    names += kBandOnlyField;
+  }
+  if (kept.empty()) return 0;
+  logdata::CompanionFields fields;
+  fields.reserve(kept.size());
+  for (const Kept& k : kept)
+    fields.push_back({std::string_view(names).substr(k.name_at, k.name_size), k.value});
+  logdata::AppendCompanionEntry(entries, number, logdata::StampOf(stored), fields);
+  return static_cast<int>(fields.size());
 }
 
 ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_call) {
@@ -525,11 +749,34 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
   auto value = [&](Id id) -> const AdiField* { return by_id[static_cast<int>(id)]; };
 
   bool replaced = false;
+  // KESTO's own exact fields hold what a box of the form would hold: one
+  // that a box would refuse is not taken (the standard field is).
+  auto box_takes = [](Id id, std::string_view t) {
+    const bool controls = std::any_of(t.begin(), t.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) < 32 || ch == 127;
+    });
+    if (controls) return false;
+    bool cut = false;
+    switch (id) {
+      case Id::kAppCall:
+        return !t.empty() && ImportedCall(t, cut) == t;
+      case Id::kAppDate:
+        return AdifDateOf(t).has_value();
+      case Id::kAppTime:  // the time box takes 24:00 for the end of a day
+        return t.empty() || t == "2400" || AdifTimeOf(t).has_value();
+      case Id::kAppFreq: {
+        std::string_view whole, fraction;
+        return t.empty() || (t.size() <= f::Freq.width && SplitDecimal(t, whole, fraction));
+      }
+      default:
+        return true;
+    }
+  };
   auto text_of = [&](Id id, Id exact_id, auto import, std::string_view name) -> std::string {
     if (const AdiField* exact = value(exact_id)) {
       std::string t;
-      if (UnescapeText(exact->value, t)) return t;
-      c.problems.push_back(std::string(exact->name) + " is not an escaped text; " +
+      if (UnescapeText(exact->value, t) && box_takes(exact_id, t)) return t;
+      c.problems.push_back(std::string(exact->name) + " is not what its box holds; " +
                            std::string(name) + " taken instead");
     }
     const AdiField* plain = value(id);
@@ -542,8 +789,10 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
   auto exact_or = [&](Id exact_id, std::string& out) -> bool {
     const AdiField* exact = value(exact_id);
     if (exact == nullptr) return false;
-    if (UnescapeText(exact->value, out)) return true;
-    c.problems.push_back(std::string(exact->name) + " is not an escaped text");
+    if (UnescapeText(exact->value, out) && box_takes(exact_id, out)) return true;
+    c.problems.push_back(std::string(exact->name) +
+                         " is not what its box holds; the standard field taken instead");
+    out.clear();
     return false;
   };
 
@@ -558,10 +807,16 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
     const AdiField* qso_date = value(Id::kQsoDate);
     if (qso_date == nullptr) {
       c.fault = "a record without a date (QSO_DATE)";
+      // KESTO's own export of a stored date that is none.
+      c.skippable = value(Id::kAppDate) != nullptr;
       return c;
     }
     std::optional<std::string> stored = StoredDateOf(qso_date->value);
     if (!stored) {
+      const std::string t = logdata::TrimBoth(qso_date->value);
+      c.skippable = t.size() == 8 && AllDigits(t) &&
+                    (Number(std::string_view(t).substr(0, 4)) < 1980 ||
+                     Number(std::string_view(t).substr(0, 4)) > 2079);
       c.fault = "the QSO_DATE \"" + std::string(qso_date->value.substr(0, 20)) +
                 "\" is not a date from 1980 to 2079 written YYYYMMDD";
       return c;
@@ -578,6 +833,8 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
         time = *stored;
       else
         c.problems.push_back("TIME_ON is not a time HHMM or HHMMSS; left empty");
+    } else {
+      c.warnings.push_back("no TIME_ON; the time is left empty");
     }
   }
   logdata::SetText(c.memory, f::Time, time);
@@ -591,10 +848,22 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
         c.problems.push_back("FREQ is not a frequency in MHz the log can hold; left empty");
     }
   }
+  // BAND without a frequency: the band's lower edge keeps the contact on its
+  // band (the companion marks it, so the export writes the BAND alone).
+  if (const AdiField* band = value(Id::kBand); band != nullptr && freq.empty()) {
+    const int number = BandNamed(logdata::TrimBoth(band->value));
+    if (std::optional<std::string> edge = number ? LowerEdgeKhz(number) : std::nullopt) {
+      freq = *edge;
+      c.band_only = true;
+    } else {
+      c.dropped.push_back(band->name);
+    }
+  } else if (band != nullptr && !freq.empty()) {
+    const int number = BandNamed(logdata::TrimBoth(band->value));
+    if (number != 0 && number != BandOfStoredFreq(freq))
+      c.warnings.push_back("FREQ outside its BAND");
+  }
   logdata::SetText(c.memory, f::Freq, freq);
-  // BAND says nothing a frequency does not; without one it has no place.
-  if (const AdiField* band = value(Id::kBand); band != nullptr && freq.empty())
-    c.dropped.push_back(band->name);
 
   std::string comment = text_of(Id::kComment, Id::kAppCmnt, ImportedComment, "COMMENT");
   std::int16_t mode = logdata::kNoMode;
@@ -632,6 +901,7 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
   } else if (!mode_known && adif_submode != nullptr) {
     c.dropped.push_back(adif_submode->name);
   }
+  if (!mode_known && adif_mode == nullptr) c.warnings.push_back("no MODE; stored without one");
   logdata::SetInt(c.memory, f::Mode, mode);
   logdata::SetText(c.memory, f::Cmnt, comment);
 
@@ -680,10 +950,12 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
   // The station's own call has its place in the control record.
   for (Id id : {Id::kStationCallsign, Id::kOperator}) {
     const AdiField* own = value(id);
-    if (own != nullptr &&
-        logdata::UpperCase(logdata::TrimBoth(own->value)) !=
-            logdata::UpperCase(logdata::TrimBoth(station_call)))
+    if (own != nullptr && logdata::UpperCase(logdata::TrimBoth(own->value)) !=
+                              logdata::UpperCase(logdata::TrimBoth(station_call))) {
       c.dropped.push_back(own->name);
+      if (id == Id::kStationCallsign && !station_call.empty())
+        c.warnings.push_back("STATION_CALLSIGN other than the log's own call");
+    }
   }
   if (replaced) c.problems.push_back("letters code page 437 lacks replaced by their nearest");
   return c;

@@ -7,7 +7,7 @@
 //   ---------  ---------------------------  ------------------------------------
 //   Call       CALL                         upper-cased on import
 //   Date       QSO_DATE                     YYYYMMDD; the log holds 1980-2079
-//   Time       TIME_ON                      HHMM (seconds dropped on import)
+//   Time       TIME_ON                      HHMM (the seconds in the companion)
 //   Freq       FREQ, BAND                   MHz = kHz / 1000, as many decimals as
 //                                           the stored text has; BAND only when
 //                                           the frequency lies in a band
@@ -31,6 +31,10 @@
 // comparing, so an export imported again gives back the stored bytes. The
 // texts of APP_KESTO_ fields are EscapedText() (adif_text.h) and come back
 // exactly as they are, without capitalising.
+//
+// What the record cannot hold at all (any other field, and a standard field
+// whose value the record changes) goes into the contact's companion fields
+// (logdata/log_companion.h); the export writes them back.
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +43,7 @@
 #include <vector>
 
 #include "adif/adi_reader.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 
 namespace kesto::adif {
@@ -72,6 +77,12 @@ std::uint8_t QslBitsOf(std::string_view sent, std::string_view rcvd);
 
 // The ADIF band of a stored Freq text (band number of adif_bands.h, 0 none).
 int BandOfStoredFreq(std::string_view freq);
+// The band of a record: its BAND, else its FREQ; 0 for none.
+int BandOfAdifRecord(const AdiRecord& record);
+
+// Appends "<NAME:LENGTH>VALUE" and `end`, for fields of any name.
+void AppendField(std::string& out, std::string_view name, std::string_view value,
+                 std::string_view end);
 
 // --- export
 
@@ -84,6 +95,7 @@ struct ExportCounts {
   long time_not_a_time = 0;
   long freq_not_a_number = 0;
   long mode_without_adif = 0;
+  long not_selected = 0;  // live contacts the selection left out
 };
 
 // Appends the ADIF record of a contact to `out`. `stored` is the disk image
@@ -91,6 +103,20 @@ struct ExportCounts {
 // empty).
 void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
                       std::string& out, ExportCounts& counts);
+
+// The same with the contact's companion fields (logdata/log_companion.h):
+// a field named as one of the table's standard fields is written instead of
+// the one made from the record while importing it would still give the
+// stored field (so an edit of the contact since wins), MODE and SUBMODE as a
+// pair; the others are written after the record's own, as they were read.
+// A contact imported with BAND and no FREQ (APP_KESTO_BANDONLY) is written
+// with its BAND alone while its frequency is still the band's lower edge.
+void AppendAdifRecord(const logdata::LogRecord& stored, std::string_view station_call,
+                      const logdata::CompanionFields& companion, std::string& out,
+                      ExportCounts& counts);
+
+// The companion marker of a contact imported with BAND and no FREQ.
+inline constexpr std::string_view kBandOnlyField = "APP_KESTO_BANDONLY";
 
 // --- import
 
@@ -100,12 +126,28 @@ struct ImportedContact {
   std::vector<std::string_view> dropped;  // names of fields with no place
   std::vector<std::string> problems;      // what was not taken as it stood
   std::string mode_in_comment;            // the ADIF mode kept in Cmnt
+  bool band_only = false;                 // BAND without FREQ: its lower edge stored
+  bool skippable = false;  // the fault is a date the log cannot hold (skipped unless strict)
+  std::vector<std::string> warnings;  // taken, but worth a word
 };
 
 // The contact the add form would store for an ADIF record. `station_call`
 // is the log's own call: STATION_CALLSIGN and OPERATOR equal to it are not
 // counted as dropped.
 ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_call);
+
+// The fields of `record` that the export of `stored` (the imported contact,
+// disk form) would not give back as they were read: every field without a
+// place in the record, user-defined and APP_ ones included, and each
+// standard field whose value the record changes (TIME_ON's seconds, a name's
+// case, a mode without a code). Appended to `entries` as the companion entry
+// of contact `number` (logdata/log_companion.h) when there is any; names
+// upper-cased, values as read; empty values and KESTO's own APP_KESTO_
+// fields (made anew on export) left out; kBandOnlyField added for a
+// band-only contact. Returns the number of fields kept.
+int AppendFieldsWithoutPlace(const AdiRecord& record, const ImportedContact& contact,
+                             const logdata::LogRecord& stored, std::string_view station_call,
+                             std::int32_t number, std::string& entries);
 
 }  // namespace kesto::adif
 

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "adif/adif_text.h"
+#include "adif/contact_time.h"
 #include "adif/log_files.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 #include "platform/file_calls.h"
@@ -31,13 +34,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 void HeaderField(std::string& out, std::string_view name, std::string_view value) {
-  out += '<';
-  out += name;
-  out += ':';
-  out += std::to_string(value.size());
-  out += '>';
-  out += value;
-  out += "\r\n";
+  AppendField(out, name, value, "\r\n");
 }
 
 }  // namespace
@@ -51,12 +48,38 @@ std::string CreatedTimestamp() {
   return text;
 }
 
-ExportCounts ExportLog(int fd, std::string& error) {
+namespace {
+
+bool Selected(const ExportSelection& selection, const logdata::LogRecord& contact,
+              const logdata::CompanionFields& extra) {
+  if (selection.not_uploaded && Uploaded(*selection.not_uploaded, extra)) return false;
+  if (!selection.since_minutes) return true;
+  bool has_time = false;
+  const std::optional<long> minutes =
+      MinutesOfStored(logdata::TrimBoth(logdata::GetText(contact, logdata::field::Date)),
+                      logdata::TrimBoth(logdata::GetText(contact, logdata::field::Time)), has_time);
+  return minutes && *minutes >= *selection.since_minutes;
+}
+
+}  // namespace
+
+ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& selection) {
   ExportCounts counts;
   platform::LogLock lock;  // taken only to finish an interrupted replacement
   if (!FinishInterruptedReplacement(lock, error)) return counts;
   StoredLog log;
   if (!log.Open(error)) return counts;
+  // A damaged companion still gives the entries before the damage; the
+  // export goes on with them and says so.
+  logdata::Companion companion;
+  std::string companion_error;
+  if (!companion.Load(companion_error) && !companion.damaged()) {
+    error = companion_error;
+    return counts;
+  }
+  if (companion.damaged())
+    std::fprintf(stderr, "kesto-adif: %s; the fields after it are not exported\n",
+                 companion_error.c_str());
 
   const logdata::LogRecord control = log.Record(1);
   const std::string station = logdata::UserCallBlank(control)
@@ -81,7 +104,13 @@ ExportCounts ExportLog(int fd, std::string& error) {
       ++counts.deleted;
       continue;
     }
-    AppendAdifRecord(log.Contact(n, scratch), station, out, counts);
+    const logdata::CompanionFields extra = companion.Find(n, log.Record(n));
+    const logdata::LogRecord& contact = log.Contact(n, scratch);
+    if (!Selected(selection, contact, extra)) {
+      ++counts.not_selected;
+      continue;
+    }
+    AppendAdifRecord(contact, station, extra, out, counts);
     if (out.size() >= kFlushAt) {
       if (!WriteAll(fd, out)) {
         error = std::string("cannot write the ADIF output: ") + std::strerror(errno);
@@ -95,13 +124,14 @@ ExportCounts ExportLog(int fd, std::string& error) {
   return counts;
 }
 
-ExportCounts ExportLogToFile(const std::string& path, std::string& error) {
+ExportCounts ExportLogToFile(const std::string& path, std::string& error,
+                             const ExportSelection& selection) {
   platform::WorkFile work = platform::WorkFile::Beside(path, ".kesto-adif.tmp");
   if (!work.ok()) {
     error = work.error().Message();
     return {};
   }
-  ExportCounts counts = ExportLog(work.fd(), error);
+  ExportCounts counts = ExportLog(work.fd(), error, selection);
   if (error.empty() && !work.CommitOver(path)) error = work.error().Message();
   return counts;
 }

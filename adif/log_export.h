@@ -4,23 +4,34 @@
 // kesto-adif export: the log of the current directory as an ADI file.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "adif/contact_adif.h"
+#include "adif/upload_status.h"
 
 namespace kesto::adif {
 
 // The header's time stamp, "YYYYMMDD HHMMSS" in UTC.
 std::string CreatedTimestamp();
 
+// Which live contacts an export writes: all, or those from a moment on
+// (minutes since 1970, UTC; contacts without a date are left out), or those
+// not marked as uploaded to a service (upload_status.h), or both.
+struct ExportSelection {
+  std::optional<long> since_minutes;
+  std::optional<UploadService> not_uploaded;
+};
+
 // Writes the ADI text of KESTO.DAT in the current directory to `fd`: the
 // header, then one record per live contact in log order. Returns the counts;
 // sets `error` (and writes nothing more) when the log cannot be read.
-ExportCounts ExportLog(int fd, std::string& error);
+ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& selection = {});
 
 // The export into the file `path`: written whole beside it, flushed to disk
 // and renamed over it, so that a failure leaves an earlier file as it was.
-ExportCounts ExportLogToFile(const std::string& path, std::string& error);
+ExportCounts ExportLogToFile(const std::string& path, std::string& error,
+                             const ExportSelection& selection = {});
 
 }  // namespace kesto::adif
 

@@ -25,6 +25,20 @@ bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error) {
   return true;
 }
 
+bool OpenLogToChange(logbook::Logbook& book, bool take_lock, StoredLog& log, std::string& error) {
+  if (take_lock) {
+    const logbook::OpenResult opened = book.Open();
+    if (!opened.ok()) {
+      error = opened.message;
+      return false;
+    }
+  } else {
+    platform::LogLock lock;
+    if (!FinishInterruptedReplacement(lock, error)) return false;
+  }
+  return log.Open(error);
+}
+
 bool StoredLog::Open(std::string& error) {
   std::optional<std::string> path = platform::FindFile(logdata::kLogFileName);
   if (!path) {

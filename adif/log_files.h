@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logbook/logbook.h"
 #include "logdata/log_record.h"
 #include "logdata/mapped_log.h"
 #include "platform/log_lock.h"
@@ -18,6 +19,14 @@ namespace kesto::adif {
 // log. Takes the log lock into `lock` for it when the lock is not held yet.
 // False with `error` set when the log is in use or the intent is damaged.
 bool FinishInterruptedReplacement(platform::LogLock& lock, std::string& error);
+
+class StoredLog;
+
+// What every command that changes the log does first: opens `book` (the
+// lock, an interrupted replacement or add finished) when `take_lock`, else
+// only finishes an interrupted replacement, then maps the log. False with
+// `error` set when any of it fails.
+bool OpenLogToChange(logbook::Logbook& book, bool take_lock, StoredLog& log, std::string& error);
 
 class StoredLog {
  public:

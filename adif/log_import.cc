@@ -1,12 +1,7 @@
 #include "adif/log_import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +9,7 @@
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
+#include "adif/replacement_set.h"
 #include "index/bulk_index.h"
 #include "index/idx.h"
 #include "index/log_index.h"
@@ -22,6 +18,7 @@
 #include "logbook/qsl_stats_file.h"
 #include "logbook/logbook.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
@@ -129,27 +126,18 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   return true;
 }
 
-bool CopyFile(std::string_view from, platform::WorkFile& to) {
-  const std::optional<std::string> path = platform::FindFile(from);
-  if (!path) return false;
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[1 << 16];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) to.Append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  return n == 0;
-}
-
 // The four files of the log with `taken` added, made beside the old ones as
 // the maintenance run's work files and put in their place together.
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
-                      const std::vector<logdata::LogRecord>& taken, std::string& error) {
+                      const std::vector<logdata::LogRecord>& taken,
+                      std::string_view companion_entries, std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
-  auto fail = [&] {
-    for (const auto& pair : logdata::kReplacementPairs) platform::DeleteFile(pair.work);
-    return false;
-  };
+  const auto fail = RemoveReplacementWorkFiles;
+  // The companion: its valid entries, then the new ones.
+  logdata::Companion companion;
+  if (!companion.Load(error)) return fail();
+  const bool with_companion = companion.exists() || !companion_entries.empty();
+  if (with_companion && !WriteCompanionWork(companion, companion_entries, error)) return fail();
   {
     platform::WorkFile dat(logdata::kReplacementPairs[0].work);
     dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
@@ -163,45 +151,22 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
     if (!dat.Finish(true, &error)) return fail();
   }
   if (!BuildIndexWith(taken, first, error)) return fail();
-  {
-    // QSL.IDX: a copy, brought up to date through QslDelta's index part.
-    platform::WorkFile requests(logdata::kReplacementPairs[2].work);
-    if (!CopyFile(logbook::kQslIndexFileName, requests) || !requests.Finish(true, &error)) {
-      if (error.empty()) error = "cannot copy QSL.IDX";
-      return fail();
-    }
-    index::IdxOpen(requests.path().c_str(), 0, logbook::kQslIndexSlot);
-    for (std::size_t i = 0; i < taken.size(); ++i)
-      logbook::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
-                                 logdata::GetByte(taken[i], f::QSL));
-    index::IdxClose(logbook::kQslIndexSlot);
-    platform::FileError failure;
-    if (!platform::SyncFile(requests.path(), &failure)) {
-      error = failure.Message();
-      return fail();
-    }
-  }
-  {
-    // KESTO.QSL: the counters through QslDelta's counting part.
-    logbook::QslCounters counters = logbook::ReadQslCounters();
-    for (const logdata::LogRecord& contact : taken)
-      logbook::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
-                            /*new_contact=*/true);
-    platform::WorkFile stats(logdata::kReplacementPairs[3].work);
-    const auto bytes = logbook::EncodeQslCounters(counters);
-    stats.Append(bytes.data(), bytes.size());
-    if (!stats.Finish(true, &error)) return fail();
-  }
-  if (!book.ReplaceFiles(&error)) {
-    if (platform::FileExists(logdata::kIntentFileName)) {
-      error = "the new log files could not all be put in place (" + error +
-              "); KESTO, VANDRELL or kesto-adif finish that when they next start";
-      return false;
-    }
-    error = "the new log files could not be put in place: " + error;
-    return fail();
-  }
-  return true;
+  // QSL.IDX: a copy, brought up to date through QslDelta's index part.
+  const bool requests = WriteQslIndexWorkFile(
+      [&] {
+        for (std::size_t i = 0; i < taken.size(); ++i)
+          logbook::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
+                                      logdata::GetByte(taken[i], f::QSL));
+      },
+      error);
+  if (!requests) return fail();
+  // KESTO.QSL: the counters through QslDelta's counting part.
+  logbook::QslCounters counters = logbook::ReadQslCounters();
+  for (const logdata::LogRecord& contact : taken)
+    logbook::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
+                           /*new_contact=*/true);
+  if (!WriteQslStatsWorkFile(counters, error)) return fail();
+  return PutWorkFilesInPlace(book, with_companion, error);
 }
 
 }  // namespace
@@ -255,12 +220,25 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   // are kept in memory form for the writing below.
   std::vector<logdata::LogRecord> taken;
   if (!options.dry_run) taken.reserve(data.size() / 160);
+  std::string companion_entries;
+  if (!options.dry_run) companion_entries.reserve(data.size() / 2);
+  std::size_t added_so_far = 0;
   {
     AdiReader reader(data);
     AdiRecord record;
     while (reader.Next(record)) {
       ImportedContact c = ContactOfAdif(record, station);
       if (!c.fault.empty()) {
+        if (c.skippable && !options.strict) {
+          const AdiField* call = record.Find("CALL");
+          const AdiField* date = record.Find("QSO_DATE");
+          if (date == nullptr) date = record.Find("APP_KESTO_DATE");
+          summary.skipped_dates.push_back("line " + std::to_string(record.line) + ": " +
+                                          std::string(call ? call->value.substr(0, 20) : "") + " " +
+                                          std::string(date ? date->value.substr(0, 20) : ""));
+          ++summary.read;
+          continue;
+        }
         summary.fault = Where(options, record.line, record.offset) + c.fault;
         return summary;
       }
@@ -276,6 +254,14 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
         ImportSummary::Problem& entry = summary.problems[p];
         if (entry.count++ == 0) entry.first_line = record.line;
       }
+      for (const std::string& w : c.warnings) {
+        ImportSummary::Problem& entry = summary.warnings[w];
+        if (entry.count++ == 0) entry.first_line = record.line;
+      }
+      const std::int32_t number = log.RecordCount() + 1 + static_cast<std::int32_t>(added_so_far++);
+      summary.companion_fields += AppendFieldsWithoutPlace(record, c, logdata::PackRecord(c.memory),
+                                                           station, number, companion_entries);
+      if (options.dry_run) companion_entries.clear();
       if (!options.dry_run) taken.push_back(c.memory);
     }
     if (const AdiError* e = reader.error()) {
@@ -294,7 +280,12 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   summary.first_record = log.RecordCount() + 1;
   const std::int32_t existing = log.RecordCount() - 1;
   if (static_cast<std::int64_t>(taken.size()) * 16 < existing) {
-    if (book.AddContacts(taken) == 0) {
+    // The companion is checked before a contact goes in: a damaged one is
+    // refused while the log is still as it was.
+    logdata::Companion companion;
+    if (!companion.Load(summary.fault)) return summary;
+    // The companion's entries are part of the add: all of it or none.
+    if (book.AddContacts(taken, companion_entries) == 0) {
       summary.fault = book.last_error();
       summary.write_failed = true;
     }
@@ -302,7 +293,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   }
   // The one step reads and makes the files itself.
   book.CloseFiles();
-  ReplaceWithAdded(book, log, taken, summary.fault);
+  ReplaceWithAdded(book, log, taken, companion_entries, summary.fault);
   return summary;
 }
 
@@ -321,8 +312,13 @@ std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
     out += " (records " + std::to_string(s.first_record) + " to " +
            std::to_string(s.first_record + s.added - 1) + ")";
   out += "\n  duplicates skipped: " + std::to_string(s.duplicates) + "\n";
+  if (!s.skipped_dates.empty()) {
+    out += "  skipped, a date the log cannot hold (1980 to 2079): " +
+           std::to_string(s.skipped_dates.size()) + "\n";
+    for (const std::string& line : s.skipped_dates) out += "    " + line + "\n";
+  }
   if (!s.dropped.empty()) {
-    out += "  fields dropped (no place in the log):\n";
+    out += "  fields with no place in the record, kept in KESTO.ADX:\n";
     for (const auto& [name, count] : s.dropped)
       out += "    " + name + ": " + std::to_string(count) + "\n";
   }
@@ -334,6 +330,12 @@ std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
   if (!s.problems.empty()) {
     out += "  problems:\n";
     for (const auto& [what, p] : s.problems)
+      out += "    " + what + ": " + std::to_string(p.count) + " (first at line " +
+             std::to_string(p.first_line) + ")\n";
+  }
+  if (!s.warnings.empty()) {
+    out += "  warnings:\n";
+    for (const auto& [what, p] : s.warnings)
       out += "    " + what + ": " + std::to_string(p.count) + " (first at line " +
              std::to_string(p.first_line) + ")\n";
   }

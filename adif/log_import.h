@@ -4,7 +4,8 @@
 // kesto-adif import: the records of an ADI file appended to the log of the
 // current directory as the add form appends a contact (the packed record, its
 // call, name and QTH keys in KESTO.IDX, the QSL statistics in KESTO.QSL and
-// QSL.IDX through QslDelta).
+// QSL.IDX through QslDelta), and what the record has no place for in the
+// companion file KESTO.ADX (logdata/log_companion.h).
 //
 // A few contacts (fewer than a sixteenth of the log) go in through the
 // logbook (logbook/logbook.h) as one add: whole after the next open even
@@ -15,11 +16,10 @@
 // (logdata/log_replacement.h), so that a kill leaves the old log or the new.
 //
 // The import holds the log's lock (platform/log_lock.h) while it works; a log
-// in use by another program is refused. Nothing is half done: the whole file is read and checked first, and the
-// log is only written when every record can be taken. A record equal to a
-// live contact already in the log (or earlier in the file) in call, date,
-// time to the minute and band is skipped, so the same file imported twice
-// adds nothing.
+// in use by another program is refused. Nothing is half done: the whole file is read and checked
+// first, and the log is only written when every record can be taken. A record equal to a live
+// contact already in the log (or earlier in the file) in call, date, time to the minute and band is
+// skipped, so the same file imported twice adds nothing.
 
 #include <cstdint>
 #include <map>
@@ -41,6 +41,10 @@ struct ImportSummary {
     long first_line = 0;
   };
   std::map<std::string, Problem> problems;
+  std::map<std::string, Problem> warnings;  // taken as they were, but worth a look
+  // Records skipped for a date the log cannot hold: "line N: CALL DATE".
+  std::vector<std::string> skipped_dates;
+  long companion_fields = 0;  // fields kept in KESTO.ADX
   std::string fault;  // set: the file was refused and the log left as it was
   bool write_failed = false;  // the fault is a failed write (a full disk)
   // What opening the log mended first (an add a kill interrupted, ...).
@@ -49,6 +53,7 @@ struct ImportSummary {
 
 struct ImportOptions {
   bool dry_run = false;
+  bool strict = false;    // a record with a date outside 1980-2079 refuses the file
   std::string file_name;  // for messages
 };
 

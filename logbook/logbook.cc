@@ -215,7 +215,8 @@ std::int32_t Logbook::AddContact(const logdata::LogRecord& contact) {
   return AddContacts(std::span(&contact, 1));
 }
 
-std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) {
+std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts,
+                                  std::string_view companion_entries) {
   last_error_.clear();
   if (contacts.empty()) return 0;
   if (!open_) {
@@ -236,6 +237,12 @@ std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) 
   intent.counters = ReadCounters();
   if (!WriteIntent(intent)) return 0;
   Step(kStepIntent);
+  // The companion's entries before the records: an undo clears them again.
+  if (!companion_entries.empty() && !logdata::AppendToCompanion(companion_entries, last_error_)) {
+    intent.state = AddIntent::State::kDone;
+    WriteIntent(intent);
+    return 0;
+  }
 
   std::vector<logdata::LogRecord> stored;
   stored.reserve(std::min(contacts.size(), kWriteChunk));
@@ -249,6 +256,9 @@ std::int32_t Logbook::AddContacts(std::span<const logdata::LogRecord> contacts) 
       last_error_ = CannotWrite(log_.path(), error);
       // Nothing but records was written: cutting them off undoes the add
       // (or, when even that fails, the next open).
+      std::string companion_error;
+      if (!companion_entries.empty())
+        logdata::ClearCompanionFrom(intent.first_record, companion_error);
       intent.state = log_.TryTruncate(intent.log_length) == 0 ? AddIntent::State::kDone
                                                               : AddIntent::State::kUndo;
       WriteIntent(intent);
@@ -313,6 +323,8 @@ bool Logbook::UndoAdd(const AddIntent& intent) {
       index::IdxDelete(keys.call.c_str(), n, index::kQslIdxSlot);
   }
   if (WriteCounters(intent.counters) != 0 || log_.TryTruncate(intent.log_length) != 0) return false;
+  std::string companion_error;
+  if (!logdata::ClearCompanionFrom(intent.first_record, companion_error)) return false;
   AddIntent done = intent;
   done.state = AddIntent::State::kDone;
   return WriteIntent(done);
@@ -410,8 +422,12 @@ void Logbook::ChangeKeys(std::int32_t n, const logdata::LogRecord& before_stored
 void Logbook::ChangeContact(std::int32_t n, const logdata::LogRecord& before,
                             const logdata::LogRecord& after) {
   const logdata::LogRecord before_stored = logdata::PackRecord(before);
+  const logdata::LogRecord old_disk = StoredRecord(n);
   log_.current() = after;
   log_.WriteRecord(n);
+  // A new date or time would leave the contact's companion fields behind.
+  std::string companion_error;
+  logdata::CarryCompanionFields(n, old_disk, log_.read_buffer(), companion_error);
   ChangeKeys(n, before_stored, after);
 
   const std::uint8_t old_bits = logdata::GetByte(before, f::QSL);
@@ -462,10 +478,21 @@ void Logbook::WriteCountryQth(std::int32_t n, const logdata::LogRecord& stored_b
   ChangeKeys(n, before, logdata::UnpackRecord(log_.read_buffer()).memory);
 }
 
-bool Logbook::ReplaceFiles(std::string* error) {
+bool Logbook::AddCompanionEntries(std::string_view entries, std::string* error) {
+  return entries.empty() || logdata::AppendToCompanion(entries, *error);
+}
+
+bool Logbook::KeepCompanionFields(std::int32_t n, const logdata::CompanionFields& fields,
+                                  std::string* error) {
+  std::string entry;
+  logdata::AppendCompanionEntry(entry, n, logdata::StampOf(StoredRecord(n)), fields);
+  return logdata::AppendToCompanion(entry, *error);
+}
+
+bool Logbook::ReplaceFiles(std::string* error, bool with_companion) {
   const bool was_open = open_;
   CloseFiles();
-  const bool replaced = logdata::ReplaceLogFiles(error);
+  const bool replaced = logdata::ReplaceLogFiles(error, with_companion);
   if (was_open && !platform::FileExists(kReplacementIntentFileName)) OpenFiles();
   return replaced;
 }

@@ -15,8 +15,11 @@
 //                              stay until a maintenance run, as always)
 //   WriteCountryQth            a DXCC country choice written into Qth, with
 //                              the QTH key following it
-//   ReplaceFiles               the four files made anew beside the old ones
-//                              put in place as one (logdata/log_replacement.h)
+//   ReplaceFiles               the four files (and the companion) made anew
+//                              beside the old ones put in place as one
+//                              (logdata/log_replacement.h)
+//   AddCompanionEntries,       the companion KESTO.ADX: what a contact's
+//   KeepCompanionFields        record has no place for
 //
 // An add is whole or not at all after the next open: the add intent
 // (add_intent.h) written before the first record lets the next open finish
@@ -44,10 +47,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "index/log_index.h"
 #include "logbook/add_intent.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_record.h"
 #include "platform/log_lock.h"
@@ -121,8 +126,11 @@ class Logbook {
   std::int32_t AddContact(const logdata::LogRecord& contact);
   // Adds `contacts` one after the other as one add: all or (after a failed
   // write) none. Returns the number of the first, or 0 as above (and for an
-  // empty batch).
-  std::int32_t AddContacts(std::span<const logdata::LogRecord> contacts);
+  // empty batch). `companion_entries` (logdata/log_companion.h, made for the
+  // numbers the contacts get) go into KESTO.ADX as part of the add: written
+  // before the records, cleared again when the add is undone.
+  std::int32_t AddContacts(std::span<const logdata::LogRecord> contacts,
+                           std::string_view companion_entries = {});
 
   // Writes `after` (memory form) as contact n, which held `before` (memory
   // form, as read): a changed call, name or QTH key is deleted and the new
@@ -146,11 +154,21 @@ class Logbook {
                        const logdata::LogRecord& stored);
 
   // Puts the four work files of logdata::kReplacementPairs (complete and
-  // fsynced) in place of the log's files through the replacement intent.
+  // fsynced) in place of the log's files through the replacement intent, and
+  // with `with_companion` the companion's (logdata::kCompanionPair) too.
   // Closes the files for it and opens them again when they were open. False
   // with *error when a step failed (what was renamed stays due in the intent
   // file, which the next Lock finishes).
-  bool ReplaceFiles(std::string* error);
+  bool ReplaceFiles(std::string* error, bool with_companion = false);
+
+  // The companion file KESTO.ADX (logdata/log_companion.h): appends entries
+  // made for contacts of this log (after their records are written), or
+  // keeps `fields` as contact n's whole set. False with *error when the
+  // companion cannot be written (or is damaged). ChangeContact carries a
+  // contact's fields along when its date or time changes.
+  bool AddCompanionEntries(std::string_view entries, std::string* error);
+  bool KeepCompanionFields(std::int32_t n, const logdata::CompanionFields& fields,
+                           std::string* error);
 
   // File length / 200.
   std::int32_t RecordCount() const { return log_.RecordCount(); }

@@ -18,6 +18,7 @@ namespace kesto::logdata {
 namespace {
 
 constexpr std::string_view kHeading = "KESTO REPLACE 1";
+constexpr std::string_view kHeadingWithCompanion = "KESTO REPLACE 2";
 constexpr std::string_view kEnd = "END";
 
 ReplacementStepHook g_step_hook = nullptr;
@@ -35,25 +36,36 @@ std::optional<int64_t> SizeOf(std::string_view name) {
 
 // The log's files that are symbolic links, when they do not all lead into
 // one directory (then the four new files could not be renamed together).
-std::string LinksApart() {
+std::string LinksApart(const std::vector<ReplacementPair>& pairs) {
   std::string links;
   std::string directory;
   bool apart = false;
-  for (const ReplacementPair& pair : kReplacementPairs) {
+  for (const ReplacementPair& pair : pairs) {
     const std::string name = platform::NameForWrite(pair.target);
     const std::string real = platform::ReplacementTarget(name);
     const std::string dir = real.substr(0, real.rfind('/') + 1);
     if (real != name) links += (links.empty() ? "" : ", ") + std::string(pair.target);
-    if (&pair != &kReplacementPairs[0] && dir != directory) apart = true;
+    if (&pair != &pairs[0] && dir != directory) apart = true;
     directory = dir;
   }
   return apart && !links.empty() ? links : std::string();
 }
 
 // The renames still due for `sizes`, in order; the intent file goes last.
-bool Finish(const ReplacementSizes& sizes, std::string* error) {
-  for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
-    const ReplacementPair& pair = kReplacementPairs[i];
+// The four pairs, and the companion's after them when there is one.
+std::vector<ReplacementPair> PairsOf(bool with_companion) {
+  std::vector<ReplacementPair> pairs(kReplacementPairs.begin(), kReplacementPairs.end());
+  if (with_companion) pairs.push_back(kCompanionPair);
+  return pairs;
+}
+
+bool Finish(const ReplacementSizes& four, std::optional<int64_t> companion,
+            std::string* error) {
+  const std::vector<ReplacementPair> pairs = PairsOf(companion.has_value());
+  std::vector<int64_t> sizes(four.begin(), four.end());
+  if (companion) sizes.push_back(*companion);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const ReplacementPair& pair = pairs[i];
     if (std::optional<int64_t> work = SizeOf(pair.work)) {
       if (*work != sizes[i]) {
         *error = std::string(pair.work) + " is not the size " + std::string(kIntentFileName) +
@@ -81,7 +93,7 @@ bool Finish(const ReplacementSizes& sizes, std::string* error) {
     *error = failure.Message();
     return false;
   }
-  Step(static_cast<int>(kReplacementPairs.size()) + 1);
+  Step(static_cast<int>(pairs.size()) + 1);
   return true;
 }
 
@@ -100,38 +112,43 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 }  // namespace
 
-std::string EncodeIntent(const ReplacementSizes& sizes) {
-  std::string text(kHeading);
+std::string EncodeIntent(const ReplacementSizes& sizes, std::optional<int64_t> companion) {
+  std::string text(companion ? kHeadingWithCompanion : kHeading);
   text += "\r\n";
   for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
     text += std::string(kReplacementPairs[i].work) + " " + std::string(kReplacementPairs[i].target) +
             " " + std::to_string(sizes[i]) + "\r\n";
   }
+  if (companion) {
+    text += std::string(kCompanionPair.work) + " " + std::string(kCompanionPair.target) + " " +
+            std::to_string(*companion) + "\r\n";
+  }
   text += std::string(kEnd) + "\r\n";
   return text;
 }
 
-std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why) {
+std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why,
+                                             std::optional<int64_t>* companion) {
   std::vector<std::string_view> lines = Lines(text);
-  if (lines.empty() || lines[0] != kHeading) {
+  const bool with_companion = !lines.empty() && lines[0] == kHeadingWithCompanion;
+  if (lines.empty() || (lines[0] != kHeading && !with_companion)) {
     *why = "not an intent file of this version";
     return std::nullopt;
   }
-  if (lines.size() != kReplacementPairs.size() + 2 || lines.back() != kEnd) {
+  const std::vector<ReplacementPair> pairs = PairsOf(with_companion);
+  if (lines.size() != pairs.size() + 2 || lines.back() != kEnd) {
     *why = "incomplete or with lines after its end";
     return std::nullopt;
   }
   ReplacementSizes sizes{};
-  for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
+  for (size_t i = 0; i < pairs.size(); ++i) {
     std::string_view line = lines[i + 1];
     size_t a = line.find(' ');
     size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
-    if (b == std::string_view::npos ||
-        !platform::SameFileName(line.substr(0, a), kReplacementPairs[i].work) ||
-        !platform::SameFileName(line.substr(a + 1, b - a - 1), kReplacementPairs[i].target)) {
-      *why = "line " + std::to_string(i + 2) + " does not name " +
-             std::string(kReplacementPairs[i].work) + " and " +
-             std::string(kReplacementPairs[i].target);
+    if (b == std::string_view::npos || !platform::SameFileName(line.substr(0, a), pairs[i].work) ||
+        !platform::SameFileName(line.substr(a + 1, b - a - 1), pairs[i].target)) {
+      *why = "line " + std::to_string(i + 2) + " does not name " + std::string(pairs[i].work) +
+             " and " + std::string(pairs[i].target);
       return std::nullopt;
     }
     std::string_view digits = line.substr(b + 1);
@@ -147,12 +164,17 @@ std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string*
       }
       size = size * 10 + (c - '0');
     }
-    sizes[i] = size;
+    if (i < sizes.size()) {
+      sizes[i] = size;
+    } else if (companion != nullptr) {
+      *companion = size;
+    }
   }
+  if (!with_companion && companion != nullptr) companion->reset();
   return sizes;
 }
 
-bool ReplaceLogFiles(std::string* error) {
+bool ReplaceLogFiles(std::string* error, bool with_companion) {
   ReplacementSizes sizes{};
   for (size_t i = 0; i < kReplacementPairs.size(); ++i) {
     std::optional<int64_t> size = SizeOf(kReplacementPairs[i].work);
@@ -162,7 +184,16 @@ bool ReplaceLogFiles(std::string* error) {
     }
     sizes[i] = *size;
   }
-  if (const std::string links = LinksApart(); !links.empty()) {
+  std::optional<int64_t> companion;
+  if (with_companion) {
+    companion = SizeOf(kCompanionPair.work);
+    if (!companion) {
+      *error = std::string(kCompanionPair.work) + " is missing";
+      return false;
+    }
+  }
+  // The companion is not asked: it is made beside the log when it is new.
+  if (const std::string links = LinksApart(PairsOf(false)); !links.empty()) {
     *error = links + " are symbolic links, but the log's files are not all in one directory";
     return false;
   }
@@ -173,13 +204,13 @@ bool ReplaceLogFiles(std::string* error) {
     return false;
   }
   platform::WorkFile intent(kIntentWorkName);
-  intent.Append(EncodeIntent(sizes));
+  intent.Append(EncodeIntent(sizes, companion));
   if (!intent.CommitOver(kIntentFileName)) {
     *error = intent.error().Message();
     return false;
   }
   Step(0);
-  return Finish(sizes, error);
+  return Finish(sizes, companion, error);
 }
 
 FinishResult FinishLogReplacement(std::string* error) {
@@ -192,12 +223,13 @@ FinishResult FinishLogReplacement(std::string* error) {
   in.read(buffer, sizeof buffer);
   text.assign(buffer, static_cast<size_t>(in.gcount()));
   std::string why;
-  std::optional<ReplacementSizes> sizes = DecodeIntent(text, &why);
+  std::optional<int64_t> companion;
+  std::optional<ReplacementSizes> sizes = DecodeIntent(text, &why, &companion);
   if (!sizes) {
     *error = std::string(kIntentFileName) + " is damaged: " + why;
     return FinishResult::kDamaged;
   }
-  if (!Finish(*sizes, error)) return FinishResult::kDamaged;
+  if (!Finish(*sizes, companion, error)) return FinishResult::kDamaged;
   return FinishResult::kFinished;
 }
 

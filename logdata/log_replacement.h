@@ -31,6 +31,10 @@
 // that is not a decimal number, a missing END or anything after it makes the
 // file damaged: then nothing is renamed.
 //
+// A log with a companion file (log_companion.h) replaces it in the same set:
+// then line 1 is "KESTO REPLACE 2" and a fifth pair, KESTOADX.DDD KESTO.ADX,
+// follows the four (seven lines in all). The companion is renamed last.
+//
 // Finishing is idempotent: for each pair in order, a work file that still
 // exists must have the size recorded and is renamed over its target; a work
 // file already gone must have left a target of the recorded size.
@@ -60,17 +64,23 @@ inline constexpr std::array<ReplacementPair, 4> kReplacementPairs = {{
 // The sizes of the four work files, in the order of kReplacementPairs.
 using ReplacementSizes = std::array<std::int64_t, 4>;
 
-// The text of an intent file for `sizes`.
-std::string EncodeIntent(const ReplacementSizes& sizes);
-// The sizes an intent file records; nothing (and *why) when it is damaged.
-std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why);
+inline constexpr ReplacementPair kCompanionPair = {"KESTOADX.DDD", "KESTO.ADX"};
 
-// REQUIRES: the four work files exist, complete and fsynced. Writes the intent
-// file, renames the four and removes the intent file. Files that are symbolic
-// links stay links (the files they lead to are replaced); when they do not
-// all lead into one directory nothing is done and *error names them. False with *error when a
+// The text of an intent file for `sizes` (and the companion's work file).
+std::string EncodeIntent(const ReplacementSizes& sizes,
+                         std::optional<std::int64_t> companion = std::nullopt);
+// The sizes an intent file records; nothing (and *why) when it is damaged.
+// `companion` (when given) receives the fifth pair's size, or nothing.
+std::optional<ReplacementSizes> DecodeIntent(std::string_view text, std::string* why,
+                                             std::optional<std::int64_t>* companion = nullptr);
+
+// REQUIRES: the four work files exist, complete and fsynced (and the
+// companion's, when `with_companion`). Writes the intent file, renames them
+// and removes the intent file. Files that are symbolic links stay links (the
+// files they lead to are replaced); when they do not all lead into one
+// directory nothing is done and *error names them. False with *error when a
 // step fails; whatever was renamed then stays due in the intent file.
-bool ReplaceLogFiles(std::string* error);
+bool ReplaceLogFiles(std::string* error, bool with_companion = false);
 
 enum class FinishResult {
   kNothingDue,  // no intent file

@@ -26,9 +26,9 @@ declare -A rank=(
   [adif]=45  # the ADIF codec, which the WSJT-X logging reads records with, and kesto-adif
   [kesto/entry]=50
   [kesto/browse]=60
+  [kesto/output]=65  # "Output to?" and the file written whole, for reports, labels and headings
   [kesto/maint]=70 [kesto/reports]=70 [kesto/headings]=70
   [kesto/cluster]=72  # the cluster window and its add-form note use the heading table
-  [kesto/labels]=75  # prints through the reports' "Output to?" and their file replacement
   [kesto/shell]=80
   [kesto]=90 [vandrell]=90
 )

@@ -1,5 +1,6 @@
 #include "vandrell/beamhead_dat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -70,6 +71,17 @@ BeamheadList ParseBeamheadDat(platform::TextReader& reader) {
     }
     if (items[0].empty()) {
       list.problems.push_back(where + "no prefix");
+      continue;
+    }
+    // A control character would go into the heading table and onto the
+    // screen as it is.
+    const auto has_control = [](std::string_view text) {
+      return std::any_of(text.begin(), text.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+    };
+    if (has_control(items[0]) || has_control(items[1])) {
+      list.problems.push_back(where + (has_control(items[0]) ? "the prefix" : "the location") +
+                              " holds a control character");
       continue;
     }
     const std::optional<double> latitude = DecimalValue(items[2]);

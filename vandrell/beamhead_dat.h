@@ -23,8 +23,9 @@
 //
 // Numbers are an optional sign, digits and at most one decimal point. Blank
 // lines are skipped. A line with fewer than four items, an empty prefix, a
-// number that is not one or lies out of range is reported by its line number
-// and skipped; the reader never reads past the end of the file.
+// control character in the prefix or location, a number that is not one or
+// lies out of range is reported by its line number and skipped; the reader never reads past the end
+// of the file.
 
 #include <optional>
 #include <string>

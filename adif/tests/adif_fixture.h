@@ -5,6 +5,10 @@
 // process, and readers for what they leave in the files.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +26,9 @@
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
+#include "logdata/log_replacement.h"
 #include "logdata/log_writer.h"
 #include "logdata/mode_codes.h"
 #include "logdata/record_codec.h"
@@ -200,13 +206,42 @@ class AdifTest : public ::testing::Test {
   }
 
   static ImportSummary Import(const std::filesystem::path& dir, std::string_view adi,
-                              bool dry_run = false) {
+                              bool dry_run = false, bool strict = false) {
     return In(dir, [&] {
       ImportOptions options;
       options.dry_run = dry_run;
+      options.strict = strict;
       options.file_name = "in.adi";
       return ImportLog(adi, options);
     });
+  }
+
+  // Runs `body` (true when it succeeded) in a child process in `dir`, killed
+  // `kill_after_us` after it started (never when negative) or at replacement
+  // step `stop_at_step`. True when it ran to its end.
+  template <typename Body>
+  static bool RunInChild(const std::filesystem::path& dir, Body body, long kill_after_us,
+                         int stop_at_step = -1) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      static int stop;
+      stop = stop_at_step;
+      if (stop >= 0) {
+        logdata::SetReplacementStepHook([](int step) {
+          if (step == stop) raise(SIGKILL);
+        });
+      }
+      if (::chdir(dir.c_str()) != 0) _exit(2);
+      _exit(body() ? 0 : 1);
+    }
+    if (kill_after_us >= 0) {
+      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
+      nanosleep(&ts, nullptr);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   // The records of an export, header cut off, one string a record.
@@ -263,7 +298,44 @@ class AdifTest : public ::testing::Test {
     std::map<std::string, std::string> out;
     for (const char* name : {"KESTO.DAT", "KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
       out[name] = ReadFile(dir / name);
+    // The companion is one of the set (absent before the first import).
+    out["KESTO.ADX"] =
+        std::filesystem::exists(dir / "KESTO.ADX") ? ReadFile(dir / "KESTO.ADX") : "(none)";
     return out;
+  }
+
+  // What the companion says of each contact of the log in `dir`: a line
+  // "N NAME=VALUE ..." for each contact with fields.
+  static std::string CompanionState(const std::filesystem::path& dir) {
+    return In(dir, [] {
+      logdata::Companion companion;
+      std::string error, out;
+      if (!companion.Load(error)) return "damaged: " + error;
+      const std::string log = ReadFile("KESTO.DAT");
+      for (std::size_t n = 2; n * logdata::kRecordLength <= log.size(); ++n) {
+        logdata::LogRecord r;
+        std::copy_n(log.begin() + static_cast<long>((n - 1) * logdata::kRecordLength),
+                    logdata::kRecordLength, r.begin());
+        const logdata::CompanionFields fields =
+            companion.Find(static_cast<std::int32_t>(n), r);
+        if (fields.empty()) continue;
+        out += std::to_string(n);
+        for (const auto& f : fields) out += " " + std::string(f.name) + "=" + std::string(f.value);
+        out += "\n";
+      }
+      return out;
+    });
+  }
+
+  // Puts a set of LogFileBytes back; a file that was not there is removed.
+  static void RestoreLogFiles(const std::filesystem::path& dir,
+                              const std::map<std::string, std::string>& set) {
+    for (const auto& [name, bytes] : set) {
+      if (bytes == "(none)")
+        std::filesystem::remove(dir / name);
+      else
+        WriteFile(dir / name, bytes);
+    }
   }
 
   // Every file of `dir` with its bytes.

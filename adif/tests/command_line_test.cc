@@ -35,9 +35,14 @@ Result RunProgram(const std::filesystem::path& dir, const std::string& args) {
 TEST_F(AdifTest, CommandsStatusAndMessages) {
   Result r = RunProgram(temp_.path(), "--help");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("kesto-adif export [-o FILE] [LOG-DIRECTORY]"), std::string::npos);
-  EXPECT_NE(r.out.find("kesto-adif import [--dry-run] FILE [LOG-DIRECTORY]"), std::string::npos);
-  for (const char* bad : {"", "frobnicate", "export -x", "export -o", "import", "export a b"}) {
+  EXPECT_NE(
+      r.out.find("kesto-adif export [-o FILE] [--since DATE[THH:MM]] [--not-uploaded SERVICE]"),
+      std::string::npos);
+  EXPECT_NE(r.out.find("kesto-adif import [--dry-run] [--strict] FILE [LOG-DIRECTORY]"),
+            std::string::npos);
+  for (const char* bad : {"", "frobnicate", "export -x", "export -o", "import", "export a b",
+                          "export --since 2024-13-01", "export --since 20240101T2500",
+                          "export --not-uploaded qrz", "mark-uploaded lotw", "confirm"}) {
     r = RunProgram(temp_.path(), bad);
     EXPECT_EQ(r.status, 2) << bad;
     EXPECT_NE(r.err.find("usage: kesto-adif"), std::string::npos) << bad;

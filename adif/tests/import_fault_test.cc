@@ -27,6 +27,9 @@ class ImportFaultTest : public AdifTest {
         entries += key + "=" + std::to_string(n) + "\n";
       state[name] = entries;
     }
+    // The companion by what it says of each contact: an undone add leaves
+    // entries that clear what it had written.
+    state["KESTO.ADX"] = CompanionState(log_);
     return state;
   }
 
@@ -51,8 +54,9 @@ class ImportFaultTest : public AdifTest {
     const auto new_set = LogState();
     EXPECT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
     auto restore = [&] {
-      for (const auto& [name, bytes] : old_bytes) WriteFile(log_ / name, bytes);
+      RestoreLogFiles(log_, old_bytes);
       for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
+      std::filesystem::remove(log_ / logdata::kCompanionPair.work);
       std::filesystem::remove(log_ / logdata::kIntentFileName);
     };
     std::map<std::string, int> seen;

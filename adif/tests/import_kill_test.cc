@@ -1,6 +1,7 @@
 // A kill -9 at many moments of an import of many contacts: once what the
 // intent file names is finished (as every program does at its start), the
-// four log files are either all the old ones or all the new ones.
+// four log files and the companion are either all the old ones or all the
+// new ones.
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -26,26 +27,9 @@ class ImportKillTest : public AdifTest {
   // it started (never when negative) or at replacement step `stop_at_step`.
   // True when it ran to its end.
   bool RunInChild(const std::string& adi, long kill_after_us, int stop_at_step = -1) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      static int stop;
-      stop = stop_at_step;
-      if (stop >= 0) {
-        logdata::SetReplacementStepHook([](int step) {
-          if (step == stop) raise(SIGKILL);
-        });
-      }
-      if (::chdir(log_.c_str()) != 0) _exit(2);
-      _exit(ImportLog(adi, {.file_name = "in.adi"}).fault.empty() ? 0 : 1);
-    }
-    if (kill_after_us >= 0) {
-      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
-      nanosleep(&ts, nullptr);
-      kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return AdifTest::RunInChild(
+        log_, [&] { return ImportLog(adi, {.file_name = "in.adi"}).fault.empty(); },
+        kill_after_us, stop_at_step);
   }
 
   std::string Settle(const std::map<std::string, std::string>& old_set,
@@ -82,15 +66,17 @@ TEST_F(ImportKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewLog) {
                           .count();
   const auto new_set = LogFileBytes(log_);
   ASSERT_NE(new_set.at("KESTO.DAT"), old_set.at("KESTO.DAT"));
+  ASSERT_NE(new_set.at("KESTO.ADX"), "(none)");
 
   auto restore = [&] {
-    for (const auto& [name, bytes] : old_set) WriteFile(log_ / name, bytes);
+    RestoreLogFiles(log_, old_set);
     for (const auto& pair : logdata::kReplacementPairs) std::filesystem::remove(log_ / pair.work);
+    std::filesystem::remove(log_ / logdata::kCompanionPair.work);
     std::filesystem::remove(log_ / logdata::kIntentFileName);
     std::filesystem::remove(log_ / logdata::kIntentWorkName);
   };
   std::map<std::string, int> seen;
-  for (int step = 0; step <= 5; ++step) {
+  for (int step = 0; step <= 6; ++step) {
     restore();
     RunInChild(adi, -1, step);
     seen[Settle(old_set, new_set)]++;
@@ -131,7 +117,7 @@ TEST_F(ImportKillTest, AKillDuringAFewContactsThenTheSameImportAgainEqualsOneImp
   const int steps = 1 + 1 + kContacts + 1 + 1;
   for (int kill_at = 1; kill_at <= steps; ++kill_at) {
     SCOPED_TRACE("killed at step " + std::to_string(kill_at));
-    for (const auto& [name, bytes] : old_set) WriteFile(log_ / name, bytes);
+    RestoreLogFiles(log_, old_set);
     const pid_t pid = fork();
     if (pid == 0) {
       static int left;

@@ -43,7 +43,10 @@ TEST_F(ImportLinksTest, ALargeAndASmallImportKeepTheLinks) {
         In(log_, [&] { return ImportLog(NumberedAdi(c.contacts), {.file_name = "in.adi"}); });
     ASSERT_EQ(summary.fault, "") << c.path;
     for (const char* name : kLogFiles) EXPECT_TRUE(fs::is_symlink(log_ / name)) << c.path << name;
-    EXPECT_EQ(LogFileBytes(store), LogFileBytes(plain)) << c.path;
+    // The companion, new, is made beside the links, in the log directory.
+    auto linked = LogFileBytes(store), expected = LogFileBytes(plain);
+    linked["KESTO.ADX"] = LogFileBytes(log_).at("KESTO.ADX");
+    EXPECT_EQ(linked, expected) << c.path;
     EXPECT_TRUE(index::CheckIndexFile((store / "KESTO.IDX").string()).ok) << c.path;
     EXPECT_TRUE(index::CheckIndexFile((store / "QSL.IDX").string()).ok) << c.path;
     EXPECT_EQ(Files(store).size(), 4u) << c.path;

@@ -53,8 +53,7 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
   EXPECT_EQ(s.read, 4);
   EXPECT_EQ(s.added, 4);
   EXPECT_EQ(s.first_record, 3);
-  EXPECT_EQ(s.dropped,
-            (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"BAND", 1}, {"DXCC", 1}}));
+  EXPECT_EQ(s.dropped, (std::map<std::string, long>{{"APP_N1MM_ID", 1}, {"DXCC", 1}}));
   EXPECT_EQ(s.modes_in_comment, (std::map<std::string, long>{{"JT9", 1}, {"PSK63", 1}}));
   ASSERT_EQ(s.problems.size(), 1u);
   EXPECT_EQ(s.problems.begin()->second.first_line, 1);  // the L with a stroke
@@ -85,7 +84,8 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
       {"SP5XYZ", "7047.5", 41, "Lukasz", "Warsaw", "", "0712", "110223", 5},
       {"W1AW", "3573.50", 30, "", "", "Happy new yr!", "2359", "123199", 0},
       {"JA1XX", "", -15, "", "", "nice [JT9]", "", "010124", 0},
-      {"JA2XX", "", -15, "", "", "[PSK63]", "", "010224", 0},
+      // BAND without FREQ: the band's lower edge keeps it on 20 m.
+      {"JA2XX", "14000.00", -15, "", "", "[PSK63]", "", "010224", 0},
   };
   for (int i = 0; i < 4; ++i) {
     const Expect& e = expected[i];
@@ -109,12 +109,12 @@ TEST_F(AdifTest, ImportStoresContactsAsTheAddFormDoes) {
                      {"JA2XX", 6}, {"SP5XYZ", 3}, {"W1AW", 4}}));
   EXPECT_EQ(IndexEntries(log_ / "QSL.IDX", false), (Entries{{"SP5XYZ", 3}}));
   logbook::QslCounters want{};
-  want[logbook::kQslRequested] = 1;                        // SP5XYZ wants a card
-  want[logbook::kQslDxCards + logbook::BandSlot(3)] = 1;    // and sent one, 40 m
-  want[logbook::kQslDxContacts + logbook::BandSlot(5)] = 1;  // DL1AB, 20 m
+  want[logbook::kQslRequested] = 1;                          // SP5XYZ wants a card
+  want[logbook::kQslDxCards + logbook::BandSlot(3)] = 1;     // and sent one, 40 m
+  want[logbook::kQslDxContacts + logbook::BandSlot(5)] = 2;  // DL1AB, JA2XX: 20 m
   want[logbook::kQslDxContacts + logbook::BandSlot(3)] = 1;  // SP5XYZ, 40 m
   want[logbook::kQslUsContacts + logbook::BandSlot(2)] = 1;  // W1AW, 80 m
-  want[logbook::kQslDxContacts + logbook::BandSlot(0)] = 2;  // JA1XX, JA2XX: no frequency
+  want[logbook::kQslDxContacts + logbook::BandSlot(0)] = 1;  // JA1XX: no frequency
   EXPECT_EQ(Counters(log_), want);
 }
 
@@ -174,12 +174,82 @@ TEST_F(AdifTest, BadFilesLeaveTheLogUnchanged) {
   const auto before = Files(log_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ImportSummary s = Import(log_, c.text);
+    const ImportSummary s = Import(log_, c.text, false, /*strict=*/true);
     EXPECT_NE(s.fault.find(c.message), std::string::npos) << s.fault;
     EXPECT_EQ(Files(log_), before);
     EXPECT_NE(SummaryText(s, {.file_name = "in.adi"}).find("the log is unchanged"),
               std::string::npos);
   }
+}
+
+// KESTO's own exact fields hold what a box of the form would hold; one that
+// a box would refuse falls back to the standard field, with a problem noted.
+TEST_F(AdifTest, ExactFieldsAreCheckedAsTheBoxesCheckThem) {
+  struct Case {
+    const char* what;
+    std::string fields;  // after CALL, QSO_DATE, TIME_ON and FREQ
+    std::size_t offset, width;
+    std::string stored;
+  } cases[] = {
+      {"empty date", "<APP_KESTO_DATE:0:S>", 191, 7, Stored("031524", 7)},
+      {"a date that is none", "<APP_KESTO_DATE:6:S>ABCDEF", 191, 7, Stored("031524", 7)},
+      {"a time that is none", "<APP_KESTO_TIME:5:S>99:99", 186, 5, Stored("1845", 5)},
+      {"a frequency that is none", "<APP_KESTO_FREQ:10:S>garbage!!!", 18, 10,
+       Stored("14074.00", 10)},
+      {"a lower-case call", "<APP_KESTO_CALL:5:S>dl1ab", 0, 13, Stored("DL1AB", 13)},
+      {"a call with a CR", "<APP_KESTO_CALL:7:S>DL1AB%0D", 0, 13, Stored("DL1AB", 13)},
+      {"a name with a control character", "<NAME:3>Bob<APP_KESTO_NAME:6:S>B%07ob", 32, 10,
+       Stored("Bob", 10)},
+      {"a sound exact date", "<APP_KESTO_DATE:6:S>031624", 191, 7, Stored("031624", 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path dir = temp_.path() / c.what;
+    MakeLog(dir, {});
+    const ImportSummary s = Import(
+        dir, "<CALL:5>DL1AB<QSO_DATE:8>20240315<TIME_ON:4>1845<FREQ:6>14.074" + c.fields + "<EOR>");
+    ASSERT_EQ(s.fault, "");
+    ASSERT_EQ(s.added, 1);
+    const std::string stored = StoredContacts(dir)[0];
+    EXPECT_EQ(stored.substr(c.offset, c.width), c.stored);
+    const bool sound = std::string(c.what).starts_with("a sound");
+    EXPECT_EQ(s.problems.empty(), sound);
+    if (!sound) {
+      EXPECT_NE(s.problems.begin()->first.find("is not what its box holds"), std::string::npos);
+    }
+  }
+}
+
+// A record with a date the log cannot hold is skipped and listed (refused
+// only with --strict); the other faults of other programs' files are noted.
+TEST_F(AdifTest, OtherProgramsFaultsAreListed) {
+  MakeLog(log_, {}, "DL1ABC");
+  const ImportSummary s = Import(
+      log_,
+      "<CALL:4>W1AW<QSO_DATE:8>19750101<TIME_ON:4>1200<MODE:2>CW<EOR>\n"
+      "<CALL:4>W2AW<QSO_DATE:8>20800101<TIME_ON:4>1200<MODE:2>CW<EOR>\n"
+      "<CALL:4>W3AW<QSO_DATE:8>20240101<MODE:2>CW<EOR>\n"
+      "<CALL:4>W4AW<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>\n"
+      "<CALL:4>W5AW<QSO_DATE:8>20240101<TIME_ON:4>1300<FREQ:6>14.074<BAND:3>40m<MODE:2>CW<EOR>\n"
+      "<CALL:4>W6AW<QSO_DATE:8>20240101<TIME_ON:4>1400<STATION_CALLSIGN:5>DL9ZZ<MODE:2>CW<EOR>\n");
+  ASSERT_EQ(s.fault, "");
+  EXPECT_EQ(s.read, 6);
+  EXPECT_EQ(s.added, 4);
+  EXPECT_EQ(s.skipped_dates,
+            (std::vector<std::string>{"line 1: W1AW 19750101", "line 2: W2AW 20800101"}));
+  const auto line = [&](const char* what) {
+    const auto found = s.warnings.find(what);
+    return found == s.warnings.end() ? 0L : found->second.first_line;
+  };
+  EXPECT_EQ(line("no TIME_ON; the time is left empty"), 3);
+  EXPECT_EQ(line("no MODE; stored without one"), 4);
+  EXPECT_EQ(line("FREQ outside its BAND"), 5);
+  EXPECT_EQ(line("STATION_CALLSIGN other than the log's own call"), 6);
+  const std::string text = SummaryText(s, {.file_name = "in.adi"});
+  EXPECT_NE(text.find("skipped, a date the log cannot hold (1980 to 2079): 2\n"
+                      "    line 1: W1AW 19750101\n"),
+            std::string::npos)
+      << text;
 }
 
 // The import's files are byte for byte those the add form leaves after adding

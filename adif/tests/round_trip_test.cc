@@ -27,22 +27,46 @@ TEST_F(AdifTest, ExportImportExportGivesTheStoredBytesBack) {
   MakeLog(fresh, {});
   const ImportSummary summary = Import(fresh, first);
   ASSERT_EQ(summary.fault, "");
+  // What a typed box would refuse does not come back from KESTO's own
+  // fields: the two contacts without a date are skipped and listed, the
+  // frequency "abc" is left empty, the lower-case call is upper-cased.
+  // Everything else comes back byte for byte (the time of 2400 too: the box
+  // takes it for the end of a day).
   EXPECT_EQ(summary.read, first_counts.contacts);
-  EXPECT_EQ(summary.added, first_counts.contacts);
+  EXPECT_EQ(summary.added, first_counts.contacts - 2);
+  ASSERT_EQ(summary.skipped_dates.size(), 2u);
+  EXPECT_NE(summary.skipped_dates[0].find("OH4XX 133199"), std::string::npos);
   EXPECT_EQ(summary.duplicates, 0);
   EXPECT_TRUE(summary.dropped.empty());
-  EXPECT_TRUE(summary.problems.empty()) << summary.problems.begin()->first;
+  EXPECT_EQ(summary.problems.size(), 2u);
+  const auto refused = [](std::string_view record_or_call) {
+    for (std::string_view call : {"OH3XX", "OH4XX", "OH5XX", "oh7xx", "OH7XX"})
+      if (record_or_call.find(call) != std::string_view::npos) return true;
+    return false;
+  };
 
   const std::string second = Export(fresh);
-  EXPECT_EQ(Records(second), Records(first));
+  std::vector<std::string> first_sound, second_sound;
+  for (const std::string& r : Records(first))
+    if (!refused(r)) first_sound.push_back(r);
+  for (const std::string& r : Records(second))
+    if (!refused(r)) second_sound.push_back(r);
+  EXPECT_EQ(second_sound, first_sound);
   ASSERT_EQ(Records(first).size(), contacts.size() - 1);
+  EXPECT_EQ(Records(second).size(), contacts.size() - 3);
 
   std::vector<std::string> live;
   for (const std::string& stored : StoredContacts(log_))
-    if (static_cast<unsigned char>(stored[198]) != 255) live.push_back(stored);
-  const std::vector<std::string> imported = StoredContacts(fresh);
+    if (static_cast<unsigned char>(stored[198]) != 255 && !refused(stored.substr(0, 13)))
+      live.push_back(stored);
+  std::vector<std::string> imported;
+  for (const std::string& stored : StoredContacts(fresh))
+    if (!refused(stored.substr(0, 13))) imported.push_back(stored);
   ASSERT_EQ(imported.size(), live.size());
   for (std::size_t i = 0; i < live.size(); ++i) EXPECT_EQ(imported[i], live[i]) << "contact " << i;
+  const std::string bytes = ReadFile(fresh / "KESTO.DAT");
+  EXPECT_NE(bytes.find("OH7XX"), std::string::npos);
+  EXPECT_EQ(bytes.find("oh7xx"), std::string::npos);
 }
 
 TEST_F(AdifTest, ExportWritesTheHeaderAndOnlyWhatIsValid) {

@@ -23,7 +23,7 @@
 
 #include "index/idx.h"
 #include "index/log_index.h"
-#include "kesto/reports/replacing_file.h"
+#include "kesto/output/replacing_file.h"
 #include "kesto/reports/report_definition.h"
 #include "kesto/reports/report_generator.h"
 #include "logdata/control_record.h"
@@ -68,7 +68,7 @@ void MakeDemoLog(std::int32_t contacts) {
               Seconds(start));
 }
 
-class FileSink : public reports::ReportSink {
+class FileSink : public output::ReportSink {
  public:
   explicit FileSink(const std::string& name) : file_(name) {}
   void Write(std::string_view bytes) override {
@@ -79,7 +79,7 @@ class FileSink : public reports::ReportSink {
   std::uint64_t bytes_ = 0;
 
  private:
-  reports::ReplacingFile file_;
+  output::ReplacingFile file_;
 };
 
 // Notes when each phase of the run starts (selection, listing).

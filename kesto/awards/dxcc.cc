@@ -115,6 +115,8 @@ bool DXCC::LoadCounts(ModeClass mode_class) {
     return false;
   }
   tally_ = std::make_unique<DxccTally>(*file_);
+  // A damaged companion still gives its entries before the damage.
+  companion_.Load(error);
   LogScan(session_.log)
       .Run(
           mode_class,
@@ -124,7 +126,12 @@ bool DXCC::LoadCounts(ModeClass mode_class) {
             Refresh();
           },
           [this](const ScannedContact& contact) {
-            const DxccPlacement placement = tally_->Place(contact);
+            std::string_view entity;
+            const logdata::CompanionFields fields =
+                companion_.Find(contact.number, *contact.stored);
+            for (const logdata::CompanionField& f : fields)
+              if (f.name == kCompanionCountryField) entity = f.value;
+            const DxccPlacement placement = tally_->Place(contact, entity);
             if (placement.country == 0) {
               tally_->AddUnplaced(placement);
               return;
@@ -189,8 +196,14 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
       DupList->SetListIndex(item);
       const std::string name = DupList->List(item).substr(3);
       country = placement.choices[item - 1];
-      session_.logbook.WriteCountryQth(contact.number, *contact.stored,
-                                       DxccTally::WithCountryQth(*contact.stored, name));
+      // A Qth holding the operator's text keeps it: the choice goes into
+      // the companion instead (and, should that fail, counts this time only).
+      if (!contact.qth.empty()) {
+        KeepCountryInCompanion(contact, file_->TrimmedName(country));
+      } else {
+        session_.logbook.WriteCountryQth(contact.number, *contact.stored,
+                                         DxccTally::WithCountryQth(*contact.stored, name));
+      }
       DupList->AddItem(DupList->List(item) + std::to_string(country));
       break;
     }
@@ -199,6 +212,16 @@ int DXCC::ChooseCountry(const ScannedContact& contact, const DxccPlacement& plac
   }
   ShowChoicePanel(false);
   return country;
+}
+
+bool DXCC::KeepCountryInCompanion(const ScannedContact& contact, std::string_view country) {
+  logdata::CompanionFields fields = companion_.Find(contact.number, *contact.stored);
+  std::erase_if(fields, [](const logdata::CompanionField& f) {
+    return f.name == kCompanionCountryField;
+  });
+  fields.push_back({kCompanionCountryField, country});
+  std::string error;
+  return session_.logbook.KeepCompanionFields(contact.number, fields, &error);
 }
 
 void DXCC::ShowPrefixes() {

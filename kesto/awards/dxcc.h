@@ -9,6 +9,7 @@
 #include "kesto/awards/dxcc_tally.h"
 #include "kesto/awards/mode_class.h"
 #include "kesto/session/session.h"
+#include "logdata/log_companion.h"
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -38,6 +39,9 @@ class DXCC : public platform::Form {
   // The operator's country for a contact on a shared prefix; the country the
   // search found when the choice is bypassed with Esc.
   int ChooseCountry(const ScannedContact& contact, const DxccPlacement& placement);
+  // Keeps a chosen country in the contact's companion fields (its Qth holds
+  // the operator's own text); false when the companion cannot be written.
+  bool KeepCountryInCompanion(const ScannedContact& contact, std::string_view country);
   void ShowChoicePanel(bool shown);
   void ShowPrefixes();
   void Print();
@@ -47,6 +51,7 @@ class DXCC : public platform::Form {
   std::optional<DxccFile> file_;
   std::unique_ptr<DxccTally> tally_;
   std::vector<int> row_countries_;  // the country of each row, 0 for none
+  logdata::Companion companion_;    // KESTO.ADX: countries chosen earlier, imported ones
 
   platform::Label* Label1 = nullptr;
   platform::ListBox* listDXCC = nullptr;

@@ -34,12 +34,14 @@ std::string YymmddOf(std::string_view mmddyy) {
 
 DxccTally::DxccTally(const DxccFile& file) : file_(file), search_(file), grid_(kMaxCountries) {}
 
-DxccPlacement DxccTally::Place(const ScannedContact& contact) const {
+DxccPlacement DxccTally::Place(const ScannedContact& contact, std::string_view entity) const {
   DxccPlacement placement;
-  if (const int country = file_.CountryByName(contact.qth); country != 0) {
-    placement.country = country;
-    placement.by_name = true;
-    return placement;
+  for (std::string_view name : {contact.qth, entity}) {
+    if (const int country = file_.CountryByName(name); country != 0) {
+      placement.country = country;
+      placement.by_name = true;
+      return placement;
+    }
   }
   const DxccMatch match = search_.Find(contact.call, YymmddOf(contact.date));
   placement.country = match.country;

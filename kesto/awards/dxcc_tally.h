@@ -38,6 +38,10 @@ struct DxccRow {
   int country = 0;
 };
 
+// The companion field (logdata/log_companion.h) that names a contact's
+// country: ADIF's COUNTRY.
+inline constexpr std::string_view kCompanionCountryField = "COUNTRY";
+
 // The code page 437 arrows of the totals row.
 inline constexpr char kArrowRight = '\x10';
 inline constexpr char kArrowLeft = '\x11';
@@ -47,8 +51,10 @@ class DxccTally {
   // REQUIRES: `file` outlives the tally.
   explicit DxccTally(const DxccFile& file);
 
-  // Places a contact; it is not counted yet.
-  DxccPlacement Place(const ScannedContact& contact) const;
+  // Places a contact; it is not counted yet. `entity` is the country the
+  // contact's companion fields name (ADIF COUNTRY: an earlier choice, or an
+  // imported field), used when its Qth names none.
+  DxccPlacement Place(const ScannedContact& contact, std::string_view entity = {}) const;
   // Counts a contact for `country` (1 to 399) on its band.
   void Count(int country, const ScannedContact& contact);
   // Records a contact that could not be placed: a row "~~" + reason + the

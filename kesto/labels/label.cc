@@ -2,7 +2,7 @@
 
 #include "kesto/labels/label_proposal.h"
 #include "kesto/labels/labelmod.h"
-#include "kesto/reports/labelout.h"
+#include "kesto/output/labelout.h"
 #include "platform/callbook.h"
 #include "platform/dialogs.h"
 #include "platform/input_line.h"
@@ -76,8 +76,8 @@ void Label::Load() {
 
 bool Label::OpenOutput() {
   for (;;) {
-    switch (reports::AskOutput(session_.form_state, session_.form_back_colour())) {
-      case reports::labelout::kPrinter:
+    switch (output::AskOutput(session_.form_state, session_.form_back_colour())) {
+      case output::labelout::kPrinter:
         platform::MessageBox("Label output will be to your PRINTER", platform::kMbOk,
                              "Label Output");
         output_ = LabelOutput::ToPrinter();
@@ -85,7 +85,7 @@ bool Label::OpenOutput() {
         // Asked again: the operator may switch the printer on, or choose the file.
         platform::MessageBox("Open failure of your printer", platform::kMbOk, "Label Output");
         break;
-      case reports::labelout::kDisk:
+      case output::labelout::kDisk:
         platform::MessageBox("Label output will be to file `LABELS'", platform::kMbOk,
                              "Label Output");
         output_ = LabelOutput::ToDisk();

@@ -15,7 +15,7 @@ std::unique_ptr<LabelOutput> LabelOutput::ToPrinter() {
 
 std::unique_ptr<LabelOutput> LabelOutput::ToDisk() {
   auto output = std::make_unique<LabelOutput>();
-  output->file_ = std::make_unique<reports::ReplacingFile>(kLabelsFileName);
+  output->file_ = std::make_unique<output::ReplacingFile>(kLabelsFileName);
   return output;
 }
 

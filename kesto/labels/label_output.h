@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "kesto/reports/replacing_file.h"
+#include "kesto/output/replacing_file.h"
 #include "platform/printer.h"
 
 namespace kesto::labels {
@@ -30,7 +30,7 @@ class LabelOutput {
 
  private:
   std::unique_ptr<platform::Printer> printer_;
-  std::unique_ptr<reports::ReplacingFile> file_;
+  std::unique_ptr<output::ReplacingFile> file_;
   bool wrote_label_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "kesto/maint/key_index_builder.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "logdata/mapped_log.h"
@@ -81,6 +82,9 @@ class Run {
  public:
   Run(MaintProgress& progress, const MaintSettings& settings)
       : progress_(progress), settings_(settings) {}
+  ~Run() {
+    if (companion_writer_.joinable()) companion_writer_.join();
+  }
 
   MaintOutcome Go() {
     std::optional<std::string> klaven =
@@ -100,12 +104,20 @@ class Run {
     }
     RemoveWorkFiles();
     if (!log_.Open(logdata::kLogFileName, &error)) return Fail(error, kTitle);
+    // The companion's entries follow their contacts to their new numbers; a
+    // damaged one would lose what follows the damage, so the run refuses.
+    if (!companion_.Load(error)) return Fail(error + ". Nothing was changed.", kTitle);
     if (std::optional<std::string> why = NoRoom()) return Fail(*why, kTitle);
     prefixes_ = PrefixText::Load();
 
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
+    std::string companion_error;
+    if (!CompanionDone(&companion_error) && ok) {
+      error = companion_error;
+      ok = false;
+    }
     log_.Close();
-    if (ok && !logdata::ReplaceLogFiles(&error)) {
+    if (ok && !logdata::ReplaceLogFiles(&error, companion_.exists())) {
       if (platform::FileExists(logdata::kIntentFileName)) {
         // Renames were begun: what is left is due in the intent file and
         // finished at the next start. Nothing may be removed now.
@@ -143,7 +155,8 @@ class Run {
   // The work files need about the room of the log and its indexes again.
   std::optional<std::string> NoRoom() {
     std::int64_t need = static_cast<std::int64_t>(log_.count()) * logdata::kRecordLength;
-    for (std::string_view name : {"KESTO.IDX", "QSL.IDX"}) need += SizeOf(name).value_or(0);
+    for (std::string_view name : {"KESTO.IDX", "QSL.IDX", "KESTO.ADX"})
+      need += SizeOf(name).value_or(0);
     need += 2 * static_cast<std::int64_t>(log_.count()) * (kSortLineLength + 2);  // klaven's copy
     need += 64 * 1024;
     std::optional<std::int64_t> free =
@@ -227,17 +240,28 @@ class Run {
     platform::WorkFile ddd("KESTO.DDD");
     // The index is grown from the new records while they are written.
     keys_ = std::make_unique<KeyIndexBuilder>();
+    copies_.clear();
     for (size_t i = 0; i < order_.size(); ++i) {
       std::int32_t old = order_[i];
       if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
       LogRecord record = log_.Record(old);
       if (old != 1) {
+        const LogRecord stored = record;
         record = Resequenced(record);
         keys_->Add(record, static_cast<std::int32_t>(i + 1));
+        CompanionCopy copy;
+        if (companion_.exists() && companion_.FindRaw(old, stored, copy.fields, copy.count)) {
+          copy.number = static_cast<std::int32_t>(i + 1);
+          copy.stamp = logdata::StampOf(record);
+          copies_.push_back(copy);
+        }
       }
       ddd.Append(record.data(), record.size());
     }
     new_count_ = static_cast<std::int32_t>(order_.size());
+    // The companion is written on its own thread meanwhile: it is often
+    // larger than the log.
+    if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
     return ddd.Finish(true, error);
   }
 
@@ -284,6 +308,29 @@ class Run {
     return stats.Finish(true, error);
   }
 
+  // KESTOADX.DDD: each carried entry under its contact's new number.
+  void WriteCompanion() {
+    platform::WorkFile adx(logdata::kCompanionWorkName);
+    std::string entries = logdata::CompanionHeader();
+    for (const CompanionCopy& copy : copies_) {
+      logdata::AppendCompanionEntryRaw(entries, copy.number, copy.stamp, copy.fields, copy.count);
+      if (entries.size() >= (1 << 20)) {
+        adx.Append(entries);
+        entries.clear();
+      }
+    }
+    adx.Append(entries);
+    companion_written_ = adx.Finish(true, &companion_error_);
+  }
+
+  // Waits for the companion's thread; false with *error when it failed.
+  bool CompanionDone(std::string* error) {
+    if (!companion_writer_.joinable()) return true;
+    companion_writer_.join();
+    if (!companion_written_) *error = companion_error_;
+    return companion_written_;
+  }
+
   // The statistics of one contact as a new one with its QSL bits: through the
   // add form's update, with US or DX by the DXCC prefixes and the frequency
   // not rounded. QSL.IDX is only added to.
@@ -304,6 +351,17 @@ class Run {
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
+  logdata::Companion companion_;
+  struct CompanionCopy {
+    std::int32_t number = 0;
+    logdata::CompanionStamp stamp{};
+    std::string_view fields;
+    std::uint16_t count = 0;
+  };
+  std::vector<CompanionCopy> copies_;
+  std::thread companion_writer_;
+  bool companion_written_ = false;
+  std::string companion_error_;
   std::int32_t new_count_ = 0;
   std::int32_t purged_ = 0;
 };
@@ -313,7 +371,7 @@ class Run {
 void RemoveWorkFiles() {
   for (std::string_view name : {kScratch, std::string_view("KESTO.DDD"),
                                 std::string_view("SCRATCH.IDX"), std::string_view("QSL.DDD"),
-                                std::string_view("KESTOQSL.DDD")}) {
+                                std::string_view("KESTOQSL.DDD"), logdata::kCompanionWorkName}) {
     // One that a live run holds is not a leftover.
     platform::RemoveStaleWorkFile(name);
   }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kesto/reports/labelout.h"
-#include "kesto/reports/replacing_file.h"
+#include "kesto/output/labelout.h"
+#include "kesto/output/replacing_file.h"
 #include "kesto/reports/report_generator.h"
 #include "logdata/text_helpers.h"
 #include "platform/clock.h"
@@ -20,7 +20,7 @@ using platform::Bounds;
 constexpr const char* kDefinitionTitle = "Report Definition File";
 constexpr const char* kGeneratorTitle = "Report Output Generation";
 
-class PrinterSink : public ReportSink {
+class PrinterSink : public output::ReportSink {
  public:
   explicit PrinterSink(std::unique_ptr<platform::Printer> printer) : printer_(std::move(printer)) {}
   void Write(std::string_view bytes) override { printer_->Write(bytes); }
@@ -112,11 +112,11 @@ void Prgenit::Run() {
                              " more were left out.",
                          platform::kMbOk, kDefinitionTitle);
   }
-  switch (AskOutput(session_.form_state, session_.form_back_colour())) {
-    case labelout::kPrinter:
+  switch (output::AskOutput(session_.form_state, session_.form_back_colour())) {
+    case output::labelout::kPrinter:
       Generate("LPT1", true);
       break;
-    case labelout::kDisk:
+    case output::labelout::kDisk:
       Generate(path_.substr(0, path_.size() - 4) + ".PRT", false);
       break;
     default:
@@ -127,8 +127,8 @@ void Prgenit::Run() {
 
 void Prgenit::Generate(const std::string& destination, bool to_printer) {
   std::unique_ptr<PrinterSink> printer;
-  std::unique_ptr<ReplacingFile> file;
-  ReportSink* sink = nullptr;
+  std::unique_ptr<output::ReplacingFile> file;
+  output::ReportSink* sink = nullptr;
   if (to_printer) {
     std::unique_ptr<platform::Printer> lpt = platform::Printer::Open();
     if (!lpt) {
@@ -138,7 +138,7 @@ void Prgenit::Generate(const std::string& destination, bool to_printer) {
     printer = std::make_unique<PrinterSink>(std::move(lpt));
     sink = printer.get();
   } else {
-    file = std::make_unique<ReplacingFile>(destination);
+    file = std::make_unique<output::ReplacingFile>(destination);
     sink = file.get();
   }
   OutputBox->SetText("Output: " + destination);

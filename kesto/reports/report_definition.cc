@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "kesto/reports/replacing_file.h"
+#include "kesto/output/replacing_file.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
 #include "platform/text_file.h"
@@ -140,7 +140,7 @@ std::string DefinitionText(const ReportDefinition& definition) {
 }
 
 void WriteDefinitionFile(std::string_view name, const ReportDefinition& definition) {
-  ReplacingFile file(std::string(name) + ".rdf");
+  output::ReplacingFile file(std::string(name) + ".rdf");
   file.Write(DefinitionText(definition));
   file.Commit();
 }

@@ -20,7 +20,7 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 // Collects the listing and hands it to the sink in large pieces.
 class LineWriter {
  public:
-  explicit LineWriter(ReportSink& sink) : sink_(sink) {}
+  explicit LineWriter(output::ReportSink& sink) : sink_(sink) {}
   ~LineWriter() { Flush(); }
   void Raw(std::string_view bytes) {
     buffer_.append(bytes);
@@ -39,7 +39,7 @@ class LineWriter {
   int count = 99;  // lines on the current page; 99 before the first page
 
  private:
-  ReportSink& sink_;
+  output::ReportSink& sink_;
   std::string buffer_;
 };
 
@@ -183,7 +183,7 @@ class SelectedKeys {
 }  // namespace
 
 ReportResult GenerateReport(const ReportDefinition& d, ReportContext& c, ReportHost& host,
-                            ReportSink& sink) {
+                            output::ReportSink& sink) {
   ReportResult result;
   const int printer_type = PrinterTypeOf(c.log);
 

@@ -14,7 +14,7 @@
 #include "index/log_index.h"
 #include "kesto/reports/record_render.h"
 #include "kesto/reports/report_definition.h"
-#include "kesto/reports/report_sink.h"
+#include "kesto/output/report_sink.h"
 #include "logdata/log_file.h"
 #include "platform/clock.h"
 
@@ -55,7 +55,7 @@ struct ReportResult {
 // record was selected: the set-up (and compressed print) codes, the
 // listing, the end codes.
 ReportResult GenerateReport(const ReportDefinition& definition, ReportContext& context,
-                            ReportHost& host, ReportSink& sink);
+                            ReportHost& host, output::ReportSink& sink);
 
 }  // namespace kesto::reports
 

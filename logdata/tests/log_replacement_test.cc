@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "logdata/tests/temp_dir.h"
@@ -137,6 +138,46 @@ TEST_F(ReplacementTest, FilesThatDisagreeWithTheIntentAreLeftAlone) {
   EXPECT_EQ(FinishLogReplacement(&error), FinishResult::kDamaged);
   EXPECT_EQ(error, "KESTO.MNT is damaged: not an intent file of this version");
   EXPECT_EQ(ReadAll("KESTO.DAT"), Bytes("old", 0));
+}
+
+// A log with a companion file replaces it in the same set: the intent
+// names a fifth pair, and a kill at any step is finished with it.
+TEST_F(ReplacementTest, TheCompanionIsTheFifthFileOfTheSet) {
+  const std::string with =
+      "KESTO REPLACE 2\r\nKESTO.DDD KESTO.DAT 1\r\nSCRATCH.IDX KESTO.IDX 2\r\n"
+      "QSL.DDD QSL.IDX 3\r\nKESTOQSL.DDD KESTO.QSL 4\r\nKESTOADX.DDD KESTO.ADX 5\r\nEND\r\n";
+  EXPECT_EQ(EncodeIntent({1, 2, 3, 4}, 5), with);
+  std::string why;
+  std::optional<std::int64_t> companion;
+  ASSERT_TRUE(DecodeIntent(with, &why, &companion)) << why;
+  EXPECT_EQ(companion, 5);
+  ASSERT_TRUE(DecodeIntent(kValid, &why, &companion));
+  EXPECT_FALSE(companion);
+  std::string four_lines = with;
+  four_lines.erase(four_lines.find("KESTOADX"), std::string("KESTOADX.DDD KESTO.ADX 5\r\n").size());
+  EXPECT_FALSE(DecodeIntent(four_lines, &why));
+
+  static int stop_at;
+  for (stop_at = 0; stop_at <= 6; ++stop_at) {
+    SetUp();
+    WriteAll(std::string(kCompanionPair.target), Bytes("old", 4));
+    WriteAll(std::string(kCompanionPair.work), Bytes("newer", 4));
+    SetReplacementStepHook([](int step) {
+      if (step == stop_at) throw step;
+    });
+    std::string error;
+    if (stop_at < 6) {
+      EXPECT_THROW(ReplaceLogFiles(&error, true), int);
+      SetReplacementStepHook(nullptr);
+      EXPECT_EQ(FinishLogReplacement(&error), FinishResult::kFinished) << error;
+    } else {
+      SetReplacementStepHook(nullptr);
+      ASSERT_TRUE(ReplaceLogFiles(&error, true)) << error;
+    }
+    ExpectNewSet();
+    EXPECT_EQ(ReadAll(std::string(kCompanionPair.target)), Bytes("newer", 4)) << stop_at;
+    EXPECT_FALSE(std::filesystem::exists(std::string(kCompanionPair.work)));
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ table=(
   "kesto|2|kesto: unknown option --no-such-option|usage: kesto [-CALL | /CALL | +TEXT]"
   "vandrell|2|vandrell: unknown option --no-such-option|usage: vandrell"
   "klaven|1|Invalid option: --no-such-option|usage: klaven [-k] [-q] [-v] [-tDIR] INPUT OUTPUT [REC_LEN] [FIELD ...]"
-  "kesto-adif|2|kesto-adif: unknown option --no-such-option|usage: kesto-adif export [-o FILE] [LOG-DIRECTORY]"
+  "kesto-adif|2|kesto-adif: unknown option --no-such-option|usage: kesto-adif export [-o FILE] [--since DATE[THH:MM]] [--not-uploaded SERVICE]"
   "kesto-callbook|2|kesto-callbook: unknown option --no-such-option|usage: kesto-callbook import FILE.zip|DIR [BOOK]   make the book from l_amat.zip"
   "idxtool|2|idxtool: unknown option --no-such-option|usage: idxtool create FILE"
   "dxcclookup|2|dxcclookup: unknown option --no-such-option|usage: dxcclookup [-f DXCC.DAT] < CALLS"

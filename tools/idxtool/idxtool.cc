@@ -7,6 +7,8 @@
 //   idxtool seek FILE KEY [--dups]
 //   idxtool dump FILE                every entry as KEY<TAB>RECNO in key order
 //   idxtool check FILE               integrity check and a summary
+//   idxtool check KESTO.ADX [KESTO.DAT]   the log's companion file, and with
+//                                    the log how many entries are stale
 //
 // Exit codes: 0 done; 1 a key not found, a line refused, or a fault found by
 // check; 2 a usage error, a malformed input line, or a damaged file (every
@@ -24,6 +26,7 @@
 #include "index/check.h"
 #include "index/idx.h"
 #include "index/index_format.h"
+#include "logdata/companion_check.h"
 #include "platform/file_names.h"
 #include "platform/program_options.h"
 
@@ -42,6 +45,7 @@ constexpr char kUsage[] =
     "       idxtool seek FILE KEY [--dups]\n"
     "       idxtool dump FILE\n"
     "       idxtool check FILE\n"
+    "       idxtool check KESTO.ADX [KESTO.DAT]   (the log's companion file)\n"
     "       idxtool --help | --version\n"
     "\n"
     "Reads, changes and checks KESTO's B-tree index files (KESTO.IDX, QSL.IDX, ...).\n"
@@ -136,7 +140,31 @@ int Dump(const std::string& file) {
   return 0;
 }
 
+bool IsCompanionFile(const std::string& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return false;
+  char head[8] = {};
+  const std::size_t n = std::fread(head, 1, sizeof head, in);
+  std::fclose(in);
+  return kesto::logdata::LooksLikeCompanion(std::string_view(head, n));
+}
+
+int CheckCompanion(const std::string& file, const std::string& log) {
+  const kesto::logdata::CompanionCheck r = kesto::logdata::CheckCompanionFile(file, log);
+  if (!r.ok) {
+    std::fprintf(stderr, "idxtool: %s: %s\n", file.c_str(), r.fault.c_str());
+    return 1;
+  }
+  std::printf("%s: companion, %ld entries, %ld contacts, %ld fields", file.c_str(), r.entries,
+              r.contacts, r.fields);
+  if (!log.empty()) std::printf(", %ld stale", r.stale);
+  if (r.torn) std::printf(", a torn last entry (cut off by the next writer)");
+  std::printf("\n");
+  return 0;
+}
+
 int Check(const std::string& file) {
+  if (IsCompanionFile(file)) return CheckCompanion(file, "");
   CheckResult r = CheckIndexFile(file);
   if (!r.ok) {
     std::fprintf(stderr, "idxtool: %s: %s\n", file.c_str(), r.fault.c_str());
@@ -186,5 +214,7 @@ int main(int argc, char** argv) {
   }
   if (command == "dump" && args.size() == 2) return Dump(file);
   if (command == "check" && args.size() == 2) return Check(file);
+  if (command == "check" && args.size() == 3 && IsCompanionFile(file))
+    return CheckCompanion(file, kesto::platform::FindFile(args[2]).value_or(args[2]));
   return Usage();
 }

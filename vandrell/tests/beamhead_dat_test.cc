@@ -58,6 +58,9 @@ TEST(BeamheadDatTest, DamagedEntriesAreReportedByLineAndSkipped) {
       {"G,England,52.77,180.01,EU", "longitude \"180.01\""},
       {"G,England,52.77,1e3,EU", "longitude \"1e3\""},
       {"\"G,England,52.77,1.47,EU", "fewer than four items"},  // quote never closed
+      {"G\x1B[2J,England,52.77,1.47,EU", "the prefix holds a control character"},
+      {"G,Eng\x07land,52.77,1.47,EU", "the location holds a control character"},
+      {"G,England\x7F,52.77,1.47,EU", "the location holds a control character"},
   };
   for (const auto& c : cases) {
     const BeamheadList list = Parse(std::string("3A,Monaco,43.73,-7.40,EU\n") + c.line +

@@ -11,6 +11,7 @@
 #include "kesto/awards/mode.h"
 #include "kesto/awards/tests/award_log_fixture.h"
 #include "kesto/awards/was.h"
+#include "logdata/log_companion.h"
 #include "logdata/text_helpers.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
@@ -339,6 +340,42 @@ TEST_F(AwardWindowsTest, ALetterWritesOnlyTheQthAndTheNextLoadAsksNothing) {
         << *screen;
     EXPECT_EQ(screen->find("Duplicate country prefix"), std::string::npos);
   }
+}
+
+// The operator's Qth stays byte for byte: the choice goes into the
+// companion as the contact's COUNTRY, and the next load finds it there.
+TEST_F(AwardWindowsTest, AChoiceForAQthWithTextGoesIntoTheCompanion) {
+  WriteFile("DXCC.DAT", kList);
+  const std::int32_t n = Add({.call = "OH0AB/P",
+                              .freq = "14070.00",
+                              .qth = "Mariehamn, Aland",
+                              .name = "Pekka",
+                              .time = "1234"});
+  const std::string before = StoredRecord(n);
+  std::string after_first, after_second;
+  term().Alt('m');
+  Keep(after_first).Type("b").Key(key::kEscape);
+  ShowDxcc();
+  EXPECT_EQ(StoredRecord(n), before);
+  logdata::Companion companion;
+  std::string error;
+  ASSERT_TRUE(companion.Load(error)) << error;
+  logdata::LogRecord stored;
+  std::copy(before.begin(), before.end(), stored.begin());
+  const logdata::CompanionFields fields = companion.Find(n, stored);
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0].name, "COUNTRY");
+  EXPECT_EQ(fields[0].value, "ALAND ISLANDS");
+
+  term().Alt('m');
+  Keep(after_second).Key(key::kEscape);
+  ShowDxcc();
+  EXPECT_EQ(StoredRecord(n), before);
+  EXPECT_EQ(after_second.find("Duplicate country prefix"), std::string::npos);
+  EXPECT_NE(after_second.find(
+                "Aland Islands                \u2502   \u2502   \u2502   \u2502   \u2502Y/n"),
+            std::string::npos)
+      << after_second;
 }
 
 TEST_F(AwardWindowsTest, TheChoicePanelAndEscWritesNothing) {

@@ -164,6 +164,29 @@ TEST_F(DxccTallyTest, ASecondCardOnAConfirmedBandLeavesTheTotal) {
                  "  0|  0|  0|   2"));
 }
 
+// A country the companion names (an earlier choice, an imported COUNTRY)
+// places the contact when its Qth names none; a Qth naming one still wins.
+TEST_F(DxccTallyTest, TheCompanionsCountryPlacesWithoutAsking) {
+  LoadList(kList);
+  Add({.call = "OH0AB", .qth = "Mariehamn"});
+  Add({.call = "OH0AB", .qth = "Finland"});
+  std::vector<DxccPlacement> placed;
+  LogScan(log()).Run(ModeClass::kAll, nullptr, [&](const ScannedContact& c) {
+    placed.push_back(tally_->Place(c, "Aland Islands"));
+  });
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].country, 5);
+  EXPECT_TRUE(placed[0].by_name);
+  EXPECT_TRUE(placed[0].choices.empty());
+  EXPECT_EQ(placed[1].country, 4);
+  EXPECT_TRUE(placed[1].by_name);
+  placed.clear();
+  LogScan(log()).Run(ModeClass::kAll, nullptr, [&](const ScannedContact& c) {
+    placed.push_back(tally_->Place(c, "Atlantis"));
+  });
+  EXPECT_EQ(placed[0].choices, (std::vector<int>{4, 5}));  // no such country: asked
+}
+
 TEST_F(DxccTallyTest, ANameInTheQthPlacesWithoutAsking) {
   LoadList(kList);
   Add({.call = "OH0AB", .qth = "Aland Islands"});

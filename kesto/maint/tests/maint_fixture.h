@@ -22,8 +22,10 @@
 #include "index/log_keys.h"
 #include "kesto/maint/maint_run.h"
 #include "logdata/control_record.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_record.h"
 #include "logdata/record_codec.h"
+#include "logdata/text_helpers.h"
 
 namespace kesto::maint::testing {
 
@@ -151,7 +153,27 @@ class MaintFixture : public ::testing::Test {
   static std::map<std::string, std::string> LogFileBytes() {
     std::map<std::string, std::string> out;
     for (const char* name : kLogFiles) out[name] = ReadFile(name);
+    if (std::filesystem::exists("KESTO.ADX")) out["KESTO.ADX"] = ReadFile("KESTO.ADX");
     return out;
+  }
+
+  // KESTO.ADX with one field NOTE holding each live or deleted contact's call
+  // (and, for every third, a second field), stamped as the log stores them.
+  static void WriteCompanionOfCalls() {
+    const std::string log = ReadFile("KESTO.DAT");
+    std::string image = logdata::CompanionHeader();
+    for (std::size_t n = 2; n * 200 <= log.size(); ++n) {
+      logdata::LogRecord r;
+      std::copy(log.begin() + static_cast<long>((n - 1) * 200),
+                log.begin() + static_cast<long>(n * 200), r.begin());
+      std::string_view raw = logdata::RawText(r, field::Call);
+      const std::string call = logdata::TrimBoth(raw.substr(0, raw.find('\0')));
+      logdata::CompanionFields fields = {{"NOTE", call}};
+      if (n % 3 == 0) fields.push_back({"GRIDSQUARE", "JO62"});
+      logdata::AppendCompanionEntry(image, static_cast<std::int32_t>(n), logdata::StampOf(r),
+                                    fields);
+    }
+    WriteFile("KESTO.ADX", image);
   }
 
   MaintOutcome RunWith(MaintSettings settings = {}) {

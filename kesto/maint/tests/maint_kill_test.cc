@@ -14,6 +14,7 @@
 #include "index/check.h"
 #include "kesto/maint/maint_run.h"
 #include "kesto/maint/tests/maint_fixture.h"
+#include "logdata/companion_check.h"
 #include "logdata/log_replacement.h"
 #include "tests/support/fault_runs.h"
 
@@ -55,6 +56,8 @@ class MaintKillTest : public testing::MaintFixture {
     auto now = LogFileBytes();
     EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok);
     EXPECT_TRUE(index::CheckIndexFile("QSL.IDX").ok);
+    const logdata::CompanionCheck adx = logdata::CheckCompanionFile("KESTO.ADX", "KESTO.DAT");
+    EXPECT_TRUE(adx.ok && adx.stale == 0) << adx.fault << " " << adx.stale;
     if (now == old_set) return "old";
     if (now == new_set) return "new";
     return "mixed";
@@ -62,7 +65,9 @@ class MaintKillTest : public testing::MaintFixture {
 };
 
 TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
+  // Deleted contacts among them, and every contact with companion fields.
   WriteLog(MixedContacts(3000));
+  WriteCompanionOfCalls();
   const auto old_set = LogFileBytes();
   const std::string old_dat = old_set.at("KESTO.DAT");
 
@@ -74,6 +79,7 @@ TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
                     .count();
   const auto new_set = LogFileBytes();
   ASSERT_NE(new_set.at("KESTO.DAT"), old_dat);
+  ASSERT_NE(new_set.at("KESTO.ADX"), old_set.at("KESTO.ADX"));
 
   auto restore = [&] {
     for (const auto& [name, bytes] : old_set) testing::WriteFile(name, bytes);
@@ -81,7 +87,7 @@ TEST_F(MaintKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewFiles) {
   };
   std::map<std::string, int> seen;
   // Every step of the replacement itself.
-  for (int step = 0; step <= 5; ++step) {
+  for (int step = 0; step <= 6; ++step) {
     restore();
     RunInChild(-1, step);
     seen[Settle(old_set, new_set)]++;

@@ -11,6 +11,8 @@
 #include "index/check.h"
 #include "logbook/qsl_delta.h"
 #include "kesto/maint/tests/maint_fixture.h"
+#include "logdata/companion_check.h"
+#include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
 #include "platform/log_lock.h"
 
@@ -83,6 +85,63 @@ TEST_F(MaintRunTest, PurgesAndPutsTheContactsInDateAndTimeOrder) {
                                       "LEGACY=6", "SAME1=2", "SAME3=4", "UNDEL=5", "VK0ABCDEF=3",
                                       "Y2K=9"}));
   EXPECT_TRUE(index::CheckIndexFile("KESTO.IDX").ok);
+}
+
+// The companion's fields follow their contacts through the purge and the
+// re-sort (across 1999 and 2000, legacy stamps converted); the entries of
+// purged contacts go, and a second run changes nothing.
+TEST_F(MaintRunTest, TheCompanionFollowsEachContactToItsNewNumber) {
+  logdata::LogRecord legacy = Stored({.call = "LEGACY", .date = "010100"});
+  std::string old_date = "12/31/9";
+  std::copy(old_date.begin(), old_date.end(), legacy.begin() + 191);
+  legacy[198] = '8';
+  WriteLog(
+      {
+          {.call = "Y2K", .date = "010100", .time = "0001"},
+          {.call = "DELETED", .date = "010199", .del_mark = 255},
+          {.call = "LATE99", .date = "123199", .time = "2359"},
+          {.call = "GONE", .date = "010199", .del_mark = 255},
+          {.call = "FIRST", .date = "010100", .time = "0000"},
+          {.call = "EARLY", .date = "061585", .time = "1200"},
+      },
+      {legacy});
+  WriteCompanionOfCalls();
+  MaintOutcome outcome = RunWith();
+  ASSERT_TRUE(outcome.replaced) << outcome.message;
+  ASSERT_EQ(Calls(), (std::vector<std::string>{"EARLY", "LEGACY", "LATE99", "FIRST", "Y2K"}));
+  logdata::Companion companion;
+  std::string error;
+  ASSERT_TRUE(companion.Load(error)) << error;
+  const std::string log = ReadFile("KESTO.DAT");
+  for (std::int32_t n = 2; n <= 6; ++n) {
+    logdata::LogRecord r;
+    std::copy(log.begin() + (n - 1) * 200, log.begin() + n * 200, r.begin());
+    const logdata::CompanionFields fields = companion.Find(n, r);
+    ASSERT_FALSE(fields.empty()) << n;
+    EXPECT_EQ(fields[0].name, "NOTE");
+    EXPECT_EQ(fields[0].value, Calls()[static_cast<std::size_t>(n - 2)]) << n;
+  }
+  EXPECT_EQ(companion.entries(), 5);
+  const logdata::CompanionCheck check = logdata::CheckCompanionFile("KESTO.ADX", "KESTO.DAT");
+  EXPECT_TRUE(check.ok) << check.fault;
+  EXPECT_EQ(check.stale, 0);
+  const auto once = LogFileBytes();
+  ASSERT_TRUE(RunWith().replaced);
+  EXPECT_EQ(LogFileBytes(), once);
+}
+
+// A damaged companion would lose what follows the damage: the run refuses.
+TEST_F(MaintRunTest, ADamagedCompanionIsRefused) {
+  WriteLog({{.call = "A1A", .date = "010190"}, {.call = "B1B", .date = "010180"}});
+  WriteCompanionOfCalls();
+  std::string adx = ReadFile("KESTO.ADX");
+  adx[16 + 9] ^= 1;  // in the first of two entries
+  testing::WriteFile("KESTO.ADX", adx);
+  const auto before = LogFileBytes();
+  MaintOutcome outcome = RunWith();
+  EXPECT_FALSE(outcome.replaced);
+  EXPECT_NE(outcome.message.find("damaged"), std::string::npos) << outcome.message;
+  EXPECT_EQ(LogFileBytes(), before);
 }
 
 // The index is what adding the maintenance keys one by one gives, byte for

@@ -9,7 +9,7 @@
 #include "kesto/reports/definition_line_text.h"
 #include "kesto/reports/handover.h"
 #include "kesto/reports/tests/reports_fixture.h"
-#include "kesto/reports/tests/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "platform/input_event.h"
 
 namespace kesto::reports {
@@ -201,7 +201,7 @@ TEST_F(PrEditTest, WholeScreen) {
   term().Then([&](auto& t) { screen = t.ScreenText(); }).Key(key::kEscape);
   Edit(CallLine());
   EXPECT_EQ(screen,
-            testing::WholeScreen({
+            test_support::WholeScreen({
                 {3, "        ╔═══════════════════════Print line edit════════════════════════╗"},
                 {4, "        ║                                                              ║"},
                 {5, "        ║  Line      01                                                ║"},

@@ -7,7 +7,7 @@
 
 #include "kesto/reports/handover.h"
 #include "kesto/reports/tests/reports_fixture.h"
-#include "kesto/reports/tests/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "platform/input_event.h"
 
 namespace kesto::reports {
@@ -111,7 +111,7 @@ TEST_F(PrformatTest, WholeScreen) {
   Show(o);
   EXPECT_EQ(
       screen,
-      testing::WholeScreen({
+      test_support::WholeScreen({
           {2, "   ╔════════════════════════Report Format Definition════════════════════════╗"},
           {3, "   ║                                                                        ║"},
           {4, "   ║ Sample of report output                                 ►  Outside   ◄ ║"},

@@ -8,7 +8,7 @@
 #include "kesto/reports/prgenit.h"
 #include "kesto/reports/report_definition.h"
 #include "kesto/reports/tests/reports_fixture.h"
-#include "kesto/reports/tests/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "platform/file_names.h"
 #include "platform/input_event.h"
 #include "platform/sound.h"
@@ -48,7 +48,7 @@ TEST_F(PrintlogTest, WithoutBuiltInFilesOnlyTheEditorAndExitCanBeChosen) {
   term().Alt('s').Alt('e');  // a disabled button does not answer
   ShowPrintlog();
   EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, true, true}));
-  EXPECT_EQ(screen, testing::WholeScreen({
+  EXPECT_EQ(screen, test_support::WholeScreen({
                         {5, "                        ╔═══Log File print selection═══╗"},
                         {6, "                        ║                              ║"},
                         {7, "                        ║      Standard log print      ║"},
@@ -168,7 +168,7 @@ TEST_F(PrintlogTest, AskFieldsAskOncePerRecordAndTheScreenDuringTheRun) {
   EXPECT_EQ(ReadBytes(*platform::FindFile("ASKS.PRT")),
             "\x1bPK1ABC  one  \r\nW1AW   two  \r\n\x1b@");
   EXPECT_EQ(screen,
-            testing::WholeScreen({
+            test_support::WholeScreen({
                 {5, "          ╔═════════════════Report Output Generation═════════════════╗"},
                 {6, "          ║                                                          ║"},
                 {7, "          ║  Output destination                                      ║"},

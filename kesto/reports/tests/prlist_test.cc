@@ -10,7 +10,7 @@
 #include "kesto/reports/prfiles.h"
 #include "kesto/reports/prgenit.h"
 #include "kesto/reports/tests/reports_fixture.h"
-#include "kesto/reports/tests/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "platform/file_names.h"
 #include "platform/input_event.h"
 #include "platform/list_box.h"
@@ -108,7 +108,7 @@ TEST_F(PrlistTest, AFileInCapitalsOpensAsTheEditorsOwnAndIsSavedBack) {
   EXPECT_EQ(entries[3], "");
   EXPECT_EQ(
       screen,
-      testing::WholeScreen({
+      test_support::WholeScreen({
           {1, "  ╔════════════════════════════Report definition═════════════════════════════╗"},
           {2, "  ║                                                                          ║"},
           {3, "  ║ Line  Field    Len  Sort Op   Value                                      ║"},
@@ -222,7 +222,7 @@ TEST_F(PrfilesTest, ChoosingANameNewReportExitAndAnEmptyDirectory) {
   form.ShowModal();
   EXPECT_EQ(session().form_state, session::form_state::kPrfilesChosen);
   EXPECT_EQ(DefinitionNameSlot(session()), "ZULU         ");
-  EXPECT_EQ(screen, testing::WholeScreen({
+  EXPECT_EQ(screen, test_support::WholeScreen({
                         {4, "                      ╔══════Print format selection══════╗"},
                         {5, "                      ║                                  ║"},
                         {6, "                      ║  Alpha.rdf                       ║"},

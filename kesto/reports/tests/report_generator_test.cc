@@ -26,7 +26,7 @@ namespace {
 
 namespace f = logdata::field;
 
-class StringSink : public ReportSink {
+class StringSink : public output::ReportSink {
  public:
   void Write(std::string_view bytes) override { bytes_.append(bytes); }
   std::string bytes_;

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "kesto/reports/replacing_file.h"
+#include "kesto/output/replacing_file.h"
 #include "kesto/reports/report_definition.h"
 #include "kesto/reports/report_generator.h"
 #include "logdata/control_record.h"
@@ -61,7 +61,7 @@ void RunByCallReport() {
   logdata::LogFile log(logdata::kLogFileName);
   index::IndexBuffers buffers;
   QuietHost host;
-  ReplacingFile sink("BYCALL_N.PRT");
+  output::ReplacingFile sink("BYCALL_N.PRT");
   ReportContext context{log, buffers, "W1AW  ", {1996, 1, 1, 12, 0, 0}};
   GenerateReport(*d, context, host, sink);
   sink.Commit();

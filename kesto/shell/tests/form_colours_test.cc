@@ -21,7 +21,7 @@
 #include "kesto/labels/label.h"
 #include "kesto/labels/labelmod.h"
 #include "kesto/maint/maint.h"
-#include "kesto/reports/labelout.h"
+#include "kesto/output/labelout.h"
 #include "kesto/reports/prformat.h"
 #include "kesto/reports/printlog.h"
 #include "kesto/session/session.h"
@@ -52,7 +52,7 @@ TEST(FormColours, TheLabelFormsTakeTheWindowBackgroundTheAwardFormsKeepTheirOwn)
       {"Labelmod", Make<labels::Labelmod>(), true},
       {"Labelout",
        [&answer](session::Session& s) {
-         return std::make_unique<reports::Labelout>(answer, s.form_back_colour());
+         return std::make_unique<output::Labelout>(answer, s.form_back_colour());
        },
        true},
       // Some of the others that take it.

@@ -1,8 +1,8 @@
-#include "kesto/reports/replacing_file.h"
+#include "kesto/output/replacing_file.h"
 
 #include "platform/file_names.h"
 
-namespace kesto::reports {
+namespace kesto::output {
 
 ReplacingFile::ReplacingFile(std::string_view name)
     : target_(platform::NameForWrite(name)), work_(platform::WorkFile::Beside(target_)) {
@@ -18,4 +18,4 @@ void ReplacingFile::Commit() {
   if (!work_.CommitOver(target_)) work_.error().Fatal();
 }
 
-}  // namespace kesto::reports
+}  // namespace kesto::output

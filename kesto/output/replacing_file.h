@@ -1,13 +1,13 @@
-#ifndef KESTO_KESTO_REPORTS_REPLACING_FILE_H_
-#define KESTO_KESTO_REPORTS_REPLACING_FILE_H_
+#ifndef KESTO_KESTO_OUTPUT_REPLACING_FILE_H_
+#define KESTO_KESTO_OUTPUT_REPLACING_FILE_H_
 
 #include <string>
 #include <string_view>
 
-#include "kesto/reports/report_sink.h"
+#include "kesto/output/report_sink.h"
 #include "platform/file_replacement.h"
 
-namespace kesto::reports {
+namespace kesto::output {
 
 // A report, label or definition file written whole beside the one it
 // replaces (platform::WorkFile, the target's name plus ".$$$"); Commit puts
@@ -29,6 +29,6 @@ class ReplacingFile : public ReportSink {
   platform::WorkFile work_;
 };
 
-}  // namespace kesto::reports
+}  // namespace kesto::output
 
-#endif  // KESTO_KESTO_REPORTS_REPLACING_FILE_H_
+#endif  // KESTO_KESTO_OUTPUT_REPLACING_FILE_H_

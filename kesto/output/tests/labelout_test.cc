@@ -1,16 +1,16 @@
 // "Output to?" through the headless terminal: each button's answer, Esc, and
 // the whole screen.
-#include "kesto/reports/labelout.h"
+#include "kesto/output/labelout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "kesto/reports/tests/screen_text.h"
+#include "tests/support/screen_text.h"
 #include "platform/headless_session.h"
 #include "platform/input_event.h"
 
-namespace kesto::reports {
+namespace kesto::output {
 namespace {
 
 namespace key = platform::key;
@@ -47,7 +47,7 @@ TEST(LabeloutTest, WholeScreen) {
   session.terminal().Then([&](auto& t) { screen = t.ScreenText(); }).Key(key::kEscape);
   std::int16_t state = 0;
   AskOutput(state);
-  EXPECT_EQ(screen, testing::WholeScreen({
+  EXPECT_EQ(screen, test_support::WholeScreen({
                         {9, "                      ╔════════════Output to?════════════╗"},
                         {10, "                      ║                                  ║"},
                         {11, "                      ║ ►Printer ◄    Disk      Cancel   ║"},
@@ -57,4 +57,4 @@ TEST(LabeloutTest, WholeScreen) {
 }
 
 }  // namespace
-}  // namespace kesto::reports
+}  // namespace kesto::output

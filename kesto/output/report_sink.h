@@ -1,9 +1,9 @@
-#ifndef KESTO_KESTO_REPORTS_REPORT_SINK_H_
-#define KESTO_KESTO_REPORTS_REPORT_SINK_H_
+#ifndef KESTO_KESTO_OUTPUT_REPORT_SINK_H_
+#define KESTO_KESTO_OUTPUT_REPORT_SINK_H_
 
 #include <string_view>
 
-namespace kesto::reports {
+namespace kesto::output {
 
 // Where a listing's bytes go (the printer or the .PRT work file).
 class ReportSink {
@@ -12,6 +12,6 @@ class ReportSink {
   virtual void Write(std::string_view bytes) = 0;
 };
 
-}  // namespace kesto::reports
+}  // namespace kesto::output
 
-#endif  // KESTO_KESTO_REPORTS_REPORT_SINK_H_
+#endif  // KESTO_KESTO_OUTPUT_REPORT_SINK_H_

@@ -1,12 +1,12 @@
-#ifndef KESTO_KESTO_REPORTS_LABELOUT_H_
-#define KESTO_KESTO_REPORTS_LABELOUT_H_
+#ifndef KESTO_KESTO_OUTPUT_LABELOUT_H_
+#define KESTO_KESTO_OUTPUT_LABELOUT_H_
 
 #include <cstdint>
 
 #include "platform/button.h"
 #include "platform/form.h"
 
-namespace kesto::reports {
+namespace kesto::output {
 
 // The answers Labelout leaves in the state code it is given.
 namespace labelout {
@@ -38,6 +38,6 @@ class Labelout : public platform::Form {
 // Shows Labelout modally and returns its answer (also left in `form_state`).
 std::int16_t AskOutput(std::int16_t& form_state, int back_colour = -1);
 
-}  // namespace kesto::reports
+}  // namespace kesto::output
 
-#endif  // KESTO_KESTO_REPORTS_LABELOUT_H_
+#endif  // KESTO_KESTO_OUTPUT_LABELOUT_H_

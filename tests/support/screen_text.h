@@ -1,5 +1,5 @@
-#ifndef KESTO_KESTO_REPORTS_TESTS_SCREEN_TEXT_H_
-#define KESTO_KESTO_REPORTS_TESTS_SCREEN_TEXT_H_
+#ifndef KESTO_TESTS_SUPPORT_SCREEN_TEXT_H_
+#define KESTO_TESTS_SUPPORT_SCREEN_TEXT_H_
 
 // The expected 80x25 screen of a whole-screen comparison: the rows given (as
 // UTF-8 text, filled up with blanks to 80 columns), every other row blank.
@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-namespace kesto::reports::testing {
+namespace kesto::test_support {
 
 inline std::string WholeScreen(const std::map<int, std::string>& rows) {
   std::string screen;
@@ -23,6 +23,6 @@ inline std::string WholeScreen(const std::map<int, std::string>& rows) {
   return screen;
 }
 
-}  // namespace kesto::reports::testing
+}  // namespace kesto::test_support
 
-#endif  // KESTO_KESTO_REPORTS_TESTS_SCREEN_TEXT_H_
+#endif  // KESTO_TESTS_SUPPORT_SCREEN_TEXT_H_

@@ -1,6 +1,6 @@
-#include "kesto/reports/labelout.h"
+#include "kesto/output/labelout.h"
 
-namespace kesto::reports {
+namespace kesto::output {
 
 using platform::Bounds;
 
@@ -37,4 +37,4 @@ std::int16_t AskOutput(std::int16_t& form_state, int back_colour) {
   return form_state;
 }
 
-}  // namespace kesto::reports
+}  // namespace kesto::output

@@ -1,0 +1,43 @@
+#ifndef KESTO_ADIF_REPLACEMENT_SET_H_
+#define KESTO_ADIF_REPLACEMENT_SET_H_
+
+// The steps the import and confirm share when they make the log's files anew
+// beside the old ones and put them in place as one set
+// (logdata/log_replacement.h): each writes one work file, fsynced; on a
+// failure the caller removes them all with RemoveReplacementWorkFiles().
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "logbook/logbook.h"
+#include "logbook/qsl_stats_file.h"
+#include "logdata/log_companion.h"
+#include "platform/file_replacement.h"
+
+namespace kesto::adif {
+
+// Appends the whole file `from` (any case) to `to`; false when it cannot be read.
+bool CopyFile(std::string_view from, platform::WorkFile& to);
+
+// Removes the work files of every pair, the companion's included; false.
+bool RemoveReplacementWorkFiles();
+
+// QSL.DDD: a copy of QSL.IDX with `apply` run while the copy is open in the
+// QSL index's slot (logbook::ApplyQslIndexDelta).
+bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& error);
+
+// KESTOQSL.DDD holding `counters`.
+bool WriteQslStatsWorkFile(const logbook::QslCounters& counters, std::string& error);
+
+// KESTOADX.DDD: the companion's valid entries, then `entries`.
+bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,
+                        std::string& error);
+
+// Puts the work files in place together through `book`; on a failure, says
+// whether the rest is due at the next start or the work files were removed.
+bool PutWorkFilesInPlace(logbook::Logbook& book, bool with_companion, std::string& error);
+
+}  // namespace kesto::adif
+
+#endif  // KESTO_ADIF_REPLACEMENT_SET_H_
