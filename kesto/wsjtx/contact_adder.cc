@@ -1,6 +1,7 @@
 #include "kesto/wsjtx/contact_adder.h"
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "adif/contact_adif.h"
@@ -42,12 +43,19 @@ KeptLogState::~KeptLogState() {
   session_.log.current() = current_;
 }
 
-std::int32_t AddContactAside(session::Session& session, const logdata::LogRecord& contact,
-                             const std::vector<ExtraField>& /*extra_fields*/) {
+std::int32_t AddContactAside(session::Session& session, const WsjtxContact& contact) {
   KeptLogState kept(session);
-  logdata::LogRecord record = contact;
+  logdata::LogRecord record = contact.record;
   logdata::SetByte(record, f::DelMark, logdata::kDelMarkNew);
-  const std::int32_t n = session.logbook.AddContact(record);
+  // The number it gets: after the last whole record, and after a partial
+  // one, which the add makes whole first.
+  const std::int32_t number =
+      session.log.RecordCount() + 1 + (session.log.PartialRecordBytes() != 0 ? 1 : 0);
+  WsjtxContact stored = contact;
+  stored.record = record;
+  const std::string entries =
+      CompanionEntryOf(stored, logdata::TrimBoth(session.user_call), number);
+  const std::int32_t n = session.logbook.AddContacts(std::span(&record, 1), entries);
   if (n == 0) return 0;
   const std::int16_t mode = logdata::GetInt(record, f::Mode);
   if (logdata::ModeKindOf(mode) == logdata::ModeKind::kDigital) session.last_digital_mode = mode;

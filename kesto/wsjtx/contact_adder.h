@@ -9,7 +9,7 @@
 // place of the log index's cursor.
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "index/log_index.h"
 #include "kesto/session/session.h"
@@ -35,15 +35,13 @@ class KeptLogState {
   std::int32_t cursor_record_;
 };
 
-// Adds `contact` (memory form) through the session's logbook as the add
-// form's Yes path does: the record, its call, name and QTH keys, the QSL
-// statistics; it becomes the run's last digital mode when it is one.
+// Adds `contact` through the session's logbook as the add form's Yes path
+// does: the record, its call, name and QTH keys, the QSL statistics, and in
+// the same add what the record has no place for into the companion file
+// (CompanionEntryOf); it becomes the run's last digital mode when it is one.
 // Returns its record number, or 0 when a write failed (nothing of it stays;
-// the logbook's last_error() says why). `extra_fields` are what the record
-// has no place for; they are handed to the log's companion file where the
-// log has one (none yet).
-std::int32_t AddContactAside(session::Session& session, const logdata::LogRecord& contact,
-                             const std::vector<ExtraField>& extra_fields);
+// the logbook's last_error() says why).
+std::int32_t AddContactAside(session::Session& session, const WsjtxContact& contact);
 
 // The number of a live contact that `contact` repeats (the same call, band
 // and mode, Time On within `window_minutes`), or 0 when there is none.

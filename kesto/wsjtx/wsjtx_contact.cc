@@ -7,6 +7,7 @@
 #include "adif/contact_adif.h"
 #include "kesto/entry/rig_proposal.h"
 #include "logdata/mode_codes.h"
+#include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 
 namespace kesto::wsjtx_log {
@@ -108,13 +109,14 @@ WsjtxContact ContactOfQsoLogged(const wsjtx::QsoLogged& message, std::string_vie
 
 WsjtxContact ContactOfLoggedAdif(std::string_view adif_text, std::string_view station_call) {
   WsjtxContact c;
-  adif::AdiReader reader(adif_text);
+  c.adif = std::string(adif_text);
+  adif::AdiReader reader(c.adif);
   adif::AdiRecord record;
   if (!reader.Next(record)) {
     c.fault = reader.error() ? "not ADIF: " + reader.error()->message : "no ADIF record";
     return c;
   }
-  adif::ImportedContact imported = adif::ContactOfAdif(record, station_call);
+  const adif::ImportedContact imported = adif::ContactOfAdif(record, station_call);
   if (!imported.fault.empty()) {
     c.fault = imported.fault;
     return c;
@@ -123,13 +125,21 @@ WsjtxContact ContactOfLoggedAdif(std::string_view adif_text, std::string_view st
   // A fresh contact of the add form, whatever an ADIF field said.
   logdata::SetByte(c.record, f::QSL, 0);
   logdata::SetByte(c.record, f::DelMark, logdata::kDelMarkNew);
-  for (std::string_view name : imported.dropped) {
-    if (const adif::AdiField* field = record.Find(logdata::UpperCase(std::string(name))))
-      c.extra_fields.emplace_back(logdata::UpperCase(std::string(name)), std::string(field->value));
-  }
   const std::int16_t code = logdata::GetInt(c.record, f::Mode);
   c.mode_text = code != logdata::kNoMode ? entry::ModeBoxText(code) : imported.mode_in_comment;
   return c;
+}
+
+std::string CompanionEntryOf(const WsjtxContact& contact, std::string_view station_call,
+                             std::int32_t number) {
+  std::string entries;
+  adif::AdiReader reader(contact.adif);
+  adif::AdiRecord record;
+  if (!contact.fault.empty() || !reader.Next(record)) return entries;
+  const adif::ImportedContact imported = adif::ContactOfAdif(record, station_call);
+  adif::AppendFieldsWithoutPlace(record, imported, logdata::PackRecord(contact.record),
+                                 station_call, number, entries);
+  return entries;
 }
 
 }  // namespace kesto::wsjtx_log

@@ -13,33 +13,37 @@
 // the ADIF record it stands for; its frequency, WSJT-X's Tx frequency (the
 // dial plus the audio offset), is stored in kHz with two decimals as the add
 // form shows a radio's. A Logged ADIF message (type 12) is read as the file
-// it is. The QSL bits are those of a fresh add form (none).
+// it is. The QSL bits are those of a fresh add form (none). What the record
+// has no place for goes into the log's companion file (CompanionEntryOf).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "logdata/log_record.h"
 #include "wsjtx/messages.h"
 
 namespace kesto::wsjtx_log {
 
-// An ADIF field the record has no place for (grid, power, exchanges, time
-// off), by name and value as received.
-using ExtraField = std::pair<std::string, std::string>;
-
 struct WsjtxContact {
   logdata::LogRecord record{};  // memory form
   std::string fault;            // set: there is no contact to log
-  std::vector<ExtraField> extra_fields;
-  std::string mode_text;  // the mode as the status row names it
+  std::string adif;             // the ADI record it was read from
+  std::string mode_text;        // the mode as the status row names it
 };
 
 // `station_call` is the log's own call: MY_CALL / STATION_CALLSIGN equal to
 // it is no extra field.
 WsjtxContact ContactOfQsoLogged(const wsjtx::QsoLogged& message, std::string_view station_call);
 WsjtxContact ContactOfLoggedAdif(std::string_view adif, std::string_view station_call);
+
+// The companion entry (logdata/log_companion.h) of `contact` as contact
+// `number` of the log: what its record has no place for (grid, power,
+// exchanges, time off, the seconds of Time On), kept as the ADIF import
+// keeps such fields, so that an export gives them back. Empty when there
+// is nothing to keep.
+std::string CompanionEntryOf(const WsjtxContact& contact, std::string_view station_call,
+                             std::int32_t number);
 
 // The ADI record a QSO Logged message stands for (the fields WSJT-X writes
 // in its own ADIF log for it).

@@ -75,11 +75,12 @@ void WsjtxLogger::Log(const WsjtxContact& c, std::string_view program) {
     session_.Notify(Printable("Already in the log, not logged again: " + Described(c), 72));
     return;
   }
-  const std::int32_t n = AddContactAside(session_, c.record, c.extra_fields);
+  const std::int32_t n = AddContactAside(session_, c);
   if (n == 0) {
     // WSJT-X keeps the contact in its own log; the operator can import it.
     ++counts_.refused;
-    session_.Notify(Printable("Not logged from " + name + ": " + session_.logbook.last_error(), 72));
+    session_.Notify(
+        Printable("Not logged from " + name + ": " + session_.logbook.last_error(), 72));
     return;
   }
   last_record_ = n;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "logdata/log_companion.h"
 #include "logdata/mode_codes.h"
 #include "tests/support/process_time_zone.h"
 #include "wsjtx/tests/datagram_builder.h"
@@ -20,9 +21,24 @@ wsjtx::QsoLogged MessageOf(const QsoFixture& q) {
   return std::get<wsjtx::QsoLogged>(wsjtx::DecodeDatagram(bytes).message);
 }
 
+// The value of field `name` in the companion entry of contact 2 made for
+// `c`, "(none)" when it keeps none of that name.
 std::string ExtraValue(const WsjtxContact& c, const std::string& name) {
-  for (const auto& [n, v] : c.extra_fields)
-    if (n == name) return v;
+  const std::string image = logdata::CompanionHeader() + CompanionEntryOf(c, "W1AW", 2);
+  logdata::CompanionScanner scanner(image);
+  logdata::CompanionScanner::Entry entry;
+  if (!scanner.Next(entry)) return "(none)";
+  EXPECT_EQ(entry.record, 2);
+  std::string_view rest = entry.fields;
+  for (int i = 0; i < entry.count && !rest.empty(); ++i) {
+    const std::size_t n = static_cast<std::uint8_t>(rest[0]);
+    const std::string_view field_name = rest.substr(1, n);
+    const auto* v = reinterpret_cast<const std::uint8_t*>(rest.data() + 1 + n);
+    const std::size_t size = v[0] | v[1] << 8 | v[2] << 16 | static_cast<std::size_t>(v[3]) << 24;
+    const std::string_view value = rest.substr(1 + n + 4, size);
+    if (field_name == name) return std::string(value);
+    rest.remove_prefix(1 + n + 4 + size);
+  }
   return "(none)";
 }
 
@@ -49,6 +65,7 @@ TEST(WsjtxContactTest, QsoLoggedAndLoggedAdifGiveTheSameRecord) {
     EXPECT_EQ(ExtraValue(*c, "TX_PWR"), "50");
     EXPECT_EQ(ExtraValue(*c, "MY_GRIDSQUARE"), "FN31");
     EXPECT_EQ(ExtraValue(*c, "STATION_CALLSIGN"), "(none)");  // the log's own call
+    EXPECT_EQ(ExtraValue(*c, "TIME_ON"), "235815");           // its seconds
   }
   EXPECT_EQ(logdata::GetText(from5.record, f::Freq), "14075.52");
   EXPECT_EQ(logdata::GetText(from12.record, f::Freq), "14075.520");

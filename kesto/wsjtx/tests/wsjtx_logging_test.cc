@@ -1,7 +1,6 @@
 // Contacts from WSJT-X's datagrams logged while KESTO runs: outside any
 // form, in an open browse and in the add form with a half-typed contact.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "kesto/browse/brwscall.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/wsjtx/tests/wsjtx_fixture.h"
+#include "logdata/log_companion.h"
 #include "logdata/mode_codes.h"
 #include "platform/input_event.h"
 #include "platform/ui.h"
@@ -67,6 +68,21 @@ TEST_F(WsjtxLoggingTest, BothMessagesOfOneContactLogItOnce) {
   EXPECT_EQ(link_->logger().counts().logged, 1);
   EXPECT_EQ(link_->logger().counts().second_message, 1);
   EXPECT_EQ(session().status_notice, "Logged from WSJT-X: JA1XYZ 14075.52 FT8");
+  // What the record has no place for is in the companion file, for export.
+  logdata::Companion companion;
+  std::string error;
+  ASSERT_TRUE(companion.Load(error)) << error;
+  const std::string stored = StoredRecord(2);
+  logdata::LogRecord image{};
+  std::copy(stored.begin(), stored.end(), image.begin());
+  std::map<std::string, std::string> kept;
+  for (const logdata::CompanionField& field : companion.Find(2, image))
+    kept[std::string(field.name)] = std::string(field.value);
+  EXPECT_EQ(kept["GRIDSQUARE"], "PM95");
+  EXPECT_EQ(kept["TX_PWR"], "50");
+  EXPECT_EQ(kept["MY_GRIDSQUARE"], "FN31");
+  EXPECT_EQ(kept["TIME_ON"], "235815");
+  EXPECT_EQ(kept.count("CALL"), 0u);
 }
 
 TEST_F(WsjtxLoggingTest, AContactAlreadyInTheLogIsNotAddedAgain) {
