@@ -19,14 +19,7 @@ namespace f = logdata::field;
 constexpr std::int64_t kUnixEpochJulianDay = 2440588;
 
 void Field(std::string& out, std::string_view name, std::string_view value) {
-  if (value.empty()) return;
-  out += '<';
-  out += name;
-  out += ':';
-  out += std::to_string(value.size());
-  out += '>';
-  out += value;
-  out += ' ';
+  if (!value.empty()) adif::AppendField(out, name, value, " ");
 }
 
 // MHz with five decimals of a frequency in Hz rounded to 10 Hz, which the
