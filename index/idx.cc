@@ -1064,6 +1064,11 @@ const char* IdxCurrentKey(int slot) {
   return s == nullptr ? "" : s->key_record.key;
 }
 
+int32_t IdxCurrentRecord(int slot) {
+  Slot* s = OpenSlot(slot);
+  return s == nullptr ? -1 : s->key_record.record;
+}
+
 void IdxAbandonAll() {
   for (Slot& s : g_slots) {
     if (s.fd >= 0) {

@@ -63,6 +63,8 @@ int32_t IdxFindExact(const char* key, int32_t record, int slot);
 // The key text of the slot's key record (the entry last found), for tools that
 // print keys; "" for a slot that is not open.
 const char* IdxCurrentKey(int slot);
+// The record number of that entry; -1 for a slot that is not open.
+int32_t IdxCurrentRecord(int slot);
 
 // Closes every slot without writing anything and empties the pool. Only for
 // tests and fuzzing, after a fatal report that did not end the process.

@@ -15,6 +15,7 @@ cd "${1:-$(dirname "$0")/..}"
 declare -A rank=(
   [platform]=0
   [logdata]=10
+  [wsjtx]=15  # WSJT-X's UDP messages and the socket they arrive on
   [index]=20
   [logbook]=25
   [callbook]=25  # the call-book services: the FCC book, HamQTH, QRZ.com
@@ -22,13 +23,14 @@ declare -A rank=(
   [tests/support]=35
   [kesto/awards]=40
   [tools/demolog]=45  # the demo-log maker: a library tests and benchmarks make logs with
+  [adif]=45  # the ADIF codec, which the WSJT-X logging reads records with, and kesto-adif
   [kesto/entry]=50
   [kesto/browse]=60
   [kesto/output]=65  # "Output to?" and the file written whole, for reports, labels and headings
   [kesto/maint]=70 [kesto/reports]=70 [kesto/headings]=70
   [kesto/cluster]=72  # the cluster window and its add-form note use the heading table
   [kesto/shell]=80
-  [kesto]=90 [vandrell]=90 [adif]=90
+  [kesto]=90 [vandrell]=90
 )
 isolated=klaven  # includes nothing of the others, and nothing includes it
 

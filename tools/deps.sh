@@ -2,7 +2,7 @@
 # run and test commands; does nothing when everything is present.
 kesto_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
                 libbenchmark-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev openssl python3 tmux
-                faketime hamradio-files clang libclang-rt-14-dev libhamlib-utils nodejs dpkg-dev
+                faketime hamradio-files clang libclang-rt-14-dev libhamlib-utils nodejs wsjtx dpkg-dev
                 lintian man-db groff-base)
 # The ADIF tests install an independent ADIF reader with npm; Debian's nodejs
 # comes without it, other builds of nodejs carry their own.

@@ -52,6 +52,7 @@ void IndexBrowse::Load() {
   FamilyBounds bounds = FindFamilyBounds(session_.index, style_.family);
   first_ = bounds.first;
   last_ = bounds.last;
+  bounds_records_ = session_.log.RecordCount();
   top_ = bottom_ = cursor_ = handed_back_ = {};
   rows_.clear();
   search_.clear();
@@ -334,7 +335,16 @@ void IndexBrowse::ClearSearch() {
   SetCaption(style_.title);
 }
 
+void IndexBrowse::FollowAddedContacts() {
+  if (session_.log.RecordCount() == bounds_records_) return;
+  FamilyBounds bounds = FindFamilyBounds(session_.index, style_.family);
+  first_ = bounds.first;
+  last_ = bounds.last;
+  bounds_records_ = session_.log.RecordCount();
+}
+
 void IndexBrowse::KeyDown(int& k, int modifiers) {
+  FollowAddedContacts();
   int code = k;
   if (modifiers & platform::kAlt) {
     k = 0;
@@ -394,6 +404,7 @@ void IndexBrowse::KeyDown(int& k, int modifiers) {
 }
 
 void IndexBrowse::KeyPress(int& k) {
+  FollowAddedContacts();
   int code = k;
   k = 0;
   if (code == key::kEscape) {

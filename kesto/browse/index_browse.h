@@ -1,6 +1,7 @@
 #ifndef KESTO_KESTO_BROWSE_INDEX_BROWSE_H_
 #define KESTO_KESTO_BROWSE_INDEX_BROWSE_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ class IndexBrowse : public platform::Form {
   void KeyDown(int& key, int modifiers);
   void KeyPress(int& key);
   void ClearSearch();
+  // Finds the family's ends again when contacts were added since (from
+  // WSJT-X while the window is open), so that they can be reached.
+  void FollowAddedContacts();
 
   // The record's text of this family (Call, Name, or upper-cased Qth).
   std::string ComparedText(const logdata::LogRecord& record) const;
@@ -92,6 +96,8 @@ class IndexBrowse : public platform::Form {
   IndexEntry handed_back_;  // the entry the index handed back last
   std::string search_;
   bool opened_ = false;
+  // The log's record count when first_ and last_ were found.
+  std::int32_t bounds_records_ = 0;
   int key_row_ = 0;  // the row last selected by the keys
 };
 

@@ -160,9 +160,19 @@ void RecShow::Load() {
     proposed_mode_ = QSOMode->text();
     ProposeFromRig();
     Callsign->SetText(std::exchange(session_.proposed_call, {}));
+    // News (a contact logged from WSJT-X) shows on the bottom line.
+    outer_status_row_ = session_.status_row;
+    status_row_taken_ = true;
+    session_.status_row = [this](const std::string& text) { Label14->SetText(text.substr(0, 72)); };
     return;
   }
   FillFromRecord();
+}
+
+void RecShow::Closed() {
+  if (!status_row_taken_) return;
+  session_.status_row = outer_status_row_;
+  status_row_taken_ = false;
 }
 
 void RecShow::FillFromRecord() {
@@ -363,8 +373,7 @@ void RecShow::Finish() {
   // Done checks every box with a rule, in tab order, as if the operator had
   // left it: a contact is never saved past a refused entry.
   if ((mode_ == fs::kAdd || mode_ == fs::kEdit) && !logdata::TrimBoth(Callsign->text()).empty()) {
-    if (!DateLostFocus() || !TimeLostFocus() || !FrequencyLostFocus() || !ModeLostFocus())
-      return;
+    if (!DateLostFocus() || !TimeLostFocus() || !FrequencyLostFocus() || !ModeLostFocus()) return;
   }
   std::int16_t mode = logdata::GetInt(Current(), f::Mode);
   std::string selcal = logdata::TrimBoth(SelCal->text());
@@ -426,7 +435,15 @@ void RecShow::SaveNewContact() {
 
 void RecShow::ProposeFromRig() {
   platform::Rig& rig = session_.Rig();
-  if (!rig.Configured()) return;
+  if (!rig.Configured()) {
+    // Without a rig, the radio as WSJT-X last reported it.
+    if (const auto& radio = session_.reported_radio; radio && radio->dial_hz > 0) {
+      std::int16_t code = logdata::ModeCode(radio->mode);
+      ProposeReading(radio->dial_hz,
+                     code == logdata::kNoMode ? std::nullopt : std::optional<std::int16_t>(code));
+    }
+    return;
+  }
   std::optional<platform::RigReading> reading = rig.Read();
   if (!reading) {
     if (!session_.rig_silence_noted) {
@@ -436,11 +453,14 @@ void RecShow::ProposeFromRig() {
     }
     return;
   }
+  ProposeReading(reading->frequency_hz, RigModeCode(reading->mode, session_.last_digital_mode));
+}
+
+void RecShow::ProposeReading(std::int64_t hz, std::optional<std::int16_t> code) {
   if (QSOFreq->text() == proposed_freq_) {
-    proposed_freq_ = RigFrequencyText(reading->frequency_hz);
+    proposed_freq_ = RigFrequencyText(hz);
     Propose(QSOFreq, proposed_freq_);
   }
-  std::optional<std::int16_t> code = RigModeCode(reading->mode, session_.last_digital_mode);
   if (code && QSOMode->text() == proposed_mode_) {
     proposed_mode_ = ModeBoxText(*code);
     Propose(QSOMode, proposed_mode_);

@@ -2,6 +2,8 @@
 #define KESTO_ENTRY_RECSHOW_H_
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "kesto/session/session.h"
@@ -33,6 +35,7 @@ class RecShow : public platform::Form {
  protected:
   void Create() override;
   void Load() override;
+  void Closed() override;
 
  private:
   logdata::LogRecord& Current() { return session_.log.current(); }
@@ -67,6 +70,9 @@ class RecShow : public platform::Form {
   void FinishEdit();
   void Tick();
   void ProposeFromRig();
+  // Puts a frequency and mode reading into the boxes the operator has not
+  // typed over.
+  void ProposeReading(std::int64_t hz, std::optional<std::int16_t> mode);
 
   session::Session& session_;
   int mode_ = 0;
@@ -79,6 +85,9 @@ class RecShow : public platform::Form {
   // The date box as the form filled it from a stored contact.
   std::string loaded_date_;
   std::string proposed_mode_;
+  // The session's status row as it was before this form showed its own.
+  std::function<void(const std::string&)> outer_status_row_;
+  bool status_row_taken_ = false;
 
   platform::TextBox* Callsign = nullptr;
   platform::TextBox* UserName = nullptr;

@@ -25,6 +25,13 @@ inline constexpr int kFormTextColour = 18;
 inline constexpr int kFormBackColour = 19;
 using ColourTable = std::array<int, kColourTableEntries>;
 
+// The radio's state as a digital-mode program (WSJT-X) last reported it.
+struct ReportedRadio {
+  std::int64_t dial_hz = 0;
+  std::string mode;     // the program's name for it: "FT8", "FT4", "JS8", ...
+  std::string program;  // the sender's id, "WSJT-X"
+};
+
 // What the forms of one KESTO run share: the logbook (the log's files, and
 // every write of a contact), the log with its current record and read
 // buffer, FormState, the station's call and time-zone offset, the colour
@@ -63,6 +70,17 @@ struct Session {
   std::optional<std::int16_t> last_added_mode;
   // The add form has said once that the configured rig does not answer.
   bool rig_silence_noted = false;
+  // The dial frequency and mode of WSJT-X (its Status message): what the add
+  // form proposes when no rig is configured. Unset until one arrives.
+  std::optional<ReportedRadio> reported_radio;
+
+  // One line of news for the status row (a contact logged from WSJT-X, a
+  // listener that could not start): kept in `status_notice` and shown at
+  // once by `status_row`, which the form on top that has such a row sets
+  // while it is open (and puts back as it was when it closes).
+  void Notify(std::string text);
+  std::string status_notice;
+  std::function<void(const std::string&)> status_row;
   // What a call means for the station (country, heading, worked before) for
   // a frequency box's text, shown as the add form leaves its call box; set
   // by the main menu, which owns the tables behind it. Empty: no note.

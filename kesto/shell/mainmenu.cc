@@ -74,6 +74,7 @@ void Mainmenu::Create() {
     awards::Qsl qsl(session_);
     qsl.ShowModal();
   };
+  StatusRow = &Add<platform::Label>("StatusRow", Bounds{20, 2, 1, 72}, "");
   ClusterButton->on_click = [this] {
     cluster::ClusterWindow window(session_, *cluster_feed_);
     window.ShowModal();
@@ -85,6 +86,8 @@ void Mainmenu::Load() {
   BriskaButton->SetEnabled(platform::FindBriska().has_value());
   SetCaption(MainmenuCaption(session_.user_call));
   SetBackColour(session_.form_back_colour());
+  StatusRow->SetText(session_.status_notice.substr(0, 72));
+  session_.status_row = [this](const std::string& text) { StatusRow->SetText(text.substr(0, 72)); };
   StartClusterFeed();
 }
 
@@ -95,6 +98,8 @@ void Mainmenu::StartClusterFeed() {
     return feed->CallNote(call, freq);
   };
 }
+
+void Mainmenu::Closed() { session_.status_row = nullptr; }
 
 void Mainmenu::AddLoop() {
   do {

@@ -8,6 +8,7 @@
 #include "kesto/session/session.h"
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/label.h"
 
 namespace kesto::shell {
 
@@ -30,6 +31,7 @@ class Mainmenu : public platform::Form {
  protected:
   void Create() override;
   void Load() override;
+  void Closed() override;
 
  private:
   platform::Button& AddButton_(const char* name, platform::Bounds bounds, const char* caption);
@@ -50,6 +52,8 @@ class Mainmenu : public platform::Form {
   platform::Button* BrowseButton = nullptr;
   platform::Button* BriskaButton = nullptr;
   platform::Button* QSLButton = nullptr;
+  // News of the run (contacts logged from WSJT-X) on the bottom line.
+  platform::Label* StatusRow = nullptr;
   platform::Button* ClusterButton = nullptr;
   std::unique_ptr<cluster::ClusterFeed> cluster_feed_;
 };

@@ -10,6 +10,7 @@
 #include "kesto/maint/maint_run.h"
 #include "kesto/shell/colour_table.h"
 #include "kesto/shell/command_line.h"
+#include "kesto/wsjtx/wsjtx_link.h"
 #include "logbook/logbook.h"
 #include "logdata/control_record.h"
 #include "platform/child_program.h"
@@ -134,10 +135,14 @@ int RunKesto(std::string_view argument, StartupActions& actions, session::Sessio
       s.form_state = session::form_state::kCommandLineBrowse;
       actions.BrowseByCall(s);
       break;
-    default:
+    default: {
+      // Contacts from WSJT-X are logged while the main menu runs.
+      wsjtx_log::WsjtxLink wsjtx(s);
+      wsjtx.StartFromEnvironment();
       s.form_state = session::form_state::kAdd;
       actions.ShowMainMenu(s);
       break;
+    }
   }
   s.logbook.Close();
   return kExitOk;
