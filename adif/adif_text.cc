@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace kesto::adif {
 namespace {

@@ -17,8 +17,8 @@
 #include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_names.h"
-#include "platform/log_lock.h"
+#include "platform/files/file_names.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::adif {
 namespace {

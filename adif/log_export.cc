@@ -17,8 +17,8 @@
 #include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_calls.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_calls.h"
+#include "platform/files/file_replacement.h"
 
 #ifndef KESTO_VERSION
 #define KESTO_VERSION "0"

@@ -7,7 +7,7 @@
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::adif {
 

@@ -10,7 +10,7 @@
 #include "logbook/logbook.h"
 #include "logdata/log_record.h"
 #include "logdata/mapped_log.h"
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::adif {
 

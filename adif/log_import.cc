@@ -23,9 +23,9 @@
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_names.h"
-#include "platform/file_replacement.h"
-#include "platform/log_lock.h"
+#include "platform/files/file_names.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::adif {
 namespace {

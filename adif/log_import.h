@@ -15,7 +15,7 @@
 // left) and put in place together through the maintenance run's intent file
 // (logdata/log_replacement.h), so that a kill leaves the old log or the new.
 //
-// The import holds the log's lock (platform/log_lock.h) while it works; a log
+// The import holds the log's lock (platform/files/log_lock.h) while it works; a log
 // in use by another program is refused. Nothing is half done: the whole file is read and checked
 // first, and the log is only written when every record can be taken. A record equal to a live
 // contact already in the log (or earlier in the file) in call, date, time to the minute and band is

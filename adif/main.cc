@@ -22,8 +22,8 @@
 #include "adif/log_import.h"
 #include "adif/upload_status.h"
 #include "logbook/logbook.h"
-#include "platform/fatal.h"
-#include "platform/program_options.h"
+#include "platform/terminal/fatal.h"
+#include "platform/devices/program_options.h"
 
 namespace {
 

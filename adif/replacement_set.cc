@@ -8,8 +8,8 @@
 #include "index/idx.h"
 #include "logbook/qsl_delta.h"
 #include "logdata/log_replacement.h"
-#include "platform/file_names.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_names.h"
+#include "platform/files/file_replacement.h"
 
 namespace kesto::adif {
 

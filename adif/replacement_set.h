@@ -13,7 +13,7 @@
 #include "logbook/logbook.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 namespace kesto::adif {
 

@@ -7,7 +7,7 @@
 #include "adif/contact_adif.h"
 #include "adif/log_files.h"
 #include "logdata/text_helpers.h"
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::adif {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 namespace kesto::callbook {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 namespace kesto::callbook {
 namespace {

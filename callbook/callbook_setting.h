@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 namespace kesto::callbook {
 

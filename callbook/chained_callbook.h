@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 namespace kesto::callbook {
 

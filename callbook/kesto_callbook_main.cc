@@ -10,9 +10,9 @@
 #include "callbook/online_callbook.h"
 #include "callbook/uls_import.h"
 #include "callbook/uls_source.h"
-#include "platform/callbook.h"
-#include "platform/cp437.h"
-#include "platform/program_options.h"
+#include "platform/devices/callbook.h"
+#include "platform/terminal/cp437.h"
+#include "platform/devices/program_options.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "callbook/credentials.h"
 #include "callbook/https_client.h"
 #include "callbook/online_protocol.h"
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 namespace kesto::callbook {
 

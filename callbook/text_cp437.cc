@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/cp437_letters.h"
+#include "platform/terminal/cp437_letters.h"
 
 namespace kesto::callbook {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "callbook/book_file.h"
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 namespace kesto::callbook {
 

@@ -8,7 +8,7 @@
 #include "index/idx_fatal.h"
 #include "index/index_format.h"
 #include "index/mapped_files.h"
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 
 namespace kesto::index {
 namespace {

@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 namespace kesto::index {
 

@@ -31,7 +31,7 @@
 #include "index/idx_fatal.h"
 #include "index/index_format.h"
 #include "index/mapped_files.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::index {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/fatal.h"
-#include "platform/file_names.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::index {
 namespace {

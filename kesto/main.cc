@@ -7,12 +7,12 @@
 #include "kesto/entry/view_log.h"
 #include "kesto/shell/mainmenu.h"
 #include "kesto/shell/startup.h"
-#include "platform/curses_terminal.h"
-#include "platform/dialogs.h"
-#include "platform/fatal.h"
-#include "platform/program_options.h"
-#include "platform/terminal_hooks.h"
-#include "platform/ui.h"
+#include "platform/terminal/curses_terminal.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/fatal.h"
+#include "platform/devices/program_options.h"
+#include "platform/terminal/terminal_hooks.h"
+#include "platform/forms/ui.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #define KESTO_LOGBOOK_LOG_FILE_NAMES_H_
 
 // Every file of a log directory, by the name the programs give it (found on
-// the disk without regard to case, platform/file_names.h):
+// the disk without regard to case, platform/files/file_names.h):
 //
 //   KESTO.DAT   the log: control record and contacts (logdata/log_record.h)
 //   KESTO.IDX   the log index: call, name and QTH keys (index/log_keys.h)

@@ -14,10 +14,10 @@
 #include "logbook/qsl_delta.h"
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
-#include "platform/fatal.h"
-#include "platform/file_calls.h"
-#include "platform/file_names.h"
-#include "platform/write_check.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_calls.h"
+#include "platform/files/file_names.h"
+#include "platform/files/write_check.h"
 
 namespace kesto::logbook {
 namespace {

@@ -55,8 +55,8 @@
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_record.h"
-#include "platform/log_lock.h"
-#include "platform/record_file.h"
+#include "platform/files/log_lock.h"
+#include "platform/files/record_file.h"
 
 namespace kesto::logbook {
 

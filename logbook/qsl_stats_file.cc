@@ -1,7 +1,7 @@
 #include "logbook/qsl_stats_file.h"
 
 #include "logdata/little_endian.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace kesto::logbook {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "logdata/numbers.h"
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace kesto::logdata {
 namespace {

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/file_names.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_names.h"
+#include "platform/files/file_replacement.h"
 
 namespace kesto::logdata {
 namespace {

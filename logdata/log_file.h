@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "logdata/log_record.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace kesto::logdata {
 

@@ -9,10 +9,10 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/fatal.h"
-#include "platform/file_names.h"
-#include "platform/file_replacement.h"
-#include "platform/log_lock.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_names.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::logdata {
 namespace {

@@ -6,8 +6,8 @@
 #include <cerrno>
 
 #include "logdata/record_codec.h"
-#include "platform/fatal.h"
-#include "platform/file_calls.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_calls.h"
 
 namespace kesto::logdata {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::logdata {
 

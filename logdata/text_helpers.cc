@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/cp437_letters.h"
+#include "platform/terminal/cp437_letters.h"
 
 namespace kesto::logdata {
 namespace {

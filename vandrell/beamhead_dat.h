@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "vandrell/great_circle.h"
 
 namespace kesto::vandrell {

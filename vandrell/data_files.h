@@ -1,7 +1,7 @@
 #ifndef KESTO_VANDRELL_DATA_FILES_H_
 #define KESTO_VANDRELL_DATA_FILES_H_
 
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 #include "vandrell/setup_ui.h"
 
 namespace kesto::vandrell {

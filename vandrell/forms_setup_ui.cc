@@ -1,8 +1,8 @@
 #include "vandrell/forms_setup_ui.h"
 
-#include "platform/dialogs.h"
-#include "platform/ui.h"
-#include "platform/child_program.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/ui.h"
+#include "platform/devices/child_program.h"
 #include "vandrell/headcalc.h"
 #include "vandrell/newreg.h"
 #include "vandrell/setupprt.h"

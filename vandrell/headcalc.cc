@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/button.h"
-#include "platform/child_program.h"
-#include "platform/dialogs.h"
-#include "platform/file_names.h"
-#include "platform/label.h"
-#include "platform/sound.h"
+#include "platform/forms/button.h"
+#include "platform/devices/child_program.h"
+#include "platform/forms/dialogs.h"
+#include "platform/files/file_names.h"
+#include "platform/forms/label.h"
+#include "platform/devices/sound.h"
 #include "vandrell/beamhead_dat.h"
 #include "vandrell/station_location.h"
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/form.h"
-#include "platform/option_button.h"
-#include "platform/text_box.h"
+#include "platform/forms/form.h"
+#include "platform/forms/option_button.h"
+#include "platform/forms/text_box.h"
 #include "vandrell/heading_generation.h"
 
 namespace kesto::vandrell {

@@ -1,8 +1,8 @@
 #include "vandrell/heading_question.h"
 
 #include "logdata/heading_table.h"
-#include "platform/dialogs.h"
-#include "platform/file_names.h"
+#include "platform/forms/dialogs.h"
+#include "platform/files/file_names.h"
 #include "vandrell/beamhead_dat.h"
 
 namespace kesto::vandrell {

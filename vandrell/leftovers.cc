@@ -1,6 +1,6 @@
 #include "vandrell/leftovers.h"
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::vandrell {
 

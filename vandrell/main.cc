@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "logdata/log_replacement.h"
-#include "platform/curses_terminal.h"
-#include "platform/fatal.h"
-#include "platform/log_lock.h"
-#include "platform/program_options.h"
-#include "platform/terminal_hooks.h"
-#include "platform/ui.h"
+#include "platform/terminal/curses_terminal.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/log_lock.h"
+#include "platform/devices/program_options.h"
+#include "platform/terminal/terminal_hooks.h"
+#include "platform/forms/ui.h"
 #include "vandrell/forms_setup_ui.h"
 #include "vandrell/setup_flow.h"
 

@@ -1,10 +1,10 @@
 #include "vandrell/newreg.h"
 
-#include "platform/button.h"
-#include "platform/dialogs.h"
-#include "platform/label.h"
-#include "platform/sound.h"
-#include "platform/text_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/label.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/text_box.h"
 #include "vandrell/user_call.h"
 
 namespace kesto::vandrell {

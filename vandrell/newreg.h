@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace kesto::vandrell {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/colours.h"
-#include "platform/control.h"
+#include "platform/terminal/canvas.h"
+#include "platform/terminal/colours.h"
+#include "platform/forms/control.h"
 
 namespace kesto::vandrell {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace kesto::vandrell {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 #include "vandrell/setup_ui.h"
 
 namespace kesto::vandrell {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "index/idx.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::vandrell {
 

@@ -11,7 +11,7 @@ namespace kesto::vandrell {
 
 // Everything the setup flow shows or asks, so that the flow runs the same on
 // the forms layer and under a scripted fake. Styles and answers are those of
-// platform/dialogs.h.
+// platform/forms/dialogs.h.
 class SetupUi {
  public:
   virtual ~SetupUi() = default;

@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "platform/button.h"
-#include "platform/colours.h"
-#include "platform/form.h"
-#include "platform/input_event.h"
-#include "platform/label.h"
+#include "platform/forms/button.h"
+#include "platform/terminal/colours.h"
+#include "platform/forms/form.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/label.h"
 
 namespace kesto::vandrell {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace kesto::vandrell {
 

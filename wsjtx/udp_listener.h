@@ -2,7 +2,7 @@
 #define KESTO_WSJTX_UDP_LISTENER_H_
 
 // The UDP socket a logger listens on for WSJT-X's messages, served by the
-// terminal's event wait (platform/event_sources.h) on the forms' thread.
+// terminal's event wait (platform/terminal/event_sources.h) on the forms' thread.
 //
 // The address is HOST:PORT ([V6ADDRESS]:PORT for IPv6). A unicast address is
 // bound as it is (WSJT-X's default is 127.0.0.1:2237), so a port another
@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/event_sources.h"
+#include "platform/terminal/event_sources.h"
 #include "wsjtx/messages.h"
 
 namespace kesto::wsjtx {

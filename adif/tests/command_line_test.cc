@@ -9,7 +9,7 @@
 #include <string>
 
 #include "adif/tests/adif_fixture.h"
-#include "platform/cp437_letters.h"
+#include "platform/terminal/cp437_letters.h"
 
 namespace kesto::adif::testing {
 namespace {

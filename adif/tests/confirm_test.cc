@@ -20,7 +20,7 @@
 #include "logdata/companion_check.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::adif::testing {
 namespace {

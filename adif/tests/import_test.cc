@@ -8,7 +8,7 @@
 
 #include "adif/tests/adif_fixture.h"
 #include "logdata/log_replacement.h"
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::adif::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "adif/adi_reader.h"
 #include "adif/tests/adif_fixture.h"
-#include "platform/cp437_letters.h"
+#include "platform/terminal/cp437_letters.h"
 
 namespace kesto::adif::testing {
 namespace {

@@ -27,11 +27,11 @@
 #include "kesto/awards/log_scan.h"
 #include "kesto/awards/was.h"
 #include "kesto/session/session.h"
-#include "platform/clock.h"
-#include "platform/headless_terminal.h"
-#include "platform/input_event.h"
-#include "platform/record_file.h"
-#include "platform/ui.h"
+#include "platform/devices/clock.h"
+#include "platform/terminal/headless_terminal.h"
+#include "platform/terminal/input_event.h"
+#include "platform/files/record_file.h"
+#include "platform/forms/ui.h"
 
 namespace {
 

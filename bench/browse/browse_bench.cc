@@ -38,8 +38,8 @@
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 

@@ -30,11 +30,11 @@
 #include "kesto/session/session.h"
 #include "logdata/mapped_log.h"
 #include "logdata/text_helpers.h"
-#include "platform/clock.h"
-#include "platform/event_sources.h"
-#include "platform/headless_terminal.h"
-#include "platform/input_event.h"
-#include "platform/ui.h"
+#include "platform/devices/clock.h"
+#include "platform/terminal/event_sources.h"
+#include "platform/terminal/headless_terminal.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/ui.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "kesto/session/session.h"
 #include "logbook/logbook.h"
 #include "logdata/control_record.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
 
 namespace {
 

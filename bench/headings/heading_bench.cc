@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_program.h"
+#include "platform/devices/child_program.h"
 #include "vandrell/heading_generation.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 

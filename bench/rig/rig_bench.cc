@@ -25,11 +25,11 @@
 #include "kesto/entry/recshow.h"
 #include "kesto/session/session.h"
 #include "logdata/control_record.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
-#include "platform/rig.h"
-#include "platform/rigctld_client.h"
-#include "platform/spawn.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/rig.h"
+#include "platform/devices/rigctld_client.h"
+#include "platform/devices/spawn.h"
 
 namespace {
 

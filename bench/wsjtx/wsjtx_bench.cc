@@ -30,8 +30,8 @@
 #include "kesto/session/session.h"
 #include "kesto/wsjtx/wsjtx_link.h"
 #include "logdata/control_record.h"
-#include "platform/event_sources.h"
-#include "platform/headless_session.h"
+#include "platform/terminal/event_sources.h"
+#include "platform/terminal/headless_session.h"
 #include "wsjtx/tests/datagram_builder.h"
 #include "wsjtx/tests/udp_daemon.h"
 

@@ -25,7 +25,7 @@
 #include "callbook/chained_callbook.h"
 #include "callbook/credentials.h"
 #include "callbook/tests/program_output.h"
-#include "platform/spawn.h"
+#include "platform/devices/spawn.h"
 #include "platform/tests/env_guard.h"
 #include "tests/support/temp_dir.h"
 

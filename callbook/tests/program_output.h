@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/spawn.h"
+#include "platform/devices/spawn.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 #include "kesto/awards/award_listing.h"
 
 #include "kesto/awards/award_grid.h"
-#include "platform/printer.h"
+#include "platform/devices/printer.h"
 
 namespace kesto::awards {
 

@@ -6,11 +6,11 @@
 #include "logdata/record_codec.h"
 #include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
-#include "platform/dialogs.h"
-#include "platform/file_names.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/forms/dialogs.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/ui.h"
 
 namespace kesto::awards {
 namespace {

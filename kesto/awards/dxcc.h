@@ -10,12 +10,12 @@
 #include "kesto/awards/mode_class.h"
 #include "kesto/session/session.h"
 #include "logdata/log_companion.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/text_area.h"
-#include "platform/text_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/text_area.h"
+#include "platform/forms/text_box.h"
 
 namespace kesto::awards {
 

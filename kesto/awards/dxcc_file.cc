@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "logdata/text_helpers.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace kesto::awards {
 namespace {

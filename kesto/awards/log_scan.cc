@@ -8,7 +8,7 @@
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace kesto::awards {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "kesto/awards/mode_class.h"
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
 
 namespace kesto::awards {
 

@@ -4,7 +4,7 @@
 #include "kesto/awards/qslrqsts.h"
 #include "kesto/awards/qslstats.h"
 #include "kesto/awards/was.h"
-#include "platform/label.h"
+#include "platform/forms/label.h"
 
 namespace kesto::awards {
 

@@ -4,7 +4,7 @@
 
 #include "index/idx.h"
 #include "logbook/qsl_delta.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::awards {
 

@@ -2,7 +2,7 @@
 
 #include "kesto/awards/qsl_figures.h"
 #include "logbook/qsl_stats_file.h"
-#include "platform/label.h"
+#include "platform/forms/label.h"
 
 namespace kesto::awards {
 

@@ -4,7 +4,7 @@
 #include "kesto/awards/log_scan.h"
 #include "kesto/awards/mode.h"
 #include "kesto/awards/was_tally.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 
 namespace kesto::awards {
 

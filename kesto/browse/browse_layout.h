@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/control.h"
+#include "platform/forms/control.h"
 
 namespace kesto::browse {
 

@@ -7,9 +7,9 @@
 #include "kesto/browse/date_key.h"
 #include "kesto/browse/record_edit.h"
 #include "kesto/browse/row_text.h"
-#include "platform/dialogs.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::browse {
 namespace {

@@ -2,10 +2,10 @@
 #define KESTO_KESTO_BROWSE_BRWSEDAT_H_
 
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/text_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/text_box.h"
 
 namespace kesto::browse {
 

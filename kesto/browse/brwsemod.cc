@@ -4,7 +4,7 @@
 #include "kesto/browse/brwsdate.h"
 #include "kesto/browse/brwsname.h"
 #include "kesto/browse/brwsqth.h"
-#include "platform/sound.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::browse {
 

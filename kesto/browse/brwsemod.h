@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
 
 namespace kesto::browse {
 

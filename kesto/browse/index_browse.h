@@ -9,10 +9,10 @@
 #include "kesto/browse/record_edit.h"
 #include "kesto/session/session.h"
 #include "logdata/log_record.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/scroll_bar.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/scroll_bar.h"
 
 namespace kesto::browse {
 

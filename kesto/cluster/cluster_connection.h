@@ -2,7 +2,7 @@
 #define KESTO_KESTO_CLUSTER_CLUSTER_CONNECTION_H_
 
 // The link to a DX cluster's telnet port, served by the terminal's event
-// wait (platform/event_sources.h) on the forms' thread: a non-blocking
+// wait (platform/terminal/event_sources.h) on the forms' thread: a non-blocking
 // connect, the login prompt answered with the station's call, each spot line
 // handed on, and a lost link tried again after a pause that grows from 1 s
 // to 60 s. What the cluster sends is only ever parsed and shown.
@@ -14,8 +14,8 @@
 
 #include "kesto/cluster/spot_line.h"
 #include "kesto/cluster/telnet_lines.h"
-#include "platform/event_sources.h"
-#include "platform/rigctld_client.h"
+#include "platform/terminal/event_sources.h"
+#include "platform/devices/rigctld_client.h"
 
 namespace kesto::cluster {
 

@@ -7,8 +7,8 @@
 #include "logdata/heading_table.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
-#include "platform/clock.h"
-#include "platform/file_names.h"
+#include "platform/devices/clock.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::cluster {
 namespace {

@@ -6,8 +6,8 @@
 #include "kesto/cluster/sub_band.h"
 #include "kesto/entry/recshow.h"
 #include "logdata/log_record.h"
-#include "platform/input_event.h"
-#include "platform/rig.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/rig.h"
 
 namespace kesto::cluster {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "kesto/cluster/cluster_feed.h"
 #include "kesto/session/session.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/timer.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/timer.h"
 
 namespace kesto::cluster {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace kesto::cluster {
 namespace {

@@ -13,7 +13,7 @@
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::cluster {
 namespace {

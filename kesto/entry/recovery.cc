@@ -7,8 +7,8 @@
 #include "index/log_index.h"
 #include "kesto/entry/recshow.h"
 #include "logdata/text_helpers.h"
-#include "platform/dialogs.h"
-#include "platform/label.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/label.h"
 
 namespace kesto::entry {
 namespace {

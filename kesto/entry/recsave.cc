@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/button.h"
-#include "platform/label.h"
+#include "platform/forms/button.h"
+#include "platform/forms/label.h"
 
 namespace kesto::entry {
 

@@ -2,7 +2,7 @@
 #define KESTO_ENTRY_RECSAVE_H_
 
 #include "kesto/session/session.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace kesto::entry {
 

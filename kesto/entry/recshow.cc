@@ -16,13 +16,13 @@
 #include "logdata/numbers.h"
 #include "logdata/report_text.h"
 #include "logdata/text_helpers.h"
-#include "platform/callbook.h"
-#include "platform/clock.h"
-#include "platform/cp437_letters.h"
-#include "platform/dialogs.h"
-#include "platform/fatal.h"
-#include "platform/rig.h"
-#include "platform/sound.h"
+#include "platform/devices/callbook.h"
+#include "platform/devices/clock.h"
+#include "platform/terminal/cp437_letters.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/fatal.h"
+#include "platform/devices/rig.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::entry {
 namespace {

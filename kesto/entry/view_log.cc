@@ -7,7 +7,7 @@
 #include "index/log_index.h"
 #include "index/log_keys.h"
 #include "kesto/entry/recshow.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 
 namespace kesto::entry {
 namespace {

@@ -6,11 +6,11 @@
 #include "kesto/headings/beamask.h"
 #include "logdata/log_record.h"
 #include "logdata/text_helpers.h"
-#include "platform/dialogs.h"
-#include "platform/file_names.h"
-#include "platform/input_event.h"
-#include "platform/label.h"
-#include "platform/sound.h"
+#include "platform/forms/dialogs.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/label.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::headings {
 namespace {

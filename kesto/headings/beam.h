@@ -7,7 +7,7 @@
 
 #include "kesto/headings/heading_table_reader.h"
 #include "kesto/session/session.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace kesto::headings {
 

@@ -1,7 +1,7 @@
 #include "kesto/headings/beamask.h"
 
 #include "logdata/log_record.h"
-#include "platform/label.h"
+#include "platform/forms/label.h"
 
 namespace kesto::headings {
 

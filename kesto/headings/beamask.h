@@ -2,9 +2,9 @@
 #define KESTO_KESTO_HEADINGS_BEAMASK_H_
 
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/text_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/text_box.h"
 
 namespace kesto::headings {
 

@@ -8,7 +8,7 @@
 
 #include "index/log_index.h"
 #include "logdata/heading_table.h"
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 namespace kesto::headings {
 

@@ -3,9 +3,9 @@
 #include "kesto/labels/label_proposal.h"
 #include "kesto/labels/labelmod.h"
 #include "kesto/output/labelout.h"
-#include "platform/callbook.h"
-#include "platform/dialogs.h"
-#include "platform/input_line.h"
+#include "platform/devices/callbook.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/input_line.h"
 
 namespace kesto::labels {
 namespace {

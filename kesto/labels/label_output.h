@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "kesto/output/replacing_file.h"
-#include "platform/printer.h"
+#include "platform/devices/printer.h"
 
 namespace kesto::labels {
 

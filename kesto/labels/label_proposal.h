@@ -8,7 +8,7 @@
 #include <string>
 
 #include "logdata/log_record.h"
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 namespace kesto::labels {
 

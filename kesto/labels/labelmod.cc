@@ -1,6 +1,6 @@
 #include "kesto/labels/labelmod.h"
 
-#include "platform/label.h"
+#include "platform/forms/label.h"
 
 namespace kesto::labels {
 

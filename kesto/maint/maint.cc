@@ -3,9 +3,9 @@
 #include <string>
 
 #include "index/log_index.h"
-#include "platform/dialogs.h"
-#include "platform/fatal.h"
-#include "platform/label.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/fatal.h"
+#include "platform/forms/label.h"
 
 namespace kesto::maint {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "kesto/maint/maint_run.h"
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
 
 namespace kesto::maint {
 

@@ -27,10 +27,10 @@
 #include "logdata/numbers.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
-#include "platform/child_program.h"
-#include "platform/file_names.h"
-#include "platform/file_replacement.h"
-#include "platform/log_lock.h"
+#include "platform/devices/child_program.h"
+#include "platform/files/file_names.h"
+#include "platform/files/file_replacement.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::maint {
 namespace {

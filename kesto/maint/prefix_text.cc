@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace kesto::maint {
 namespace {

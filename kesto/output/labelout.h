@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/button.h"
-#include "platform/form.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
 
 namespace kesto::output {
 

@@ -1,6 +1,6 @@
 #include "kesto/output/replacing_file.h"
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::output {
 

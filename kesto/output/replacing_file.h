@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "kesto/output/report_sink.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 namespace kesto::output {
 

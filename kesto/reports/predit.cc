@@ -2,7 +2,7 @@
 
 #include "kesto/reports/definition_line_text.h"
 #include "kesto/reports/handover.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 
 namespace kesto::reports {
 

@@ -6,11 +6,11 @@
 
 #include "kesto/reports/report_definition.h"
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/text_area.h"
-#include "platform/text_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/text_area.h"
+#include "platform/forms/text_box.h"
 
 namespace kesto::reports {
 

@@ -1,7 +1,7 @@
 #include "kesto/reports/prfiles.h"
 
 #include "kesto/reports/prgenit.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 
 namespace kesto::reports {
 

@@ -2,9 +2,9 @@
 #define KESTO_KESTO_REPORTS_PRFILES_H_
 
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/list_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/list_box.h"
 
 namespace kesto::reports {
 

@@ -4,7 +4,7 @@
 #include "kesto/reports/record_render.h"
 #include "kesto/reports/report_layout.h"
 #include "logdata/text_helpers.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 
 namespace kesto::reports {
 namespace {

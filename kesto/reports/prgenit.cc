@@ -6,11 +6,11 @@
 #include "kesto/output/replacing_file.h"
 #include "kesto/reports/report_generator.h"
 #include "logdata/text_helpers.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/file_names.h"
-#include "platform/printer.h"
-#include "platform/sound.h"
+#include "platform/devices/clock.h"
+#include "platform/forms/dialogs.h"
+#include "platform/files/file_names.h"
+#include "platform/devices/printer.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::reports {
 namespace {

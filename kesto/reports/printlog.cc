@@ -2,7 +2,7 @@
 
 #include "kesto/reports/prgenit.h"
 #include "kesto/reports/prlist.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::reports {
 

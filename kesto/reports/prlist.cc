@@ -9,9 +9,9 @@
 #include "kesto/reports/prformat.h"
 #include "kesto/reports/prgenit.h"
 #include "logdata/text_helpers.h"
-#include "platform/dialogs.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::reports {
 

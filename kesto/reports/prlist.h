@@ -6,10 +6,10 @@
 
 #include "kesto/reports/report_definition.h"
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
 
 namespace kesto::reports {
 

@@ -7,7 +7,7 @@
 #include "kesto/output/replacing_file.h"
 #include "logdata/numbers.h"
 #include "logdata/text_helpers.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace kesto::reports {
 namespace {

@@ -9,8 +9,8 @@
 #include "logdata/control_record.h"
 #include "logdata/mapped_log.h"
 #include "logdata/record_codec.h"
-#include "platform/fatal.h"
-#include "platform/file_names.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_names.h"
 
 namespace kesto::reports {
 namespace {

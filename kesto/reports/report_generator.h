@@ -16,7 +16,7 @@
 #include "kesto/reports/report_definition.h"
 #include "kesto/output/report_sink.h"
 #include "logdata/log_file.h"
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 namespace kesto::reports {
 

@@ -12,9 +12,9 @@
 #include "kesto/session/form_state.h"
 #include "logbook/logbook.h"
 #include "logdata/log_file.h"
-#include "platform/callbook.h"
-#include "platform/clock.h"
-#include "platform/rig.h"
+#include "platform/devices/callbook.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/rig.h"
 
 namespace kesto::session {
 

@@ -1,7 +1,7 @@
 #include "kesto/shell/colour_table.h"
 
 #include "logdata/control_record.h"
-#include "platform/colours.h"
+#include "platform/terminal/colours.h"
 
 namespace kesto::shell {
 namespace {

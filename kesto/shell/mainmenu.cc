@@ -11,8 +11,8 @@
 #include "kesto/reports/printlog.h"
 #include "kesto/shell/scr.h"
 #include "logdata/text_helpers.h"
-#include "platform/child_program.h"
-#include "platform/dialogs.h"
+#include "platform/devices/child_program.h"
+#include "platform/forms/dialogs.h"
 
 namespace kesto::shell {
 

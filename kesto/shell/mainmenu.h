@@ -6,9 +6,9 @@
 
 #include "kesto/cluster/cluster_feed.h"
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/label.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
+#include "platform/forms/label.h"
 
 namespace kesto::shell {
 

@@ -2,10 +2,10 @@
 
 #include "kesto/shell/colour_table.h"
 #include "logdata/control_record.h"
-#include "platform/colours.h"
-#include "platform/dialogs.h"
-#include "platform/label.h"
-#include "platform/scroll_bar.h"
+#include "platform/terminal/colours.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/label.h"
+#include "platform/forms/scroll_bar.h"
 
 namespace kesto::shell {
 namespace {

@@ -2,8 +2,8 @@
 #define KESTO_KESTO_SHELL_SCR_H_
 
 #include "kesto/session/session.h"
-#include "platform/button.h"
-#include "platform/form.h"
+#include "platform/forms/button.h"
+#include "platform/forms/form.h"
 
 namespace kesto::shell {
 

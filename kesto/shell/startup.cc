@@ -13,11 +13,11 @@
 #include "kesto/wsjtx/wsjtx_link.h"
 #include "logbook/logbook.h"
 #include "logdata/control_record.h"
-#include "platform/child_program.h"
-#include "platform/dialogs.h"
-#include "platform/fatal.h"
-#include "platform/file_names.h"
-#include "platform/sound.h"
+#include "platform/devices/child_program.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_names.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::shell {
 namespace {

@@ -12,7 +12,7 @@
 #include "index/idx.h"
 #include "logbook/band_table.h"
 #include "logbook/qsl_stats_file.h"
-#include "platform/headless_session.h"
+#include "platform/terminal/headless_session.h"
 
 namespace kesto::logbook {
 namespace {

@@ -3,7 +3,7 @@
 # output, exit 0), --version (the project's version) and an unknown option
 # (said on standard error with the usage). With --every, each program in
 # BIN_DIR is checked: one without a row here must answer as the shared
-# helper (platform/program_options.h) makes it, its usage beginning
+# helper (platform/devices/program_options.h) makes it, its usage beginning
 # "usage: NAME".
 #   standard_options_test.sh BIN_DIR VERSION [--every]
 set -euo pipefail

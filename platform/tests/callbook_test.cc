@@ -1,4 +1,4 @@
-#include "platform/callbook.h"
+#include "platform/devices/callbook.h"
 
 #include <gtest/gtest.h>
 

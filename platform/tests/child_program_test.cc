@@ -1,4 +1,4 @@
-#include "platform/child_program.h"
+#include "platform/devices/child_program.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/spawn.h"
-#include "platform/terminal_hooks.h"
+#include "platform/devices/spawn.h"
+#include "platform/terminal/terminal_hooks.h"
 #include "platform/tests/env_guard.h"
 #include "platform/tests/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // The clock's UTC: reckoned from local time by the process's zone rules, as
 // the system keeps it (whole-hour, summer-time and half-hour zones).
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The code page's letters beyond A to Z: case in both directions, and the
 // nearest letter for one the code page lacks.
-#include "platform/cp437_letters.h"
+#include "platform/terminal/cp437_letters.h"
 
 #include <gtest/gtest.h>
 

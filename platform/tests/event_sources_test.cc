@@ -1,4 +1,4 @@
-#include "platform/event_sources.h"
+#include "platform/terminal/event_sources.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/headless_terminal.h"
+#include "platform/devices/clock.h"
+#include "platform/terminal/headless_terminal.h"
 
 namespace kesto::platform {
 namespace {

@@ -1,7 +1,7 @@
 // The one way a file is replaced: whole beside it, synced, renamed over it;
 // links kept; work files of a killed run told from those in use; every step's
 // failure leaving the old file.
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 #include "platform/tests/temp_dir.h"
 
 namespace kesto::platform::testing {

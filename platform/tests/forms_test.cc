@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/colours.h"
-#include "platform/dialogs.h"
-#include "platform/form.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
-#include "platform/label.h"
-#include "platform/list_box.h"
-#include "platform/option_button.h"
-#include "platform/scroll_bar.h"
-#include "platform/sound.h"
-#include "platform/text_box.h"
-#include "platform/timer.h"
-#include "platform/ui.h"
+#include "platform/forms/button.h"
+#include "platform/terminal/colours.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/form.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/label.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/option_button.h"
+#include "platform/forms/scroll_bar.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/ui.h"
 
 namespace kesto::platform {
 namespace {

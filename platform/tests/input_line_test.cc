@@ -1,5 +1,5 @@
 // The input line: asked again while the answer is too long.
-#include "platform/input_line.h"
+#include "platform/forms/input_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The terminal's raw input decoded: a table of byte sequences as terminals
 // send them, each with the event it is.
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The log lock: one holder at a time, found without regard to case, gone
 // with its process, kept across the replacement of the log.
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/file_calls.h"
-#include "platform/file_names.h"
+#include "platform/files/file_calls.h"
+#include "platform/files/file_names.h"
 #include "platform/tests/temp_dir.h"
 
 extern char** environ;

@@ -1,5 +1,5 @@
 // The left button's raw reports turned into the forms' mouse events.
-#include "platform/mouse_clicks.h"
+#include "platform/terminal/mouse_clicks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/program_options.h"
+#include "platform/devices/program_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

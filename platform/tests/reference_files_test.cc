@@ -1,4 +1,4 @@
-#include "platform/reference_files.h"
+#include "platform/files/reference_files.h"
 
 #include <gtest/gtest.h>
 

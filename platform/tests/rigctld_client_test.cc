@@ -1,7 +1,7 @@
 // The rig client against a scripted daemon on loopback (answers, silence, a
 // closed connection, error reports) and against Hamlib's own rigctld with its
 // dummy rig.
-#include "platform/rigctld_client.h"
+#include "platform/devices/rigctld_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/rig.h"
-#include "platform/spawn.h"
+#include "platform/devices/rig.h"
+#include "platform/devices/spawn.h"
 #include "platform/tests/env_guard.h"
 
 namespace kesto::platform {

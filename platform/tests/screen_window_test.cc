@@ -1,5 +1,5 @@
 // Which canvas rows a terminal of 24 lines shows.
-#include "platform/screen_window.h"
+#include "platform/terminal/screen_window.h"
 
 #include <gtest/gtest.h>
 

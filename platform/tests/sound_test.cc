@@ -1,11 +1,11 @@
-#include "platform/sound.h"
+#include "platform/devices/sound.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "platform/terminal_hooks.h"
+#include "platform/terminal/terminal_hooks.h"
 
 namespace kesto::platform {
 namespace {

@@ -1,6 +1,6 @@
 // The start-up write check, and the reason a record file cannot be made, as
 // an ordinary user sees them.
-#include "platform/write_check.h"
+#include "platform/files/write_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/record_file.h"
+#include "platform/files/record_file.h"
 #include "platform/tests/temp_dir.h"
 #include "platform/tests/unprivileged.h"
 

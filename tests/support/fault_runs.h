@@ -3,13 +3,13 @@
 
 // Fault injection: an operation that changes files is run again and again in
 // a child process, each time with another of its file calls failing (the
-// seam of platform/file_calls.h), and the files are checked after each run.
+// seam of platform/files/file_calls.h), and the files are checked after each run.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "platform/file_calls.h"
+#include "platform/files/file_calls.h"
 
 namespace kesto::test_support {
 

@@ -6,12 +6,12 @@
 #include "index/index_format.h"
 #include "index/log_index.h"
 #include "logdata/control_record.h"
-#include "platform/callbook.h"
-#include "platform/colours.h"
-#include "platform/form.h"
-#include "platform/rig.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/devices/callbook.h"
+#include "platform/terminal/colours.h"
+#include "platform/forms/form.h"
+#include "platform/devices/rig.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/ui.h"
 
 namespace kesto::test_support {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "kesto/session/session.h"
-#include "platform/clock.h"
-#include "platform/headless_session.h"
-#include "platform/headless_terminal.h"
+#include "platform/devices/clock.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/headless_terminal.h"
 #include "tests/support/process_time_zone.h"
 
 namespace kesto::test_support {

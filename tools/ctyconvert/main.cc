@@ -12,7 +12,7 @@
 #include <string>
 
 #include "kesto/awards/dxcc_file.h"
-#include "platform/file_replacement.h"
+#include "platform/files/file_replacement.h"
 #include "tools/ctyconvert/convert.h"
 
 namespace {

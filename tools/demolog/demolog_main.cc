@@ -29,8 +29,8 @@
 #include "logdata/log_file.h"
 #include "logdata/log_writer.h"
 #include "logdata/text_helpers.h"
-#include "platform/fatal.h"
-#include "platform/file_names.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/file_names.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 

@@ -19,9 +19,9 @@
 #include "kesto/awards/dxcc_file.h"
 #include "kesto/awards/dxcc_search.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_names.h"
-#include "platform/program_options.h"
-#include "platform/reference_files.h"
+#include "platform/files/file_names.h"
+#include "platform/devices/program_options.h"
+#include "platform/files/reference_files.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "index/idx.h"
 #include "index/index_format.h"
 #include "logdata/companion_check.h"
-#include "platform/file_names.h"
-#include "platform/program_options.h"
+#include "platform/files/file_names.h"
+#include "platform/devices/program_options.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "index/idx.h"
 #include "logdata/control_record.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
 #include "vandrell/forms_setup_ui.h"
 #include "vandrell/time_zone.h"
 #include "tests/support/process_time_zone.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/ui.h"
 #include "vandrell/forms_setup_ui.h"
 #include "vandrell/newreg.h"
 #include "vandrell/setupprt.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_program.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/devices/child_program.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/ui.h"
 #include "tests/support/screen_file.h"
 
 namespace kesto::vandrell {

@@ -15,7 +15,7 @@
 #include "index/check.h"
 #include "logdata/heading_table.h"
 #include "logdata/text_helpers.h"
-#include "platform/child_program.h"
+#include "platform/devices/child_program.h"
 #include "vandrell/beamhead_dat.h"
 #include "vandrell/tests/setup_dir.h"
 

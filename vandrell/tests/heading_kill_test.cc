@@ -16,7 +16,7 @@
 #include <string>
 
 #include "index/check.h"
-#include "platform/child_program.h"
+#include "platform/devices/child_program.h"
 #include "tests/support/fault_runs.h"
 #include "vandrell/heading_generation.h"
 #include "vandrell/tests/setup_dir.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 #include "vandrell/setup_flow.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"

@@ -14,7 +14,7 @@
 
 #include "index/check.h"
 #include "logdata/control_record.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 #include "tests/support/fault_runs.h"
 #include "vandrell/setup_flow.h"
 #include "vandrell/tests/scripted_ui.h"

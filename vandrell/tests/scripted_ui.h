@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 #include "vandrell/setup_ui.h"
 
 namespace kesto::vandrell {

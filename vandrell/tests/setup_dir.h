@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "index/idx.h"
-#include "platform/clock.h"
+#include "platform/devices/clock.h"
 #include "tests/support/bytes.h"
 #include "tests/support/temp_dir.h"
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "logdata/control_record.h"
-#include "platform/dialogs.h"
-#include "platform/fatal.h"
-#include "platform/log_lock.h"
+#include "platform/forms/dialogs.h"
+#include "platform/terminal/fatal.h"
+#include "platform/files/log_lock.h"
 #include "platform/tests/unprivileged.h"
-#include "platform/sound.h"
+#include "platform/devices/sound.h"
 #include "vandrell/tests/scripted_ui.h"
 #include "vandrell/tests/setup_dir.h"
 

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/spawn.h"
+#include "platform/devices/spawn.h"
 
 extern char** environ;
 

@@ -13,10 +13,10 @@
 #include "kesto/awards/was.h"
 #include "logdata/log_companion.h"
 #include "logdata/text_helpers.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
 #include "platform/tests/env_guard.h"
-#include "platform/ui.h"
+#include "platform/forms/ui.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::awards {

@@ -13,10 +13,10 @@
 #include "kesto/awards/qslrqsts.h"
 #include "kesto/awards/qslstats.h"
 #include "kesto/awards/tests/award_log_fixture.h"
-#include "platform/file_names.h"
-#include "platform/input_event.h"
-#include "platform/list_box.h"
-#include "platform/ui.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/list_box.h"
+#include "platform/forms/ui.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::awards {

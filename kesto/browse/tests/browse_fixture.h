@@ -20,8 +20,8 @@
 #include "logdata/control_record.h"
 #include "logdata/log_file.h"
 #include "logdata/log_record.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::browse::testing {

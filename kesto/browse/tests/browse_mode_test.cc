@@ -3,8 +3,8 @@
 
 #include "kesto/browse/brwsemod.h"
 #include "kesto/browse/tests/browse_fixture.h"
-#include "platform/sound.h"
-#include "platform/terminal_hooks.h"
+#include "platform/devices/sound.h"
+#include "platform/terminal/terminal_hooks.h"
 
 namespace kesto::browse::testing {
 namespace {

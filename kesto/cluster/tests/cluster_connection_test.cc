@@ -28,12 +28,12 @@
 
 #include "kesto/cluster/cluster_window.h"
 #include "kesto/cluster/tests/cluster_fixture.h"
-#include "platform/event_sources.h"
-#include "platform/input_event.h"
-#include "platform/rig.h"
-#include "platform/rigctld_client.h"
-#include "platform/spawn.h"
-#include "platform/ui.h"
+#include "platform/terminal/event_sources.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/rig.h"
+#include "platform/devices/rigctld_client.h"
+#include "platform/devices/spawn.h"
+#include "platform/forms/ui.h"
 
 extern char** environ;
 

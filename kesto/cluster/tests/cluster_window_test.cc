@@ -13,9 +13,9 @@
 #include "index/log_index.h"
 #include "kesto/cluster/tests/cluster_fixture.h"
 #include "logdata/heading_table.h"
-#include "platform/event_sources.h"
-#include "platform/input_event.h"
-#include "platform/ui.h"
+#include "platform/terminal/event_sources.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/ui.h"
 #include "tests/support/screen_file.h"
 
 namespace kesto::cluster {

@@ -19,8 +19,8 @@
 #include "kesto/entry/recshow.h"
 #include "kesto/session/session.h"
 #include "logdata/control_record.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/ui.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::entry {

@@ -8,7 +8,7 @@
 #include "kesto/entry/recovery.h"
 #include "kesto/entry/tests/entry_fixture.h"
 #include "kesto/entry/view_log.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 
 namespace kesto::entry {
 namespace {

@@ -9,8 +9,8 @@
 #include "callbook/tests/uls_fixture.h"
 #include "kesto/entry/recshow.h"
 #include "kesto/entry/tests/entry_fixture.h"
-#include "platform/callbook.h"
-#include "platform/input_event.h"
+#include "platform/devices/callbook.h"
+#include "platform/terminal/input_event.h"
 #include "platform/tests/env_guard.h"
 
 namespace kesto::entry {

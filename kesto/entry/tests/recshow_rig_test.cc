@@ -16,10 +16,10 @@
 #include "kesto/entry/recshow.h"
 #include "kesto/entry/tests/entry_fixture.h"
 #include "logdata/mode_codes.h"
-#include "platform/input_event.h"
-#include "platform/rig.h"
-#include "platform/rigctld_client.h"
-#include "platform/spawn.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/rig.h"
+#include "platform/devices/rigctld_client.h"
+#include "platform/devices/spawn.h"
 
 namespace kesto::entry {
 namespace {

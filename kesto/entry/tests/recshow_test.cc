@@ -16,8 +16,8 @@
 #include "logbook/logbook.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/mode_codes.h"
-#include "platform/callbook.h"
-#include "platform/input_event.h"
+#include "platform/devices/callbook.h"
+#include "platform/terminal/input_event.h"
 #include "tests/support/screen_file.h"
 
 namespace kesto::entry {

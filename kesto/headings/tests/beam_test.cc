@@ -16,9 +16,9 @@
 #include "index/log_index.h"
 #include "logdata/heading_table.h"
 #include "logdata/log_record.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
-#include "platform/ui.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
+#include "platform/forms/ui.h"
 #include "tests/support/headless_kesto.h"
 #include "tests/support/screen_file.h"
 

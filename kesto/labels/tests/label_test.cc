@@ -16,9 +16,9 @@
 #include "kesto/entry/contact_keys.h"
 #include "kesto/labels/label_proposal.h"
 #include "logdata/log_record.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 #include "platform/tests/env_guard.h"
-#include "platform/ui.h"
+#include "platform/forms/ui.h"
 #include "tests/support/headless_kesto.h"
 #include "tests/support/screen_file.h"
 

@@ -10,7 +10,7 @@
 #include "index/idx.h"
 #include "index/log_keys.h"
 #include "kesto/maint/tests/maint_fixture.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::maint {

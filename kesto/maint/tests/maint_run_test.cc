@@ -14,7 +14,7 @@
 #include "logdata/companion_check.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
-#include "platform/log_lock.h"
+#include "platform/files/log_lock.h"
 
 namespace kesto::maint {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "tests/support/screen_text.h"
-#include "platform/headless_session.h"
-#include "platform/input_event.h"
+#include "platform/terminal/headless_session.h"
+#include "platform/terminal/input_event.h"
 
 namespace kesto::output {
 namespace {

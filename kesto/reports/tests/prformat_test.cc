@@ -8,7 +8,7 @@
 #include "kesto/reports/handover.h"
 #include "kesto/reports/tests/reports_fixture.h"
 #include "tests/support/screen_text.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 
 namespace kesto::reports {
 namespace {

@@ -9,9 +9,9 @@
 #include "kesto/reports/report_definition.h"
 #include "kesto/reports/tests/reports_fixture.h"
 #include "tests/support/screen_text.h"
-#include "platform/file_names.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::reports {
 namespace {

@@ -11,10 +11,10 @@
 #include "kesto/reports/prgenit.h"
 #include "kesto/reports/tests/reports_fixture.h"
 #include "tests/support/screen_text.h"
-#include "platform/file_names.h"
-#include "platform/input_event.h"
-#include "platform/list_box.h"
-#include "platform/sound.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/list_box.h"
+#include "platform/devices/sound.h"
 
 namespace kesto::reports {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "logdata/text_helpers.h"
-#include "platform/headless_session.h"
+#include "platform/terminal/headless_session.h"
 
 namespace kesto::reports {
 namespace {

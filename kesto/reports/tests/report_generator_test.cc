@@ -16,8 +16,8 @@
 #include "logdata/control_record.h"
 #include "logdata/mode_codes.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_names.h"
-#include "platform/headless_session.h"
+#include "platform/files/file_names.h"
+#include "platform/terminal/headless_session.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 

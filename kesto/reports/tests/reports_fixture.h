@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/tests/env_guard.h"
-#include "platform/ui.h"
+#include "platform/forms/ui.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto::reports {

@@ -25,7 +25,7 @@
 #include "kesto/reports/prformat.h"
 #include "kesto/reports/printlog.h"
 #include "kesto/session/session.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 #include "tests/support/headless_kesto.h"
 
 namespace kesto {

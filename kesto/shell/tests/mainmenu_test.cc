@@ -16,9 +16,9 @@
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "kesto/shell/scr.h"
-#include "platform/colours.h"
-#include "platform/input_event.h"
-#include "platform/sound.h"
+#include "platform/terminal/colours.h"
+#include "platform/terminal/input_event.h"
+#include "platform/devices/sound.h"
 #include "tests/support/headless_kesto.h"
 #include "tests/support/screen_file.h"
 

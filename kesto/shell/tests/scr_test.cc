@@ -10,8 +10,8 @@
 
 #include "kesto/entry/tests/entry_fixture.h"
 #include "logdata/control_record.h"
-#include "platform/colours.h"
-#include "platform/input_event.h"
+#include "platform/terminal/colours.h"
+#include "platform/terminal/input_event.h"
 
 namespace kesto::shell {
 namespace {

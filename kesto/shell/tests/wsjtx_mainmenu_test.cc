@@ -8,7 +8,7 @@
 
 #include "kesto/shell/mainmenu.h"
 #include "kesto/wsjtx/tests/wsjtx_fixture.h"
-#include "platform/input_event.h"
+#include "platform/terminal/input_event.h"
 
 namespace kesto::shell {
 namespace {

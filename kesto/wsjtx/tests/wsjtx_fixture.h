@@ -11,7 +11,7 @@
 
 #include "kesto/entry/tests/entry_fixture.h"
 #include "kesto/wsjtx/wsjtx_link.h"
-#include "platform/event_sources.h"
+#include "platform/terminal/event_sources.h"
 #include "wsjtx/tests/datagram_builder.h"
 #include "wsjtx/tests/udp_daemon.h"
 

@@ -18,8 +18,8 @@
 #include "kesto/wsjtx/tests/wsjtx_fixture.h"
 #include "logdata/log_companion.h"
 #include "logdata/mode_codes.h"
-#include "platform/input_event.h"
-#include "platform/ui.h"
+#include "platform/terminal/input_event.h"
+#include "platform/forms/ui.h"
 
 namespace kesto::wsjtx_log {
 namespace {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "tools/ctyconvert/convert.h"
 
 namespace kesto::ctyconvert {

@@ -23,7 +23,7 @@
 #include "logdata/numbers.h"
 #include "logdata/tests/temp_dir.h"
 #include "logdata/text_helpers.h"
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 #include "tools/demolog/call_signs.h"
 #include "tools/demolog/demo_contacts.h"
 
