@@ -23,14 +23,14 @@ declare -A rank=(
   [tests/support]=35
   [kesto/awards]=40
   [tools/demolog]=45  # the demo-log maker: a library tests and benchmarks make logs with
-  [adif]=45  # the ADIF codec, which the WSJT-X logging reads records with, and kesto-adif
+  [adif]=45  # the ADIF codec, which kesto-adif and the WSJT-X logging read records with
   [kesto/entry]=50
   [kesto/browse]=60
   [kesto/output]=65  # "Output to?" and the file written whole, for reports, labels and headings
   [kesto/maint]=70 [kesto/reports]=70 [kesto/headings]=70
   [kesto/cluster]=72  # the cluster window and its add-form note use the heading table
   [kesto/shell]=80
-  [kesto]=90 [vandrell]=90
+  [kesto]=90 [vandrell]=90 [kesto-adif]=90
 )
 isolated=klaven  # includes nothing of the others, and nothing includes it
 

@@ -7,7 +7,8 @@
 # temporary directory, then times, REPEATS times each (default 3):
 #   export:     kesto-adif export LOG > FILE    against  cat KESTO.DAT > FILE
 #   export -o:  kesto-adif export -o FILE LOG   against  cat KESTO.DAT > FILE; sync FILE
-#   import:     kesto-adif import FILE FRESH    against  cat FILE > KESTO.DAT; sync
+#   import:     kesto-adif import FILE FRESH    against  cat of the four files that
+#               import wrote (KESTO.DAT, KESTO.IDX, QSL.IDX, KESTO.QSL) to copies; sync
 # (-o and the import flush their files to disk, so their cat peers sync too;
 # FRESH is a log with no contacts, made anew before each run) and prints the
 # medians in seconds and the ratios.
@@ -51,7 +52,13 @@ fresh() {
   "$bin/demolog" --call W1AW --contacts 0 --dir "$work/fresh" >/dev/null
 }
 import_adif() { "$bin/kesto-adif" import "$work/log.adi" "$work/fresh" 2>/dev/null; }
-cat_adi() { cat "$work/log.adi" > "$work/fresh/KESTO.DAT" && sync "$work/fresh/KESTO.DAT"; }
+# The floor of an import: the four files it leaves, written and synced.
+cat_imported() {
+  mkdir -p "$work/copy"
+  local f
+  for f in KESTO.DAT KESTO.IDX QSL.IDX KESTO.QSL; do cat "$work/imported/$f" > "$work/copy/$f"; done
+  sync "$work/copy"/*
+}
 
 e=() ec=() o=() oc=() i=() ic=()
 for ((r = 0; r < repeats; ++r)); do
@@ -61,8 +68,8 @@ for ((r = 0; r < repeats; ++r)); do
   oc+=("$(time_once cat_log_sync)")
   fresh
   i+=("$(time_once import_adif)")
-  fresh
-  ic+=("$(time_once cat_adi)")
+  rm -rf "$work/imported" && mv "$work/fresh" "$work/imported"
+  ic+=("$(time_once cat_imported)")
 done
 "$bin/kesto-adif" import --dry-run "$work/log.adi" "$work/log" 2>&1 | sed -n 2,3p
 E=$(median "${e[@]}") EC=$(median "${ec[@]}") O=$(median "${o[@]}") OC=$(median "${oc[@]}")
@@ -73,4 +80,4 @@ echo "kesto-adif on $contacts demo contacts (KESTO.DAT $dat_mb MB, ADI $adi_mb M
 awk -v e="$E" -v ec="$EC" -v o="$O" -v oc="$OC" -v i="$I" -v ic="$IC" 'BEGIN {
   printf "  export    %6.3f s   cat        %6.3f s   ratio %5.1f   (goal: under 1 s)\n", e, ec, e / ec
   printf "  export -o %6.3f s   cat, sync  %6.3f s   ratio %5.1f\n", o, oc, o / oc
-  printf "  import    %6.3f s   cat, sync  %6.3f s   ratio %5.1f   (goal: under 10 s)\n", i, ic, i / ic }'
+  printf "  import    %6.3f s   cat, sync of its four files %6.3f s   ratio %5.1f   (goal: under 10 s)\n", i, ic, i / ic }'

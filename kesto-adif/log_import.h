@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_LOG_IMPORT_H_
-#define KESTO_ADIF_LOG_IMPORT_H_
+#ifndef KESTO_KESTO_ADIF_LOG_IMPORT_H_
+#define KESTO_KESTO_ADIF_LOG_IMPORT_H_
 
 // kesto-adif import: the records of an ADI file appended to the log of the
 // current directory as the add form appends a contact (the packed record, its
@@ -65,4 +65,4 @@ std::string SummaryText(const ImportSummary& summary, const ImportOptions& optio
 
 }  // namespace kesto::adif
 
-#endif  // KESTO_ADIF_LOG_IMPORT_H_
+#endif  // KESTO_KESTO_ADIF_LOG_IMPORT_H_

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "adif/tests/adif_fixture.h"
 #include "index/check.h"
+#include "kesto-adif/tests/adif_fixture.h"
 #include "logbook/logbook.h"
 #include "logdata/log_replacement.h"
 #include "tests/support/fault_runs.h"

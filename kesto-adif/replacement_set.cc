@@ -1,4 +1,4 @@
-#include "adif/replacement_set.h"
+#include "kesto-adif/replacement_set.h"
 
 #include <fcntl.h>
 #include <unistd.h>

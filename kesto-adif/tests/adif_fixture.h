@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_TESTS_ADIF_FIXTURE_H_
-#define KESTO_ADIF_TESTS_ADIF_FIXTURE_H_
+#ifndef KESTO_KESTO_ADIF_TESTS_ADIF_FIXTURE_H_
+#define KESTO_KESTO_ADIF_TESTS_ADIF_FIXTURE_H_
 
 // A log in a fresh temporary directory, the export and import run in
 // process, and readers for what they leave in the files.
@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "adif/log_export.h"
-#include "adif/log_import.h"
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
+#include "kesto-adif/log_export.h"
+#include "kesto-adif/log_import.h"
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
@@ -352,4 +352,4 @@ class AdifTest : public ::testing::Test {
 
 }  // namespace kesto::adif::testing
 
-#endif  // KESTO_ADIF_TESTS_ADIF_FIXTURE_H_
+#endif  // KESTO_KESTO_ADIF_TESTS_ADIF_FIXTURE_H_

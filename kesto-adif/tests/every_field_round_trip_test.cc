@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "adif/tests/adif_fixture.h"
-#include "adif/tests/independent_reader.h"
+#include "kesto-adif/tests/adif_fixture.h"
+#include "kesto-adif/tests/independent_reader.h"
 #include "logdata/companion_check.h"
 
 namespace kesto::adif::testing {

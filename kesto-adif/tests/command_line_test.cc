@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "adif/tests/adif_fixture.h"
+#include "kesto-adif/tests/adif_fixture.h"
 #include "platform/terminal/cp437_letters.h"
 
 namespace kesto::adif::testing {

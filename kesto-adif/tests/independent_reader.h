@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_TESTS_INDEPENDENT_READER_H_
-#define KESTO_ADIF_TESTS_INDEPENDENT_READER_H_
+#ifndef KESTO_KESTO_ADIF_TESTS_INDEPENDENT_READER_H_
+#define KESTO_KESTO_ADIF_TESTS_INDEPENDENT_READER_H_
 
 // ADI files read by a reader written apart from KESTO: the npm package
 // adif-parser-ts, installed with npm under the build directory.
@@ -77,4 +77,4 @@ inline Parsed ParseIndependently(const std::filesystem::path& file) {
 
 }  // namespace kesto::adif::testing
 
-#endif  // KESTO_ADIF_TESTS_INDEPENDENT_READER_H_
+#endif  // KESTO_KESTO_ADIF_TESTS_INDEPENDENT_READER_H_

@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_UPLOAD_STATUS_H_
-#define KESTO_ADIF_UPLOAD_STATUS_H_
+#ifndef KESTO_KESTO_ADIF_UPLOAD_STATUS_H_
+#define KESTO_KESTO_ADIF_UPLOAD_STATUS_H_
 
 // Which contacts have gone to LoTW, eQSL or Club Log: the ADIF status and
 // date fields of each service, kept in the contact's companion fields
@@ -56,4 +56,4 @@ std::string MarkSummaryText(const MarkSummary& summary, std::string_view file_na
 
 }  // namespace kesto::adif
 
-#endif  // KESTO_ADIF_UPLOAD_STATUS_H_
+#endif  // KESTO_KESTO_ADIF_UPLOAD_STATUS_H_

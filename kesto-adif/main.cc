@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "adif/contact_time.h"
-#include "adif/log_confirm.h"
-#include "adif/log_export.h"
-#include "adif/log_import.h"
-#include "adif/upload_status.h"
+#include "kesto-adif/log_confirm.h"
+#include "kesto-adif/log_export.h"
+#include "kesto-adif/log_import.h"
+#include "kesto-adif/upload_status.h"
 #include "logbook/logbook.h"
-#include "platform/terminal/fatal.h"
 #include "platform/devices/program_options.h"
+#include "platform/terminal/fatal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "adif/log_files.h"
+#include "kesto-adif/log_files.h"
 
 #include <optional>
 #include <string_view>

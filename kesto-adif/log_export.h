@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_LOG_EXPORT_H_
-#define KESTO_ADIF_LOG_EXPORT_H_
+#ifndef KESTO_KESTO_ADIF_LOG_EXPORT_H_
+#define KESTO_KESTO_ADIF_LOG_EXPORT_H_
 
 // kesto-adif export: the log of the current directory as an ADI file.
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "adif/contact_adif.h"
-#include "adif/upload_status.h"
+#include "kesto-adif/upload_status.h"
 
 namespace kesto::adif {
 
@@ -35,4 +35,4 @@ ExportCounts ExportLogToFile(const std::string& path, std::string& error,
 
 }  // namespace kesto::adif
 
-#endif  // KESTO_ADIF_LOG_EXPORT_H_
+#endif  // KESTO_KESTO_ADIF_LOG_EXPORT_H_

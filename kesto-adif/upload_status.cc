@@ -1,11 +1,11 @@
-#include "adif/upload_status.h"
+#include "kesto-adif/upload_status.h"
 
 #include <unordered_map>
 
 #include "adif/adi_reader.h"
 #include "adif/adif_bands.h"
 #include "adif/contact_adif.h"
-#include "adif/log_files.h"
+#include "kesto-adif/log_files.h"
 #include "logdata/text_helpers.h"
 #include "platform/files/log_lock.h"
 

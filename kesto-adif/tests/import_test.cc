@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adif/tests/adif_fixture.h"
+#include "kesto-adif/tests/adif_fixture.h"
 #include "logdata/log_replacement.h"
 #include "platform/files/log_lock.h"
 

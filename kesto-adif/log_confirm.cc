@@ -1,4 +1,4 @@
-#include "adif/log_confirm.h"
+#include "kesto-adif/log_confirm.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,8 +10,8 @@
 #include "adif/adif_modes.h"
 #include "adif/contact_adif.h"
 #include "adif/contact_time.h"
-#include "adif/log_files.h"
-#include "adif/replacement_set.h"
+#include "kesto-adif/log_files.h"
+#include "kesto-adif/replacement_set.h"
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"

@@ -13,9 +13,9 @@
 #include <chrono>
 #include <random>
 
-#include "adif/log_confirm.h"
-#include "adif/tests/adif_fixture.h"
 #include "index/check.h"
+#include "kesto-adif/log_confirm.h"
+#include "kesto-adif/tests/adif_fixture.h"
 #include "logbook/qsl_delta.h"
 #include "logdata/companion_check.h"
 #include "logdata/log_companion.h"

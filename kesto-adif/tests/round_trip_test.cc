@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adif/tests/adif_fixture.h"
+#include "kesto-adif/tests/adif_fixture.h"
 
 namespace kesto::adif::testing {
 namespace {

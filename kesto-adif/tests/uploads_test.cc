@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "adif/contact_time.h"
-#include "adif/log_export.h"
-#include "adif/tests/adif_fixture.h"
-#include "adif/upload_status.h"
+#include "kesto-adif/log_export.h"
+#include "kesto-adif/tests/adif_fixture.h"
+#include "kesto-adif/upload_status.h"
 
 namespace kesto::adif::testing {
 namespace {

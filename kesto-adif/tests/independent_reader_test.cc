@@ -1,7 +1,7 @@
 // The export read by a reader written apart from KESTO: the npm package
 // adif-parser-ts, installed here with npm (kept under the build directory).
 
-#include "adif/tests/independent_reader.h"
+#include "kesto-adif/tests/independent_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "adif/adi_reader.h"
-#include "adif/tests/adif_fixture.h"
+#include "kesto-adif/tests/adif_fixture.h"
 #include "platform/terminal/cp437_letters.h"
 
 namespace kesto::adif::testing {

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <random>
 
-#include "adif/tests/adif_fixture.h"
 #include "index/check.h"
+#include "kesto-adif/tests/adif_fixture.h"
 #include "logbook/logbook.h"
 #include "logdata/log_replacement.h"
 

@@ -1,4 +1,4 @@
-#include "adif/log_import.h"
+#include "kesto-adif/log_import.h"
 
 #include <algorithm>
 #include <array>
@@ -8,15 +8,15 @@
 
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
-#include "adif/log_files.h"
-#include "adif/replacement_set.h"
 #include "index/bulk_index.h"
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
+#include "kesto-adif/log_files.h"
+#include "kesto-adif/replacement_set.h"
+#include "logbook/logbook.h"
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
-#include "logbook/logbook.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"

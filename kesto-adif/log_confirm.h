@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_LOG_CONFIRM_H_
-#define KESTO_ADIF_LOG_CONFIRM_H_
+#ifndef KESTO_KESTO_ADIF_LOG_CONFIRM_H_
+#define KESTO_KESTO_ADIF_LOG_CONFIRM_H_
 
 // kesto-adif confirm: the confirmations of a LoTW report (lotwreport.adi, its
 // APP_LoTW_ fields), an eQSL inbox download or a Club Log export put on the
@@ -52,4 +52,4 @@ std::string ConfirmSummaryText(const ConfirmSummary& summary, const ConfirmOptio
 
 }  // namespace kesto::adif
 
-#endif  // KESTO_ADIF_LOG_CONFIRM_H_
+#endif  // KESTO_KESTO_ADIF_LOG_CONFIRM_H_

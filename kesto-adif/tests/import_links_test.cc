@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "adif/tests/adif_fixture.h"
 #include "index/check.h"
+#include "kesto-adif/tests/adif_fixture.h"
 
 namespace kesto::adif::testing {
 namespace {

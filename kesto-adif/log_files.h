@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_LOG_FILES_H_
-#define KESTO_ADIF_LOG_FILES_H_
+#ifndef KESTO_KESTO_ADIF_LOG_FILES_H_
+#define KESTO_KESTO_ADIF_LOG_FILES_H_
 
 // KESTO.DAT of the current directory as kesto-adif reads it: mapped
 // (logdata/mapped_log.h), checked to be a log, its contacts read in place.
@@ -57,4 +57,4 @@ class StoredLog {
 
 }  // namespace kesto::adif
 
-#endif  // KESTO_ADIF_LOG_FILES_H_
+#endif  // KESTO_KESTO_ADIF_LOG_FILES_H_

@@ -1,5 +1,5 @@
-#ifndef KESTO_ADIF_REPLACEMENT_SET_H_
-#define KESTO_ADIF_REPLACEMENT_SET_H_
+#ifndef KESTO_KESTO_ADIF_REPLACEMENT_SET_H_
+#define KESTO_KESTO_ADIF_REPLACEMENT_SET_H_
 
 // The steps the import and confirm share when they make the log's files anew
 // beside the old ones and put them in place as one set
@@ -40,4 +40,4 @@ bool PutWorkFilesInPlace(logbook::Logbook& book, bool with_companion, std::strin
 
 }  // namespace kesto::adif
 
-#endif  // KESTO_ADIF_REPLACEMENT_SET_H_
+#endif  // KESTO_KESTO_ADIF_REPLACEMENT_SET_H_

@@ -1,4 +1,4 @@
-#include "adif/log_export.h"
+#include "kesto-adif/log_export.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -12,7 +12,7 @@
 
 #include "adif/adif_text.h"
 #include "adif/contact_time.h"
-#include "adif/log_files.h"
+#include "kesto-adif/log_files.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
