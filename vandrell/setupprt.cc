@@ -4,9 +4,8 @@
 
 #include "platform/forms/button.h"
 #include "platform/terminal/colours.h"
-#include "platform/forms/form.h"
+#include "platform/forms/choice_form.h"
 #include "platform/terminal/input_event.h"
-#include "platform/forms/label.h"
 
 namespace kesto::vandrell {
 namespace {
@@ -57,28 +56,32 @@ class ChoiceButton : public platform::Button {
   }
 };
 
-}  // namespace
-
-Setupprt::Setupprt(int printer_type) : Form("Setupprt"), printer_type_(printer_type) {
-  SetGeometry(7, 17, 11, 46);
-  SetCaption("Printer Type Selection");
-}
-
-void Setupprt::Create() {
+platform::ChoiceFormSpec SetupprtSpec() {
+  platform::ChoiceFormSpec spec{.name = "Setupprt",
+                                .caption = "Printer Type Selection",
+                                .frame = platform::Bounds{7, 17, 11, 46}};
   int row = 1;
   for (const PrinterChoice& choice : kChoices) {
-    auto& button = Add<ChoiceButton>(choice.name, platform::Bounds{row, 4, 1, 22}, choice.caption);
-    const int type = choice.type;
-    button.on_click = [this, type] {
-      printer_type_ = type;
-      Hide();
-    };
-    Add<platform::Label>(choice.label, platform::Bounds{row, 28, 1, 14}, "or compatible");
+    platform::ChoiceNote note{choice.label, platform::Bounds{row, 28, 1, 14}, "or compatible"};
+    spec.choices.push_back(
+        {choice.name, platform::Bounds{row, 4, 1, 22}, choice.caption, choice.type, {note}});
     row += 3;
   }
+  return spec;
+}
+
+}  // namespace
+
+Setupprt::Setupprt(int printer_type)
+    : ChoiceForm(SetupprtSpec(), [this](int type) { printer_type_ = type; }),
+      printer_type_(printer_type) {}
+
+platform::Button& Setupprt::AddChoiceButton(const platform::Choice& choice) {
+  return Add<ChoiceButton>(choice.name, choice.bounds, choice.caption);
 }
 
 void Setupprt::Load() {
+  ChoiceForm::Load();
   for (const PrinterChoice& choice : kChoices) {
     auto* button = static_cast<ChoiceButton*>(Find(choice.name));
     button->marked = choice.type == printer_type_;

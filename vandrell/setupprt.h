@@ -3,14 +3,15 @@
 
 #include <string_view>
 
-#include "platform/forms/form.h"
+#include "platform/forms/choice_form.h"
 
 namespace kesto::vandrell {
 
 // The printer form: one button per printer type. The button of the current
 // type is marked as the preselected choice (and has the focus, so Enter takes
-// it); a click on a button sets its type and hides the form.
-class Setupprt : public platform::Form {
+// it); a click on a button sets its type and closes the form. Esc does not
+// close it.
+class Setupprt : public platform::ChoiceForm {
  public:
   explicit Setupprt(int printer_type);
   // The type the form leaves: the one chosen, else the one it was given.
@@ -19,8 +20,8 @@ class Setupprt : public platform::Form {
   bool IsMarked(std::string_view button_name) const;
 
  protected:
-  void Create() override;
   void Load() override;
+  platform::Button& AddChoiceButton(const platform::Choice& choice) override;
 
  private:
   int printer_type_;

@@ -5,28 +5,23 @@ namespace kesto::awards {
 namespace fs = session::form_state;
 using platform::Bounds;
 
-Mode::Mode(session::Session& session) : Form("Mode"), session_(session) {
-  SetCaption("Mode");
-  SetGeometry(5, 29, 14, 22);
+namespace {
+
+platform::ChoiceFormSpec ModeSpec() {
+  return {.name = "Mode",
+          .caption = "Mode",
+          .frame = Bounds{5, 29, 14, 22},
+          .choices = {{"cmdVOICE", Bounds{1, 4, 1, 12}, "&Phone", fs::kModeVoice},
+                      {"cmdCW", Bounds{3, 4, 1, 12}, "&CW", fs::kModeCw},
+                      {"cmdDigital", Bounds{5, 4, 1, 12}, "&Rtty", fs::kModeDigital},
+                      {"cmdALL", Bounds{7, 4, 1, 12}, "&Mixed", fs::kModeAll},
+                      {"cmdCancel", Bounds{10, 4, 1, 12}, "Ca&ncel", fs::kModeCancel}},
+          .cancel = 4};
 }
 
-void Mode::Create() {
-  auto button = [this](const char* name, int row, const char* caption, std::int16_t state) {
-    platform::Button* b = &Add<platform::Button>(name, Bounds{row, 4, 1, 12}, caption);
-    b->on_click = [this, state] {
-      session_.form_state = state;
-      Hide();
-    };
-    return b;
-  };
-  cmdVOICE = button("cmdVOICE", 1, "&Phone", fs::kModeVoice);
-  cmdCW = button("cmdCW", 3, "&CW", fs::kModeCw);
-  cmdDigital = button("cmdDigital", 5, "&Rtty", fs::kModeDigital);
-  cmdALL = button("cmdALL", 7, "&Mixed", fs::kModeAll);
-  cmdCancel = button("cmdCancel", 10, "Ca&ncel", fs::kModeCancel);
-  SetCancelButton(cmdCancel);
-}
+}  // namespace
 
+Mode::Mode(session::Session& session) : ChoiceForm(ModeSpec(), session.form_state) {}
 
 ModeClass ChooseModeClass(session::Session& session) {
   Mode form(session);

@@ -3,28 +3,16 @@
 
 #include "kesto/awards/mode_class.h"
 #include "kesto/session/session.h"
-#include "platform/forms/button.h"
-#include "platform/forms/form.h"
+#include "platform/forms/choice_form.h"
 
 namespace kesto::awards {
 
 // The mode-class choice of the DXCC and WAS windows: each button leaves its
 // class in FormState (the form_state::kMode* values) and closes the form;
 // Cancel (and Esc) leaves 0.
-class Mode : public platform::Form {
+class Mode : public platform::ChoiceForm {
  public:
   explicit Mode(session::Session& session);
-
- protected:
-  void Create() override;
-
- private:
-  session::Session& session_;
-  platform::Button* cmdVOICE = nullptr;
-  platform::Button* cmdCW = nullptr;
-  platform::Button* cmdDigital = nullptr;
-  platform::Button* cmdALL = nullptr;
-  platform::Button* cmdCancel = nullptr;
 };
 
 // Shows Mode modally and returns the class chosen (kCancelled for Cancel).

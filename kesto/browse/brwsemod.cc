@@ -11,29 +11,25 @@ namespace kesto::browse {
 namespace fs = session::form_state;
 using platform::Bounds;
 
-Brwsemod::Brwsemod(session::Session& session) : Form("Brwsemod"), session_(session) {
-  SetCaption("Select Browse Mode ");
-  SetGeometry(6, 27, 13, 26);
+namespace {
+
+platform::ChoiceFormSpec BrwsemodSpec(int back_colour) {
+  return {.name = "Brwsemod",
+          .caption = "Select Browse Mode ",
+          .frame = Bounds{6, 27, 13, 26},
+          .choices = {{"CallSignButton", Bounds{1, 4, 1, 16}, "&Call sign", fs::kBrowseByCall},
+                      {"DateButton", Bounds{3, 4, 1, 16}, "&Date", fs::kBrowseByDate},
+                      {"buttonName", Bounds{5, 4, 1, 16}, "&Name", fs::kBrowseByName},
+                      {"buttonQth", Bounds{7, 4, 1, 16}, "&Qth", fs::kBrowseByQth},
+                      {"ExitButton", Bounds{9, 4, 1, 16}, "&Exit", fs::kBrowseLeave}},
+          .cancel = 4,
+          .back_colour = back_colour};
 }
 
-void Brwsemod::Create() {
-  auto button = [this](const char* name, int row, const char* caption, std::int16_t state) {
-    platform::Button* b = &Add<platform::Button>(name, Bounds{row, 4, 1, 16}, caption);
-    b->on_click = [this, state] {
-      session_.form_state = state;
-      Unload();
-    };
-    return b;
-  };
-  CallSignButton = button("CallSignButton", 1, "&Call sign", fs::kBrowseByCall);
-  DateButton = button("DateButton", 3, "&Date", fs::kBrowseByDate);
-  buttonName = button("buttonName", 5, "&Name", fs::kBrowseByName);
-  buttonQth = button("buttonQth", 7, "&Qth", fs::kBrowseByQth);
-  ExitButton = button("ExitButton", 9, "&Exit", fs::kBrowseLeave);
-  SetCancelButton(ExitButton);
-}
+}  // namespace
 
-void Brwsemod::Load() { SetBackColour(session_.form_back_colour()); }
+Brwsemod::Brwsemod(session::Session& session)
+    : ChoiceForm(BrwsemodSpec(session.form_back_colour()), session.form_state) {}
 
 BrowseWindows LogBrowseWindows() {
   return {

@@ -4,29 +4,16 @@
 #include <functional>
 
 #include "kesto/session/session.h"
-#include "platform/forms/button.h"
-#include "platform/forms/form.h"
+#include "platform/forms/choice_form.h"
 
 namespace kesto::browse {
 
 // The browse-mode choice: each button leaves its FormState (0 call, 1 date,
 // 3 name, 4 QTH, 2 leave: the form_state::kBrowse* values) and closes the
-// form.
-class Brwsemod : public platform::Form {
+// form; Esc is Exit.
+class Brwsemod : public platform::ChoiceForm {
  public:
   explicit Brwsemod(session::Session& session);
-
- protected:
-  void Create() override;
-  void Load() override;
-
- private:
-  session::Session& session_;
-  platform::Button* CallSignButton = nullptr;
-  platform::Button* DateButton = nullptr;
-  platform::Button* buttonName = nullptr;
-  platform::Button* buttonQth = nullptr;
-  platform::Button* ExitButton = nullptr;
 };
 
 // The four browse windows the loop opens, each shown modally.

@@ -1,20 +1,16 @@
 #include "kesto/entry/recsave.h"
 
 #include <cstdint>
-
-#include "platform/forms/button.h"
-#include "platform/forms/label.h"
+#include <string>
 
 namespace kesto::entry {
 
 namespace fs = session::form_state;
+using platform::Bounds;
 
-RecSave::RecSave(session::Session& session) : Form("RecSave"), session_(session) {
-  SetCaption("Save log record");
-  SetGeometry(7, 22, 12, 36);
-}
+namespace {
 
-void RecSave::Create() {
+platform::ChoiceFormSpec RecSaveSpec(int back_colour) {
   struct Row {
     const char* button;
     const char* caption;
@@ -27,22 +23,24 @@ void RecSave::Create() {
       {"ReDoButton", "&Redo", "Re-process entry", fs::kRecSaveRedo},
       {"ExitButton", "&Cancel", "Return to browse", fs::kRecSaveCancel},
   };
+  platform::ChoiceFormSpec spec{.name = "RecSave",
+                                .caption = "Save log record",
+                                .frame = Bounds{7, 22, 12, 36},
+                                .back_colour = back_colour};
   int row = 1;
   for (const Row& r : kRows) {
-    auto& button = Add<platform::Button>(r.button, platform::Bounds{row, 2, 1, 12}, r.caption);
+    if (r.answer == fs::kRecSaveCancel) spec.cancel = static_cast<int>(spec.choices.size());
     // The labels end a column short of the border's inner column.
-    Add<platform::Label>(std::string(r.button) + "Label", platform::Bounds{row, 15, 1, 18},
-                         r.label);
-    std::int16_t answer = r.answer;
-    button.on_click = [this, answer] {
-      session_.form_state = answer;
-      Unload();
-    };
-    if (answer == fs::kRecSaveCancel) SetCancelButton(&button);
+    platform::ChoiceNote label{std::string(r.button) + "Label", Bounds{row, 15, 1, 18}, r.label};
+    spec.choices.push_back({r.button, Bounds{row, 2, 1, 12}, r.caption, r.answer, {label}});
     row += 2;
   }
+  return spec;
 }
 
-void RecSave::Load() { SetBackColour(session_.form_back_colour()); }
+}  // namespace
+
+RecSave::RecSave(session::Session& session)
+    : ChoiceForm(RecSaveSpec(session.form_back_colour()), session.form_state) {}
 
 }  // namespace kesto::entry

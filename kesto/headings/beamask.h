@@ -2,8 +2,7 @@
 #define KESTO_KESTO_HEADINGS_BEAMASK_H_
 
 #include "kesto/session/session.h"
-#include "platform/forms/button.h"
-#include "platform/forms/form.h"
+#include "platform/forms/choice_form.h"
 #include "platform/forms/text_box.h"
 
 namespace kesto::headings {
@@ -11,19 +10,18 @@ namespace kesto::headings {
 // The call question of the heading window: Ok puts the typed text into the
 // Call field of the current record and leaves FormState 2; Exit (or Esc)
 // leaves -1.
-class Beamask : public platform::Form {
+class Beamask : public platform::ChoiceForm {
  public:
   explicit Beamask(session::Session& session);
 
  protected:
   void Create() override;
-  void Load() override;
 
  private:
+  void Answer(int answer);
+
   session::Session& session_;
   platform::TextBox* Text1 = nullptr;
-  platform::Button* OkButton = nullptr;
-  platform::Button* ExitButton = nullptr;
 };
 
 }  // namespace kesto::headings

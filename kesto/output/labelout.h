@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/forms/button.h"
-#include "platform/forms/form.h"
+#include "platform/forms/choice_form.h"
 
 namespace kesto::output {
 
@@ -17,22 +16,12 @@ inline constexpr std::int16_t kDisk = 2;
 
 // "Output to?": where a report or the labels go. Each button writes its
 // answer into `form_state` (the caller's FormState) and closes the form; Esc
-// is Cancel. Drawn in the screen colour scheme's elements on the window
-// background `back_colour` (the session's entry 19; -1: none).
-class Labelout : public platform::Form {
+// is Cancel, and so is a form closed any other way. Drawn in the screen
+// colour scheme's elements on the window background `back_colour` (the
+// session's entry 19; -1: none).
+class Labelout : public platform::ChoiceForm {
  public:
   explicit Labelout(std::int16_t& form_state, int back_colour = -1);
-
- protected:
-  void Create() override;
-  void Load() override;
-
- private:
-  std::int16_t& form_state_;
-  int back_colour_;
-  platform::Button* PrinterButton = nullptr;
-  platform::Button* DiskButton = nullptr;
-  platform::Button* CancelButton = nullptr;
 };
 
 // Shows Labelout modally and returns its answer (also left in `form_state`).
