@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "logdata/text_helpers.h"
+
 namespace kesto::cluster {
 namespace {
 
@@ -19,11 +21,10 @@ constexpr std::size_t kMaxLoginLength = 20;
 constexpr std::size_t kReadPerTurn = 64 * 1024;
 
 bool LooksLikeLoginPrompt(std::string_view text) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find("login:") != std::string::npos ||
-         lower.find("your call") != std::string::npos ||
-         lower.find("callsign:") != std::string::npos || lower.find("call:") != std::string::npos;
+  const std::string upper = logdata::UpperCase(text);
+  return upper.find("LOGIN:") != std::string::npos ||
+         upper.find("YOUR CALL") != std::string::npos ||
+         upper.find("CALLSIGN:") != std::string::npos || upper.find("CALL:") != std::string::npos;
 }
 
 }  // namespace

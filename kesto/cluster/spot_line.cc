@@ -1,10 +1,10 @@
 #include "kesto/cluster/spot_line.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <vector>
 
+#include "logdata/text_helpers.h"
 #include "platform/terminal/cp437.h"
 
 namespace kesto::cluster {
@@ -48,12 +48,12 @@ bool IsTime(std::string_view word) {
 bool IsLocator(std::string_view word) {
   if (word.size() != 4 && word.size() != 6) return false;
   auto field = [](char c) {
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = logdata::UpperCaseChar(c);
     return c >= 'A' && c <= 'R';
   };
   auto sub = [](char c) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'x';
+    c = logdata::UpperCaseChar(c);
+    return c >= 'A' && c <= 'X';
   };
   if (!field(word[0]) || !field(word[1]) || !IsDigit(word[2]) || !IsDigit(word[3])) return false;
   return word.size() == 4 || (sub(word[4]) && sub(word[5]));
@@ -86,7 +86,7 @@ std::optional<std::string> Call(std::string_view word) {
   std::string call;
   bool digit = false, letter = false;
   for (char c : word) {
-    char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    char u = logdata::UpperCaseChar(c);
     if (IsDigit(u)) {
       digit = true;
     } else if (IsUpper(u)) {
@@ -172,8 +172,7 @@ std::optional<Spot> ParseSpotLine(std::string_view line) {
   constexpr std::string_view kHead = "DX de ";
   if (line.size() < kHead.size()) return std::nullopt;
   for (std::size_t i = 0; i < kHead.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(line[i])) !=
-        std::toupper(static_cast<unsigned char>(kHead[i]))) {
+    if (logdata::UpperCaseChar(line[i]) != logdata::UpperCaseChar(kHead[i])) {
       return std::nullopt;
     }
   }
