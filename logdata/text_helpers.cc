@@ -9,12 +9,21 @@ namespace kesto::logdata {
 namespace {
 
 // Code page 437 letters count as letters, so "jürgen" becomes "Jürgen".
-bool IsLetter(char c) { return platform::Cp437IsLetter(static_cast<std::uint8_t>(c)); }
+// ASCII, nearly every byte of a log, is settled here without a call.
+bool IsLetter(char c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  if (b < 0x80) return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+  return platform::Cp437IsLetter(b);
+}
 char ToUpper(char c) {
-  return static_cast<char>(platform::Cp437ToUpper(static_cast<std::uint8_t>(c)));
+  const auto b = static_cast<std::uint8_t>(c);
+  if (b < 0x80) return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : c;
+  return static_cast<char>(platform::Cp437ToUpper(b));
 }
 char ToLower(char c) {
-  return static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
+  const auto b = static_cast<std::uint8_t>(c);
+  if (b < 0x80) return b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : c;
+  return static_cast<char>(platform::Cp437ToLower(b));
 }
 
 }  // namespace
