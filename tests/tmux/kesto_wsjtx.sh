@@ -10,7 +10,6 @@ source "$(dirname "$0")/lib.sh"
 
 LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
-PORT=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 
 # send_qso CALL: a QSO Logged message (type 5, schema 3) for CALL on 14075.52 kHz FT8.
 send_qso() {
@@ -32,19 +31,21 @@ PY
 start_shell "$LOG"
 setup_log_with_vandrell w1aw 0
 
+# The holder takes a free port itself and names it, so that no other test
+# running beside this one can take the port between its choice and its use.
 python3 -c 'import socket, sys, time
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.bind(("127.0.0.1", int(sys.argv[1])))
-time.sleep(60)' "$PORT" &
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1], flush=True)
+time.sleep(60)' > "$WORK_DIR/holder_port" &
 HOLDER_PID=$!
 trap 'kill $HOLDER_PID 2>/dev/null || true; cleanup' EXIT
-# Held once a bind of our own is refused.
 end=$((SECONDS + DEADLINE_SECONDS))
-while python3 -c 'import socket, sys
-socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind(("127.0.0.1", int(sys.argv[1])))' "$PORT" 2>/dev/null; do
+until [[ -s "$WORK_DIR/holder_port" ]]; do
   ((SECONDS < end)) || fail "the port holder did not start"
   sleep 0.1
 done
+PORT=$(head -n 1 "$WORK_DIR/holder_port")
 type_text "clear; KESTO_WSJTX=127.0.0.1:$PORT kesto; echo \"KESTO_EXIT=\$?\""
 send Enter
 wait_for "WSJT-X: cannot listen on 127\.0\.0\.1:$PORT: the port is in use"
