@@ -12,8 +12,7 @@
 #include "adif/contact_time.h"
 #include "kesto-adif/log_files.h"
 #include "kesto-adif/replacement_set.h"
-#include "logbook/qsl_delta.h"
-#include "logbook/qsl_stats_file.h"
+#include "logbook/qsl_work_files.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_replacement.h"
 #include "logdata/text_helpers.h"
@@ -114,26 +113,24 @@ bool WriteChanges(logbook::Logbook& book, const StoredLog& log, const std::map<s
     // The keys do not change: KESTO.IDX goes along as it is, so the five
     // files stay one set.
     platform::WorkFile keys(logdata::kReplacementPairs[1].work);
-    if (!CopyFile("KESTO.IDX", keys) || !keys.Finish(true, &error)) {
+    if (!platform::CopyFileInto("KESTO.IDX", keys) || !keys.Finish(true, &error)) {
       if (error.empty()) error = "cannot copy KESTO.IDX";
       return fail();
     }
   }
-  const bool requests = WriteQslIndexWorkFile(
-      [&] {
-        for (const auto& [n, bits] : new_bits) {
-          const logdata::LogRecord& contact = log.Contact(n, scratch);
-          logbook::ApplyQslIndexDelta(contact, n, logdata::GetByte(contact, f::QSL), bits);
-        }
+  // QSL.IDX and KESTO.QSL with the new bits, by an edit's rules.
+  const std::vector<std::pair<std::int32_t, std::uint8_t>> changes(new_bits.begin(),
+                                                                   new_bits.end());
+  const bool statistics = logbook::WriteQslWorkFiles(
+      changes.size(),
+      [&](std::size_t i) {
+        const auto& [n, bits] = changes[i];
+        const logdata::LogRecord& contact = log.Contact(n, scratch);
+        return logbook::QslChange{contact, n, logdata::GetByte(contact, f::QSL), bits,
+                                  /*new_contact=*/false};
       },
       error);
-  if (!requests) return fail();
-  logbook::QslCounters counters = logbook::ReadQslCounters();
-  for (const auto& [n, bits] : new_bits) {
-    const logdata::LogRecord& contact = log.Contact(n, scratch);
-    logbook::ApplyQslDelta(counters, contact, logdata::GetByte(contact, f::QSL), bits, false);
-  }
-  if (!WriteQslStatsWorkFile(counters, error)) return fail();
+  if (!statistics) return fail();
   std::string entries;
   for (const auto& [n, owned] : companion_changes) {
     if (!owned.changed) continue;

@@ -15,8 +15,7 @@
 #include "kesto-adif/log_files.h"
 #include "kesto-adif/replacement_set.h"
 #include "logbook/logbook.h"
-#include "logbook/qsl_delta.h"
-#include "logbook/qsl_stats_file.h"
+#include "logbook/qsl_work_files.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
@@ -151,21 +150,15 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
     if (!dat.Finish(true, &error)) return fail();
   }
   if (!BuildIndexWith(taken, first, error)) return fail();
-  // QSL.IDX: a copy, brought up to date through QslDelta's index part.
-  const bool requests = WriteQslIndexWorkFile(
-      [&] {
-        for (std::size_t i = 0; i < taken.size(); ++i)
-          logbook::ApplyQslIndexDelta(taken[i], first + static_cast<std::int32_t>(i), 0,
-                                      logdata::GetByte(taken[i], f::QSL));
+  // QSL.IDX and KESTO.QSL with the new contacts, by the add's rules.
+  const bool statistics = logbook::WriteQslWorkFiles(
+      taken.size(),
+      [&](std::size_t i) {
+        return logbook::QslChange{taken[i], first + static_cast<std::int32_t>(i), 0,
+                                  logdata::GetByte(taken[i], f::QSL), /*new_contact=*/true};
       },
       error);
-  if (!requests) return fail();
-  // KESTO.QSL: the counters through QslDelta's counting part.
-  logbook::QslCounters counters = logbook::ReadQslCounters();
-  for (const logdata::LogRecord& contact : taken)
-    logbook::ApplyQslDelta(counters, contact, 0, logdata::GetByte(contact, f::QSL),
-                           /*new_contact=*/true);
-  if (!WriteQslStatsWorkFile(counters, error)) return fail();
+  if (!statistics) return fail();
   return PutWorkFilesInPlace(book, with_companion, error);
 }
 

@@ -6,29 +6,17 @@
 // (logdata/log_replacement.h): each writes one work file, fsynced; on a
 // failure the caller removes them all with RemoveReplacementWorkFiles().
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "logbook/logbook.h"
-#include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
 #include "platform/files/file_replacement.h"
 
 namespace kesto::adif {
 
-// Appends the whole file `from` (any case) to `to`; false when it cannot be read.
-bool CopyFile(std::string_view from, platform::WorkFile& to);
-
 // Removes the work files of every pair, the companion's included; false.
 bool RemoveReplacementWorkFiles();
-
-// QSL.DDD: a copy of QSL.IDX with `apply` run while the copy is open in the
-// QSL index's slot (logbook::ApplyQslIndexDelta).
-bool WriteQslIndexWorkFile(const std::function<void()>& apply, std::string& error);
-
-// KESTOQSL.DDD holding `counters`.
-bool WriteQslStatsWorkFile(const logbook::QslCounters& counters, std::string& error);
 
 // KESTOADX.DDD: the companion's valid entries, then `entries`.
 bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,

@@ -51,6 +51,14 @@ void ApplyQslDelta(QslCounters& counters, const logdata::LogRecord& contact, std
   ApplyQslDeltaCounted(counters, IncrementalCounting(contact), old_bits, new_bits, new_contact);
 }
 
+void CountRebuiltContact(QslCounters& counters, index::BulkIndex& requests,
+                         const std::string& call, const QslCounting& counting,
+                         std::uint8_t bits, std::int32_t record) {
+  ApplyQslDeltaCounted(counters, counting, 0, bits, /*new_contact=*/true);
+  if (RequestOpen(bits)) requests.Add(call, record);
+  if (CardAwaited(bits)) requests.Add(call, record);
+}
+
 void ApplyQslDeltaCounted(QslCounters& counters, const QslCounting& counting,
                           std::uint8_t old_bits, std::uint8_t new_bits, bool new_contact) {
   const bool us = counting.us;

@@ -6,8 +6,10 @@
 // number of a contact with an outstanding request).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "index/bulk_index.h"
 #include "index/log_index.h"
 #include "logbook/log_file_names.h"
 #include "logbook/qsl_stats_file.h"
@@ -36,6 +38,14 @@ struct QslCounting {
 // The incremental update's counting: US by the call's first letter, the
 // contact's band from the frequency rounded down.
 QslCounting IncrementalCounting(const logdata::LogRecord& contact);
+
+// The maintenance run's rebuild, one contact at a time: its bits counted as
+// a new contact's with `counting`, and the contact's entry in the new
+// QSL.IDX `requests` (duplicates off: the first contact of a call stays)
+// while a request or a card is outstanding.
+void CountRebuiltContact(QslCounters& counters, index::BulkIndex& requests,
+                         const std::string& call, const QslCounting& counting,
+                         std::uint8_t bits, std::int32_t record);
 
 // ApplyQslDelta below with the counting given (the maintenance run decides US
 // or DX by the DXCC prefixes and does not round).

@@ -339,9 +339,8 @@ class Run {
     const std::string call = logdata::GetText(stored, field::Call);
     const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
     const std::uint8_t bits = logdata::GetByte(stored, field::QSL);
-    logbook::ApplyQslDeltaCounted(counters, {!prefixes_.IsDx(call), khz, khz}, 0, bits, true);
-    if (logbook::RequestOpen(bits)) requests.Add(call, r);
-    if (logbook::CardAwaited(bits)) requests.Add(call, r);
+    logbook::CountRebuiltContact(counters, requests, call, {!prefixes_.IsDx(call), khz, khz}, bits,
+                                 r);
   }
 
   MaintProgress& progress_;

@@ -258,4 +258,16 @@ bool RemoveStaleWorkFile(std::string_view name) {
   return removed;
 }
 
+bool CopyFileInto(std::string_view from, WorkFile& to) {
+  const std::optional<std::string> path = FindFile(from);
+  if (!path) return false;
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[1 << 16];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) to.Append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return n == 0;
+}
+
 }  // namespace kesto::platform

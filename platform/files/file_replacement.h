@@ -104,6 +104,10 @@ bool ReplaceFileWith(std::string_view target, std::string_view bytes, FileError*
 bool MoveOver(std::string_view work, std::string_view target, FileError* error,
               const std::function<bool(const std::string&)>& before_rename = {});
 
+// Appends the whole file `from` (found without regard to case) to `to`;
+// false when it is missing or cannot be read.
+bool CopyFileInto(std::string_view from, WorkFile& to);
+
 // fsyncs `file` (found without regard to case).
 bool SyncFile(std::string_view file, FileError* error);
 // fsyncs the directory holding `path` (the current one for a bare name), so
