@@ -33,6 +33,7 @@
 #include "logdata/mode_codes.h"
 #include "logdata/record_codec.h"
 #include "logdata/tests/temp_dir.h"
+#include "tests/support/fault_runs.h"
 
 namespace kesto::adif::testing {
 
@@ -222,26 +223,7 @@ class AdifTest : public ::testing::Test {
   template <typename Body>
   static bool RunInChild(const std::filesystem::path& dir, Body body, long kill_after_us,
                          int stop_at_step = -1) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      static int stop;
-      stop = stop_at_step;
-      if (stop >= 0) {
-        logdata::SetReplacementStepHook([](int step) {
-          if (step == stop) raise(SIGKILL);
-        });
-      }
-      if (::chdir(dir.c_str()) != 0) _exit(2);
-      _exit(body() ? 0 : 1);
-    }
-    if (kill_after_us >= 0) {
-      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
-      nanosleep(&ts, nullptr);
-      kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return test_support::RunInKilledChild(body, kill_after_us, stop_at_step, dir.string());
   }
 
   // The records of an export, header cut off, one string a record.

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <map>
 
+#include "logdata/log_replacement.h"
 #include "tests/support/bytes.h"
 
 namespace kesto::test_support {
@@ -113,6 +116,30 @@ void ExpectOldOrNewFile(const std::function<int()>& operation, const std::string
       });
   EXPECT_GT(runs, 2) << name;
   EXPECT_GT(seen["old"], 0) << name;
+}
+
+bool RunInKilledChild(const std::function<bool()>& body, long kill_after_us, int stop_at_step,
+                      const std::string& dir) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    static int stop;
+    stop = stop_at_step;
+    if (stop >= 0) {
+      logdata::SetReplacementStepHook([](int step) {
+        if (step == stop) raise(SIGKILL);
+      });
+    }
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) _exit(2);
+    _exit(body() ? 0 : 1);
+  }
+  if (kill_after_us >= 0) {
+    struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
+    nanosleep(&ts, nullptr);
+    kill(pid, SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace kesto::test_support

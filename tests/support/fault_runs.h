@@ -30,6 +30,14 @@ FaultedRun RunWithFault(const std::function<int()>& operation, const platform::F
 int ForEveryFailingCall(const std::function<int()>& operation, const std::function<void()>& restore,
                         const std::function<void(const std::string&, const FaultedRun&)>& check);
 
+// Runs `body` (true when it succeeded) in a child process, in `dir` when it
+// is not empty, killed `kill_after_us` after it started (never when
+// negative) or when the log replacement reaches step `stop_at_step`
+// (logdata::SetReplacementStepHook; never when negative). True when the
+// child ran to its end and `body` succeeded.
+bool RunInKilledChild(const std::function<bool()>& body, long kill_after_us,
+                      int stop_at_step = -1, const std::string& dir = "");
+
 // ForEveryFailingCall for an operation that replaces the file `name` (in the
 // current directory): before each run it holds some older bytes, and after
 // it those or the undisturbed run's, never anything else; a run that

@@ -26,26 +26,12 @@ class MaintKillTest : public testing::MaintFixture {
   // Runs the maintenance in a child process; when `kill_after_us` >= 0 the
   // child is killed that long after it started. True when it ran to its end.
   static bool RunInChild(long kill_after_us, int stop_at_step = -1) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      static int stop;
-      stop = stop_at_step;
-      if (stop >= 0) {
-        logdata::SetReplacementStepHook([](int step) {
-          if (step == stop) raise(SIGKILL);
-        });
-      }
-      testing::RecordedProgress progress;
-      _exit(RunMaintenance(progress).replaced ? 0 : 1);
-    }
-    if (kill_after_us >= 0) {
-      struct timespec ts = {kill_after_us / 1000000, (kill_after_us % 1000000) * 1000};
-      nanosleep(&ts, nullptr);
-      kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return test_support::RunInKilledChild(
+        [] {
+          testing::RecordedProgress progress;
+          return RunMaintenance(progress).replaced;
+        },
+        kill_after_us, stop_at_step);
   }
 
   // What KESTO does at start-up, then which set of files is there.
