@@ -9,21 +9,12 @@ namespace kesto::logdata {
 namespace {
 
 // Code page 437 letters count as letters, so "jürgen" becomes "Jürgen".
-// ASCII, nearly every byte of a log, is settled here without a call.
-bool IsLetter(char c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  if (b < 0x80) return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-  return platform::Cp437IsLetter(b);
-}
+bool IsLetter(char c) { return platform::Cp437IsLetter(static_cast<std::uint8_t>(c)); }
 char ToUpper(char c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  if (b < 0x80) return b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : c;
-  return static_cast<char>(platform::Cp437ToUpper(b));
+  return static_cast<char>(platform::Cp437ToUpper(static_cast<std::uint8_t>(c)));
 }
 char ToLower(char c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  if (b < 0x80) return b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : c;
-  return static_cast<char>(platform::Cp437ToLower(b));
+  return static_cast<char>(platform::Cp437ToLower(static_cast<std::uint8_t>(c)));
 }
 
 }  // namespace

@@ -45,21 +45,16 @@ std::uint8_t Cp437OrSame(char32_t u, std::uint8_t byte) {
 
 }  // namespace
 
-bool Cp437IsLetter(std::uint8_t byte) {
-  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
-  return Latin1Letter(byte).has_value();
-}
+bool Cp437IsLetterBeyondAscii(std::uint8_t byte) { return Latin1Letter(byte).has_value(); }
 
-std::uint8_t Cp437ToUpper(std::uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return static_cast<std::uint8_t>(byte - 'a' + 'A');
+std::uint8_t Cp437ToUpperBeyondAscii(std::uint8_t byte) {
   std::optional<char32_t> u = Latin1Letter(byte);
   // Small letters are U+00E0-U+00FE; ß (U+00DF) and ÿ have no Latin-1 capital.
   if (!u || *u < 0xE0 || *u == 0xFF) return byte;
   return Cp437OrSame(*u - 0x20, byte);
 }
 
-std::uint8_t Cp437ToLower(std::uint8_t byte) {
-  if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A' + 'a');
+std::uint8_t Cp437ToLowerBeyondAscii(std::uint8_t byte) {
   std::optional<char32_t> u = Latin1Letter(byte);
   if (!u || *u >= 0xDF) return byte;
   return Cp437OrSame(*u + 0x20, byte);
