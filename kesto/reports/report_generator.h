@@ -40,7 +40,7 @@ struct ReportContext {
 enum class ReportOutcome {
   kListed,           // the listing was written
   kNothingSelected,  // no record matched: nothing was written
-  kAddKeyFailure,    // the scratch index refused a key: nothing was written
+  kAddKeyFailure,    // a key the scratch index would refuse: nothing was written
 };
 
 struct ReportResult {
