@@ -40,6 +40,14 @@ const AdiField* AdiRecord::Find(std::string_view upper) const {
 
 AdiReader::AdiReader(std::string_view data) : data_(data) {}
 
+AdiReader::AdiReader(std::string_view data, std::size_t begin, std::size_t stop)
+    : data_(data), pos_(std::min(begin, data.size())), stop_(stop), line_pos_(pos_) {
+  if (begin == 0) return;
+  started_ = true;
+  strict_ = true;
+  header_allowed_ = false;
+}
+
 bool AdiReader::Fail(std::string message, std::size_t offset) {
   failed_ = true;
   error_.message = std::move(message);
@@ -174,6 +182,7 @@ bool AdiReader::Next(AdiRecord& record) {
   AdiField field;
   std::size_t at = 0;
   for (;;) {
+    if (record.fields.empty() && pos_ >= stop_) return false;
     const Tag tag = ReadTag(field, at, !strict_);
     switch (tag) {
       case Tag::kField:

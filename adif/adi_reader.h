@@ -62,6 +62,12 @@ class AdiReader {
  public:
   // `data` must outlive the reader and every record it gives.
   explicit AdiReader(std::string_view data);
+  // A reader of the records from `begin`, a place just after an <EOR> (as a
+  // reader from the start stands there: no header or free text can follow),
+  // to the first place between records at or after `stop`, where Next()
+  // returns false as at the end. Lines count from 1 at `begin`. A `begin` of
+  // 0 reads as a reader from the start does.
+  AdiReader(std::string_view data, std::size_t begin, std::size_t stop);
 
   // The header's fields (empty when the file has none); valid after the
   // first call of Next().
@@ -74,6 +80,8 @@ class AdiReader {
   const AdiError* error() const { return failed_ ? &error_ : nullptr; }
   // The number of records read so far.
   long records() const { return records_; }
+  // The byte offset the reader stands at.
+  std::size_t position() const { return pos_; }
 
  private:
   enum class Tag { kField, kEndOfHeader, kEndOfRecord, kMarker, kEnd, kBad };
@@ -83,6 +91,7 @@ class AdiReader {
 
   std::string_view data_;
   std::size_t pos_ = 0;
+  std::size_t stop_ = SIZE_MAX;
   bool started_ = false;
   bool strict_ = false;          // a data specifier or marker has been seen
   bool header_allowed_ = true;   // no <EOH> and no record yet

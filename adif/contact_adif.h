@@ -148,6 +148,12 @@ ImportedContact ContactOfAdif(const AdiRecord& record, std::string_view station_
 int AppendFieldsWithoutPlace(const AdiRecord& record, const ImportedContact& contact,
                              const logdata::LogRecord& stored, std::string_view station_call,
                              std::int32_t number, std::string& entries);
+// The same fields appended to `fields` as an entry stores them
+// (logdata::AppendCompanionEntryRaw takes them), for an entry whose number
+// is known later; returns their number.
+int AppendFieldsWithoutPlaceTo(const AdiRecord& record, const ImportedContact& contact,
+                               const logdata::LogRecord& stored, std::string_view station_call,
+                               std::string& fields);
 
 }  // namespace kesto::adif
 

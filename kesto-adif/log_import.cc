@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <optional>
-#include <unordered_set>
+#include <span>
+#include <thread>
 #include <vector>
 
+#include "adif/adi_pieces.h"
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
 #include "index/bulk_index.h"
@@ -35,13 +39,6 @@ namespace f = logdata::field;
 struct ContactKey {
   std::array<char, 24> bytes{};
   bool operator==(const ContactKey&) const = default;
-};
-struct ContactKeyHash {
-  std::size_t operator()(const ContactKey& k) const {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (char c : k.bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h);
-  }
 };
 
 void Put(ContactKey& key, std::size_t& at, std::string_view text, std::size_t width) {
@@ -125,10 +122,20 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   return true;
 }
 
+// WorkFile buffers what it is given: a large run goes in slices of its
+// buffer's size rather than all into the buffer at once.
+void AppendInSlices(platform::WorkFile& file, const void* data, std::size_t size) {
+  constexpr std::size_t kSlice = 1 << 20;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  for (std::size_t at = 0; at < size; at += kSlice)
+    file.Append(bytes + at, std::min(kSlice, size - at));
+}
+
 // The four files of the log with `taken` added, made beside the old ones as
 // the maintenance run's work files and put in their place together.
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
                       const std::vector<logdata::LogRecord>& taken,
+                      const std::vector<std::span<const logdata::LogRecord>>& packed,
                       std::string_view companion_entries, std::string& error) {
   const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
@@ -139,14 +146,9 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   if (with_companion && !WriteCompanionWork(companion, companion_entries, error)) return fail();
   {
     platform::WorkFile dat(logdata::kReplacementPairs[0].work);
-    dat.Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
-    std::vector<logdata::LogRecord> block;
-    for (std::size_t i = 0; i < taken.size(); i += block.size()) {
-      block.clear();
-      for (std::size_t j = i; j < taken.size() && block.size() < 4096; ++j)
-        block.push_back(logdata::PackRecord(taken[j]));
-      dat.Append(block.data(), block.size() * logdata::kRecordLength);
-    }
+    AppendInSlices(dat, log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
+    for (std::span<const logdata::LogRecord> run : packed)
+      AppendInSlices(dat, run.data(), run.size_bytes());
     if (!dat.Finish(true, &error)) return fail();
   }
   if (!BuildIndexWith(taken, first, error)) return fail();
@@ -162,6 +164,249 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   return PutWorkFilesInPlace(book, with_companion, error);
 }
 
+
+// The checking runs on the threads the machine has, up to eight (the writing
+// after it is one thread's), in pieces of no less than 1 MB.
+constexpr std::size_t kLeastPiece = 1 << 20;
+unsigned DefaultThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
+std::uint64_t HashOf(const ContactKey& key) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a, its high bits mixed down
+  for (char c : key.bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+// What the check found of a record that is not plain: a fault, or what the
+// summary counts.
+struct Note {
+  ImportedContact contact;  // without its record
+  std::string skipped;      // "CALL DATE" of a record skipped for its date
+};
+
+// One record of the file as the check found it.
+struct Checked {
+  ContactKey key;
+  std::uint64_t hash = 0;
+  std::size_t offset = 0;
+  long line = 0;                // in its piece, from 1
+  std::size_t fields_at = 0;    // its companion fields in the piece's `fields`
+  std::size_t fields_size = 0;
+  int field_count = 0;
+  std::int32_t note = -1;       // its entry in the piece's `notes`, or none
+  bool faulty = false;          // it cannot be taken (the note says why)
+  bool duplicate = false;       // of a contact in the log or earlier in the file
+};
+
+// What the summary says of one piece, its lines counted in the file.
+struct Tally {
+  long read = 0, added = 0, duplicates = 0, companion_fields = 0;
+  std::map<std::string, long> dropped, modes_in_comment;
+  std::map<std::string, ImportSummary::Problem> problems, warnings;
+  std::vector<std::string> skipped_dates;
+};
+
+// The records of one piece of the file.
+struct Piece {
+  std::vector<Checked> checked;
+  // The records that can be taken (those not faulty), in both forms; none
+  // on a dry run.
+  std::vector<logdata::LogRecord> memory, packed;
+  std::string fields;     // the companion fields of all of them
+  std::vector<Note> notes;
+  std::optional<AdiError> error;  // where the reader failed
+  Tally tally;
+  std::string entries;  // the companion entries of the contacts added
+};
+
+bool Skipped(const Note& note, const ImportOptions& options) {
+  return note.contact.skippable && !options.strict;
+}
+
+// Checks the records of `reader` into `piece` (made anew); false at a
+// record that refuses the file.
+bool CheckPiece(AdiReader& reader, const std::string& station, const ImportOptions& options,
+                Piece& piece) {
+  piece = Piece{};
+  AdiRecord record;
+  while (reader.Next(record)) {
+    ImportedContact c = ContactOfAdif(record, station);
+    Checked k;
+    k.offset = record.offset;
+    k.line = record.line;
+    const auto note = [&](std::string skipped = {}) {
+      k.note = static_cast<std::int32_t>(piece.notes.size());
+      c.memory = {};
+      piece.notes.push_back({std::move(c), std::move(skipped)});
+    };
+    if (!c.fault.empty()) {
+      k.faulty = true;
+      std::string skipped;
+      if (c.skippable && !options.strict) {
+        const AdiField* call = record.Find("CALL");
+        const AdiField* date = record.Find("QSO_DATE");
+        if (date == nullptr) date = record.Find("APP_KESTO_DATE");
+        skipped = std::string(call ? call->value.substr(0, 20) : "") + " " +
+                  std::string(date ? date->value.substr(0, 20) : "");
+      }
+      note(std::move(skipped));
+      piece.checked.push_back(k);
+      if (!Skipped(piece.notes.back(), options)) return false;
+      continue;
+    }
+    k.key = KeyOf(c.memory);
+    k.hash = HashOf(k.key);
+    const logdata::LogRecord packed = logdata::PackRecord(c.memory);
+    k.fields_at = piece.fields.size();
+    k.field_count = AppendFieldsWithoutPlaceTo(record, c, packed, station, piece.fields);
+    k.fields_size = piece.fields.size() - k.fields_at;
+    if (!options.dry_run) {
+      piece.memory.push_back(c.memory);
+      piece.packed.push_back(packed);
+    }
+    if (!c.dropped.empty() || !c.problems.empty() || !c.warnings.empty() ||
+        !c.mode_in_comment.empty())
+      note();
+    piece.checked.push_back(k);
+  }
+  if (const AdiError* e = reader.error()) piece.error = *e;
+  return true;
+}
+
+// Runs work(i) for i from 0 to count - 1 on up to `threads` threads.
+void InParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> next{0};
+  const auto take = [&] {
+    for (std::size_t i; (i = next++) < count;) work(i);
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(take);
+  take();
+  for (std::thread& t : helpers) t.join();
+}
+
+// The keys seen, by hash: open addressing, grown at half full.
+class KeySet {
+ public:
+  // False when an equal key is in already.
+  bool Insert(const ContactKey* key, std::uint64_t hash) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.key == nullptr) {
+        s = {hash, key};
+        ++count_;
+        return true;
+      }
+      if (s.hash == hash && *s.key == *key) return false;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    const ContactKey* key = nullptr;
+  };
+  void Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.key != nullptr) Insert(s.key, s.hash);
+  }
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
+
+// Marks the records of `pieces` equal to a live contact of `log` or to a
+// record before them. Each thread looks after the keys of its share of the
+// hashes, so an equal key is always seen by the same thread, in file order.
+void MarkDuplicates(const StoredLog& log, std::vector<Piece>& pieces, unsigned threads) {
+  struct Live {
+    ContactKey key;
+    std::uint64_t hash;
+  };
+  const std::size_t contacts = static_cast<std::size_t>(log.RecordCount() - 1);
+  std::vector<std::vector<Live>> live((contacts + 65535) / 65536);
+  InParallel(live.size(), threads, [&](std::size_t part) {
+    logdata::LogRecord scratch;
+    const std::int32_t from = 2 + static_cast<std::int32_t>(part * 65536);
+    const std::int32_t to = std::min(log.RecordCount(), from + 65535);
+    for (std::int32_t n = from; n <= to; ++n) {
+      if (log.Deleted(n)) continue;
+      const ContactKey key = KeyOf(log.Contact(n, scratch));
+      live[part].push_back({key, HashOf(key)});
+    }
+  });
+  const std::size_t shares = std::max(1u, threads);
+  InParallel(shares, threads, [&](std::size_t share) {
+    const auto mine = [&](std::uint64_t hash) { return (hash >> 40) % shares == share; };
+    KeySet seen;
+    for (const std::vector<Live>& part : live)
+      for (const Live& l : part)
+        if (mine(l.hash)) seen.Insert(&l.key, l.hash);
+    for (Piece& piece : pieces)
+      for (Checked& k : piece.checked)
+        if (!k.faulty && mine(k.hash)) k.duplicate = !seen.Insert(&k.key, k.hash);
+  });
+}
+
+void Count(std::map<std::string, ImportSummary::Problem>& into, const std::string& what, long line) {
+  ImportSummary::Problem& entry = into[what];
+  if (entry.count++ == 0) entry.first_line = line;
+}
+
+void Merge(ImportSummary::Problem& into, const ImportSummary::Problem& piece) {
+  if (into.count == 0) into.first_line = piece.first_line;
+  into.count += piece.count;
+}
+
+// The summary's share of each piece, and the companion entries of the
+// contacts added, numbered from `first`.
+void TallyPieces(std::vector<Piece>& pieces, const std::vector<AdiPiece>& spans,
+                 std::int32_t first, const ImportOptions& options, unsigned threads) {
+  std::vector<std::int32_t> firsts;
+  for (const Piece& piece : pieces) {
+    firsts.push_back(first);
+    for (const Checked& k : piece.checked) first += !k.faulty && !k.duplicate;
+  }
+  InParallel(pieces.size(), threads, [&](std::size_t i) {
+    Piece& piece = pieces[i];
+    Tally& t = piece.tally;
+    const long line_base = spans[i].first_line - 1;
+    std::int32_t number = firsts[i];
+    std::size_t m = 0;
+    for (const Checked& k : piece.checked) {
+      ++t.read;
+      const Note* note = k.note >= 0 ? &piece.notes[static_cast<std::size_t>(k.note)] : nullptr;
+      if (k.faulty) {  // skipped for its date
+        t.skipped_dates.push_back("line " + std::to_string(k.line + line_base) + ": " +
+                                  note->skipped);
+        continue;
+      }
+      const std::size_t at = m++;
+      if (k.duplicate) {
+        ++t.duplicates;
+        continue;
+      }
+      ++t.added;
+      if (note != nullptr) {
+        const ImportedContact& c = note->contact;
+        for (std::string_view name : c.dropped) ++t.dropped[Upper(name)];
+        if (!c.mode_in_comment.empty()) ++t.modes_in_comment[c.mode_in_comment];
+        for (const std::string& p : c.problems) Count(t.problems, p, k.line + line_base);
+        for (const std::string& w : c.warnings) Count(t.warnings, w, k.line + line_base);
+      }
+      t.companion_fields += k.field_count;
+      if (k.field_count > 0 && !options.dry_run)
+        logdata::AppendCompanionEntryRaw(
+            piece.entries, number, logdata::StampOf(piece.packed[at]),
+            std::string_view(piece.fields).substr(k.fields_at, k.fields_size),
+            static_cast<std::uint16_t>(k.field_count));
+      ++number;
+    }
+  });
+}
 }  // namespace
 
 ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
@@ -202,68 +447,79 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
                                   ? std::string()
                                   : logdata::TrimBoth(logdata::UserCallText(control));
 
-  std::unordered_set<ContactKey, ContactKeyHash> known;
-  known.reserve(static_cast<std::size_t>(log.RecordCount()) + data.size() / 128);
-  logdata::LogRecord scratch;
-  for (std::int32_t n = 2; n <= log.RecordCount(); ++n) {
-    if (!log.Deleted(n)) known.insert(KeyOf(log.Contact(n, scratch)));
-  }
-
-  // Check: every record, before anything is written. The contacts to add
-  // are kept in memory form for the writing below.
-  std::vector<logdata::LogRecord> taken;
-  if (!options.dry_run) taken.reserve(data.size() / 160);
-  std::string companion_entries;
-  if (!options.dry_run) companion_entries.reserve(data.size() / 2);
-  std::size_t added_so_far = 0;
-  {
-    AdiReader reader(data);
-    AdiRecord record;
-    while (reader.Next(record)) {
-      ImportedContact c = ContactOfAdif(record, station);
-      if (!c.fault.empty()) {
-        if (c.skippable && !options.strict) {
-          const AdiField* call = record.Find("CALL");
-          const AdiField* date = record.Find("QSO_DATE");
-          if (date == nullptr) date = record.Find("APP_KESTO_DATE");
-          summary.skipped_dates.push_back("line " + std::to_string(record.line) + ": " +
-                                          std::string(call ? call->value.substr(0, 20) : "") + " " +
-                                          std::string(date ? date->value.substr(0, 20) : ""));
-          ++summary.read;
-          continue;
-        }
-        summary.fault = Where(options, record.line, record.offset) + c.fault;
+  // Check: every record, before anything is written, in pieces read on
+  // several threads; the contacts to add are kept in memory and disk form
+  // for the writing below.
+  const unsigned threads = options.threads > 0 ? options.threads : DefaultThreads();
+  const std::size_t piece_bytes =
+      options.piece_bytes > 0 ? options.piece_bytes
+                              : std::max<std::size_t>(kLeastPiece, data.size() / (threads * 8));
+  std::vector<Piece> pieces(data.size() / std::max<std::size_t>(1, piece_bytes) + 1);
+  const std::vector<AdiPiece> spans = ReadAdiInPieces(
+      data, piece_bytes, threads, [&](std::size_t i, AdiReader& reader) {
+        return CheckPiece(reader, station, options, pieces[i]);
+      });
+  pieces.resize(spans.size());
+  // The first fault in the file refuses it.
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const Piece& piece = pieces[i];
+    const long line_base = spans[i].first_line - 1;
+    if (!piece.checked.empty() && piece.checked.back().faulty) {
+      const Checked& k = piece.checked.back();
+      const Note& note = piece.notes[static_cast<std::size_t>(k.note)];
+      if (!Skipped(note, options)) {
+        summary.fault = Where(options, k.line + line_base, k.offset) + note.contact.fault;
         return summary;
       }
-      ++summary.read;
-      if (!known.insert(KeyOf(c.memory)).second) {
-        ++summary.duplicates;
-        continue;
-      }
-      ++summary.added;
-      for (std::string_view name : c.dropped) ++summary.dropped[Upper(name)];
-      if (!c.mode_in_comment.empty()) ++summary.modes_in_comment[c.mode_in_comment];
-      for (const std::string& p : c.problems) {
-        ImportSummary::Problem& entry = summary.problems[p];
-        if (entry.count++ == 0) entry.first_line = record.line;
-      }
-      for (const std::string& w : c.warnings) {
-        ImportSummary::Problem& entry = summary.warnings[w];
-        if (entry.count++ == 0) entry.first_line = record.line;
-      }
-      const std::int32_t number = log.RecordCount() + 1 + static_cast<std::int32_t>(added_so_far++);
-      summary.companion_fields += AppendFieldsWithoutPlace(record, c, logdata::PackRecord(c.memory),
-                                                           station, number, companion_entries);
-      if (options.dry_run) companion_entries.clear();
-      if (!options.dry_run) taken.push_back(c.memory);
     }
-    if (const AdiError* e = reader.error()) {
-      summary.fault = Where(options, e->line, e->offset) + e->message;
+    if (piece.error) {
+      summary.fault = Where(options, piece.error->line + line_base, piece.error->offset) +
+                      piece.error->message;
       return summary;
     }
   }
-  if (options.dry_run || taken.empty()) return summary;
-  known = {};
+  MarkDuplicates(log, pieces, threads);
+  TallyPieces(pieces, spans, log.RecordCount() + 1, options, threads);
+  for (Piece& piece : pieces) {
+    Tally& t = piece.tally;
+    summary.read += t.read;
+    summary.added += t.added;
+    summary.duplicates += t.duplicates;
+    summary.companion_fields += t.companion_fields;
+    for (const auto& [name, count] : t.dropped) summary.dropped[name] += count;
+    for (const auto& [mode, count] : t.modes_in_comment) summary.modes_in_comment[mode] += count;
+    for (const auto& [what, p] : t.problems) Merge(summary.problems[what], p);
+    for (const auto& [what, p] : t.warnings) Merge(summary.warnings[what], p);
+    for (std::string& line : t.skipped_dates) summary.skipped_dates.push_back(std::move(line));
+    t = Tally{};
+  }
+  if (options.dry_run || summary.added == 0) return summary;
+  std::string companion_entries;
+  for (Piece& piece : pieces) {
+    companion_entries += piece.entries;
+    piece.entries = {};
+    piece.fields = {};
+  }
+  // The contacts to add, in memory form, and their disk form as runs.
+  std::vector<logdata::LogRecord> taken;
+  taken.reserve(static_cast<std::size_t>(summary.added));
+  std::vector<std::span<const logdata::LogRecord>> packed;
+  for (Piece& piece : pieces) {
+    std::size_t m = 0, run = 0;
+    for (const Checked& k : piece.checked) {
+      if (k.faulty) continue;
+      if (k.duplicate) {
+        if (m > run) packed.emplace_back(piece.packed.data() + run, m - run);
+        run = m + 1;
+      } else {
+        taken.push_back(piece.memory[m]);
+      }
+      ++m;
+    }
+    if (m > run) packed.emplace_back(piece.packed.data() + run, m - run);
+    piece.memory = {};
+    piece.checked = {};
+  }
 
   // Write. A few contacts go in through the logbook as one add, so that after
   // a kill the next open completes the contacts written (and an import of
@@ -286,7 +542,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   }
   // The one step reads and makes the files itself.
   book.CloseFiles();
-  ReplaceWithAdded(book, log, taken, companion_entries, summary.fault);
+  ReplaceWithAdded(book, log, taken, packed, companion_entries, summary.fault);
   return summary;
 }
 

@@ -21,6 +21,7 @@
 // contact already in the log (or earlier in the file) in call, date, time to the minute and band is
 // skipped, so the same file imported twice adds nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -55,6 +56,10 @@ struct ImportOptions {
   bool dry_run = false;
   bool strict = false;    // a record with a date outside 1980-2079 refuses the file
   std::string file_name;  // for messages
+  // The check reads the file in pieces on several threads; 0: as the
+  // machine and the file's size suggest (tests choose small pieces).
+  unsigned threads = 0;
+  std::size_t piece_bytes = 0;
 };
 
 // Imports the ADI text `data` into the log of the current directory.

@@ -68,7 +68,8 @@ constexpr char kUsage[] =
     "A summary goes to standard error. Exit status: 0 done, 1 refused or failed,\n"
     "2 bad command line.\n";
 
-const kesto::platform::ProgramUsage kProgram{"kesto-adif", kUsage, {"--dry-run"}};
+const kesto::platform::ProgramUsage kProgram{
+    "kesto-adif", kUsage, {"--dry-run", "--strict", "--since", "--not-uploaded"}};
 
 int Usage(const char* problem) {
   if (problem) return kesto::platform::RefuseCommandLine(kProgram, problem);

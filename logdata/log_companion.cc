@@ -164,15 +164,19 @@ void CloseEntry(std::string& out, std::size_t start) {
 
 }  // namespace
 
-void AppendCompanionEntry(std::string& out, std::int32_t record, const CompanionStamp& stamp,
-                          const CompanionFields& fields) {
-  const std::size_t start = OpenEntry(out, record, stamp, fields.size());
+void AppendCompanionFields(std::string& out, const CompanionFields& fields) {
   for (const CompanionField& f : fields) {
     out += static_cast<char>(f.name.size());
     out += f.name;
     Put32(out, static_cast<std::uint32_t>(f.value.size()));
     out += f.value;
   }
+}
+
+void AppendCompanionEntry(std::string& out, std::int32_t record, const CompanionStamp& stamp,
+                          const CompanionFields& fields) {
+  const std::size_t start = OpenEntry(out, record, stamp, fields.size());
+  AppendCompanionFields(out, fields);
   CloseEntry(out, start);
 }
 

@@ -93,6 +93,8 @@ std::string CompanionHeader();
 // Appends one entry. REQUIRES: every name IsCompanionName.
 void AppendCompanionEntry(std::string& out, std::int32_t record, const CompanionStamp& stamp,
                           const CompanionFields& fields);
+// The fields' bytes as an entry stores them.
+void AppendCompanionFields(std::string& out, const CompanionFields& fields);
 // The same with the fields' bytes as stored (Companion::FindRaw), for
 // copying an entry under a new number.
 void AppendCompanionEntryRaw(std::string& out, std::int32_t record, const CompanionStamp& stamp,

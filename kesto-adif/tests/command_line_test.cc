@@ -102,6 +102,19 @@ TEST_F(AdifTest, ExportAndImportThroughTheProgram) {
   r = RunProgram(temp_.path(), "import missing.adi fresh");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot read"), std::string::npos);
+
+  // The options of the usage line are taken on the command line.
+  WriteFile(temp_.path() / "old.adi", "<CALL:4>W1AW<QSO_DATE:8>19700101<EOR>");
+  r = RunProgram(temp_.path(), "import --strict old.adi fresh");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("is not a date from 1980 to 2079"), std::string::npos) << r.err;
+  r = RunProgram(temp_.path(), "import old.adi fresh");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("line 1: W1AW 19700101"), std::string::npos) << r.err;
+  for (const char* good : {"export --since 20240101 log", "export --not-uploaded lotw log"}) {
+    r = RunProgram(temp_.path(), good);
+    EXPECT_EQ(r.status, 0) << good << ": " << r.err;
+  }
 }
 
 // A full disk (a file size limit 16 bytes past the log's end) while a few
