@@ -1,0 +1,334 @@
+#include "index/index_builder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "index/index_format.h"
+#include "platform/files/file_replacement.h"
+
+namespace kesto::index {
+namespace {
+
+// Below this many pairs one thread sorts faster than several start.
+constexpr size_t kParallelFrom = size_t{1} << 16;
+// The first two key bytes pick a bucket; buckets are sorted on their own.
+constexpr int kBucketBits = 16;
+constexpr size_t kBuckets = size_t{1} << kBucketBits;
+constexpr size_t kWriteChunk = size_t{4} << 20;
+
+uint64_t BigEndianWord(const char* p, size_t n) {
+  uint64_t w = 0;
+  for (size_t i = 0; i < 8; ++i) w = w << 8 | (i < n ? static_cast<uint8_t>(p[i]) : 0);
+  return w;
+}
+
+void PutBigEndianWord(char* p, uint64_t w) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(w >> (56 - 8 * i));
+}
+
+// Runs `work(k)` for k = 0 .. n - 1 on n threads, the last on this one.
+template <typename Work>
+void OnThreads(int n, Work work) {
+  std::vector<std::thread> started;
+  for (int k = 0; k + 1 < n; ++k) started.emplace_back(work, k);
+  work(n - 1);
+  for (std::thread& t : started) t.join();
+}
+
+}  // namespace
+
+// One level of the tree: its entries in key order (indexes into the sorted
+// pairs; the leaves hold them all) and where each node starts. Node j holds
+// the entries from begin[j] up to the one before begin[j + 1]; that one goes
+// up to the next level as the separator. The last node ends with the level.
+struct IndexBuilder::Level {
+  bool leaves = false;
+  std::vector<uint32_t> entries;
+  size_t count = 0;
+  std::vector<size_t> begin;
+
+  size_t End(size_t node) const { return node + 1 < begin.size() ? begin[node + 1] - 1 : count; }
+  uint32_t At(size_t i) const { return leaves ? static_cast<uint32_t>(i) : entries[i]; }
+};
+
+IndexBuilder::IndexBuilder(bool duplicates) : duplicates_(duplicates) {}
+
+bool IndexBuilder::Add(std::string_view key, int32_t record) {
+  if (key.empty() || key.size() > static_cast<size_t>(kMaxKeyLength) || record == -1 ||
+      key.find('\0') != std::string_view::npos || items_.size() >= UINT32_MAX) {
+    return false;
+  }
+  const auto sequence = static_cast<uint32_t>(items_.size());
+  Item item;
+  item.head = BigEndianWord(key.data(), key.size());
+  item.next = key.size() > 8 ? BigEndianWord(key.data() + 8, key.size() - 8) : 0;
+  item.order = duplicates_ ? UINT32_MAX - sequence : sequence;
+  item.record = record;
+  items_.push_back(item);
+  if (key.size() > 16) {
+    long_sequence_.push_back(sequence);
+    long_offset_.push_back(static_cast<uint32_t>(tails_.size()));
+    tails_.append(key.substr(16));
+    tails_.push_back('\0');
+  }
+  return true;
+}
+
+uint32_t IndexBuilder::SequenceOf(const Item& item) const {
+  return duplicates_ ? UINT32_MAX - item.order : item.order;
+}
+
+// The key's bytes past sixteen; empty for a key of sixteen bytes or fewer.
+const char* IndexBuilder::Tail(const Item& item) const {
+  if ((item.next & 0xff) == 0) return "";
+  auto at = std::lower_bound(long_sequence_.begin(), long_sequence_.end(), SequenceOf(item));
+  if (at == long_sequence_.end() || *at != SequenceOf(item)) return "";
+  return tails_.data() + long_offset_[at - long_sequence_.begin()];
+}
+
+bool IndexBuilder::Less(const Item& a, const Item& b) const {
+  if (a.head != b.head) return a.head < b.head;
+  if (a.next != b.next) return a.next < b.next;
+  // Equal first sixteen bytes with the sixteenth not 0: both are that long.
+  if ((a.next & 0xff) != 0) {
+    int c = std::strcmp(Tail(a), Tail(b));
+    if (c != 0) return c < 0;
+  }
+  return a.order < b.order;
+}
+
+bool IndexBuilder::SameKey(const Item& a, const Item& b) const {
+  return a.head == b.head && a.next == b.next &&
+         ((a.next & 0xff) == 0 || std::strcmp(Tail(a), Tail(b)) == 0);
+}
+
+int IndexBuilder::KeyLength(const Item& item) const {
+  if ((item.next & 0xff) != 0) return 16 + static_cast<int>(std::strlen(Tail(item)));
+  if (item.next != 0) return 16 - __builtin_ctzll(item.next) / 8;
+  return 8 - __builtin_ctzll(item.head) / 8;
+}
+
+// Writes the key and its 0 byte to `out` (room for 100 + 16 bytes).
+int IndexBuilder::CopyKey(const Item& item, char* out) const {
+  PutBigEndianWord(out, item.head);
+  PutBigEndianWord(out + 8, item.next);
+  const int length = KeyLength(item);
+  if (length > 16) std::memcpy(out + 16, Tail(item), static_cast<size_t>(length - 16));
+  out[length] = '\0';
+  return length;
+}
+
+// A bucket pass on the first two key bytes (each thread counts and places its
+// share of the pairs), then the buckets sorted on their own, largest first.
+void IndexBuilder::Sort(int threads) {
+  const size_t n = items_.size();
+  auto less = [this](const Item& a, const Item& b) { return Less(a, b); };
+  if (threads < 2 || n < kParallelFrom) {
+    std::sort(items_.begin(), items_.end(), less);
+    sorted_ = items_.data();
+    sorted_count_ = n;
+    return;
+  }
+  auto bucket = [](const Item& item) { return item.head >> (64 - kBucketBits); };
+  auto chunk = [n, threads](int k) { return n * static_cast<size_t>(k) / threads; };
+  std::vector<std::vector<size_t>> at(threads, std::vector<size_t>(kBuckets));
+  OnThreads(threads, [&](int k) {
+    for (size_t i = chunk(k); i < chunk(k + 1); ++i) ++at[k][bucket(items_[i])];
+  });
+  std::vector<size_t> bucket_begin(kBuckets + 1);
+  size_t total = 0;
+  for (size_t b = 0; b < kBuckets; ++b) {
+    bucket_begin[b] = total;
+    for (int k = 0; k < threads; ++k) {
+      size_t c = at[k][b];
+      at[k][b] = total;
+      total += c;
+    }
+  }
+  bucket_begin[kBuckets] = total;
+  placed_.reset(new Item[n]);
+  Item* placed = placed_.get();
+  OnThreads(threads, [&](int k) {
+    for (size_t i = chunk(k); i < chunk(k + 1); ++i) placed[at[k][bucket(items_[i])]++] = items_[i];
+  });
+  std::vector<uint32_t> by_size;
+  for (size_t b = 0; b < kBuckets; ++b) {
+    if (bucket_begin[b + 1] - bucket_begin[b] > 1) by_size.push_back(static_cast<uint32_t>(b));
+  }
+  auto size_of = [&](uint32_t b) { return bucket_begin[b + 1] - bucket_begin[b]; };
+  std::sort(by_size.begin(), by_size.end(),
+            [&](uint32_t x, uint32_t y) { return size_of(x) > size_of(y); });
+  std::atomic<size_t> next{0};
+  OnThreads(threads, [&](int) {
+    for (size_t i; (i = next.fetch_add(1)) < by_size.size();) {
+      std::sort(&placed[bucket_begin[by_size[i]]], &placed[bucket_begin[by_size[i] + 1]], less);
+    }
+  });
+  sorted_ = placed;
+  sorted_count_ = n;
+  items_ = {};
+}
+
+// Duplicates off: of equal keys the first added stays (sorted first).
+void IndexBuilder::DropLaterEquals() {
+  if (sorted_count_ == 0) return;
+  size_t kept = 1;
+  for (size_t i = 1; i < sorted_count_; ++i) {
+    if (!SameKey(sorted_[kept - 1], sorted_[i])) sorted_[kept++] = sorted_[i];
+  }
+  sorted_count_ = kept;
+}
+
+std::vector<IndexBuilder::Level> IndexBuilder::Levels(const std::vector<uint8_t>& lengths) const {
+  std::vector<Level> levels(1);
+  levels[0].leaves = true;
+  levels[0].count = sorted_count_;
+  for (;;) {
+    Level& level = levels.back();
+    auto length = [&](size_t i) -> int { return lengths[level.At(i)]; };
+    // Densely, node after node.
+    size_t i = 0;
+    int last_used = 0;
+    for (;;) {
+      level.begin.push_back(i);
+      last_used = 0;
+      while (i < level.count && last_used + length(i) <= kAreaCapacity) last_used += length(i++);
+      if (i >= level.count) break;
+      ++i;  // the separator
+    }
+    const size_t nodes = level.begin.size();
+    if (nodes > 1 && last_used < kMinFill) {
+      // The last two or three nodes share their entries: the fullest
+      // smallest node of all the ways to cut them.
+      const size_t shared = std::min<size_t>(nodes, 3);
+      const size_t from = level.begin[nodes - shared];
+      std::vector<int> sum(level.count - from + 1);
+      for (size_t j = from; j < level.count; ++j) sum[j - from + 1] = sum[j - from] + length(j);
+      auto bytes = [&](size_t a, size_t b) { return sum[b - from] - sum[a - from]; };
+      auto fits = [&](size_t a, size_t b) { return b > a && bytes(a, b) <= kAreaCapacity; };
+      // The best cut of [a, count) in two: the separator's place and the
+      // smaller node's bytes (-1: no cut).
+      auto best_two = [&](size_t a) {
+        std::pair<size_t, int> best{0, -1};
+        for (size_t s = a + 1; s + 1 < level.count; ++s) {
+          if (!fits(a, s)) break;
+          if (!fits(s + 1, level.count)) continue;
+          int smaller = std::min(bytes(a, s), bytes(s + 1, level.count));
+          if (smaller > best.second) best = {s, smaller};
+        }
+        return best;
+      };
+      std::vector<size_t> cut;
+      if (shared == 2) {
+        auto [s, smaller] = best_two(from);
+        if (smaller >= 0) cut = {s + 1};
+      } else {
+        int best = -1;
+        for (size_t s = from + 1; s + 3 < level.count && fits(from, s); ++s) {
+          auto [s2, smaller] = best_two(s + 1);
+          if (smaller < 0) continue;
+          smaller = std::min(smaller, bytes(from, s));
+          if (smaller > best) {
+            best = smaller;
+            cut = {s + 1, s2 + 1};
+          }
+        }
+      }
+      // There is always a cut (the dense one, or it with the separator moved
+      // one entry left when the last node was left empty).
+      if (!cut.empty()) {
+        level.begin.resize(nodes - shared + 1);
+        level.begin.insert(level.begin.end(), cut.begin(), cut.end());
+      }
+    }
+    if (level.begin.size() == 1) break;
+    Level up;
+    for (size_t j = 1; j < level.begin.size(); ++j) up.entries.push_back(level.At(level.begin[j] - 1));
+    up.count = up.entries.size();
+    levels.push_back(std::move(up));
+  }
+  return levels;
+}
+
+// The node image of node `node` of `level`, all 1024 bytes.
+void IndexBuilder::FillNode(const std::vector<Level>& levels,
+                            const std::vector<int64_t>& first_block, size_t level, size_t node,
+                            uint8_t* image) const {
+  const Level& here = levels[level];
+  auto position = [&](size_t lower_node) {
+    return static_cast<int32_t>(kHeaderSize + (first_block[level - 1] + lower_node) * kNodeSize);
+  };
+  const bool root = level + 1 == levels.size();
+  PutLong(image, root ? 0 : static_cast<int32_t>(kHeaderSize + (first_block[level] + node) * kNodeSize));
+  const size_t a = here.begin[node];
+  const size_t b = here.End(node);
+  SetNodeLeftmost(image, here.leaves ? kNoBlock : position(a));
+  uint8_t* area = NodeArea(image);
+  int used = 0;
+  char key[kMaxKeyLength + 1 + 16];
+  for (size_t i = a; i < b; ++i) {
+    const Item& item = sorted_[here.At(i)];
+    const int length = CopyKey(item, key);
+    PutLong(area + used, here.leaves ? kNoBlock : position(i + 1));
+    PutLong(area + used + 4, item.record);
+    std::memcpy(area + used + 8, key, static_cast<size_t>(length) + 1);
+    used += length + kEntryFixed;
+  }
+  SetNodeUsed(image, used);
+  std::memset(area + used, 0, static_cast<size_t>(kAreaCapacity - used));
+}
+
+bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool sync, int threads) {
+  threads = std::max(1, threads);
+  Sort(threads);
+  if (!duplicates_) DropLaterEquals();
+  std::vector<uint8_t> lengths(sorted_count_);
+  for (size_t i = 0; i < sorted_count_; ++i) {
+    lengths[i] = static_cast<uint8_t>(KeyLength(sorted_[i]) + kEntryFixed);
+  }
+  const std::vector<Level> levels = Levels(lengths);
+  if (levels.size() > static_cast<size_t>(kMaxHeight)) {
+    *error = "the index would need more than " + std::to_string(kMaxHeight) + " levels";
+    return false;
+  }
+  // Blocks in file order: the leaves, then each level up; the root is the
+  // header's.
+  std::vector<int64_t> first_block(levels.size() + 1);
+  for (size_t l = 0; l < levels.size(); ++l) {
+    first_block[l + 1] = first_block[l] + (l + 1 < levels.size() ? levels[l].begin.size() : 0);
+  }
+  const int64_t blocks = first_block[levels.size()];
+  const size_t file_size = kHeaderSize + static_cast<size_t>(blocks) * kNodeSize;
+  if (file_size > static_cast<size_t>(INT32_MAX)) {
+    *error = "the index would be larger than its positions can address";
+    return false;
+  }
+  std::unique_ptr<uint8_t[]> image(new uint8_t[file_size]);
+  FillNode(levels, first_block, levels.size() - 1, 0, image.get());
+  PutLong(image.get() + kFreeHeadOffset, kNoBlock);
+  PutShort(image.get() + kHeightOffset, static_cast<int16_t>(levels.size()));
+  const int fillers = blocks < 1024 ? 1 : threads;
+  OnThreads(fillers, [&](int k) {
+    size_t level = 0;
+    for (int64_t block = blocks * k / fillers; block < blocks * (k + 1) / fillers; ++block) {
+      while (block >= first_block[level + 1]) ++level;
+      FillNode(levels, first_block, level, static_cast<size_t>(block - first_block[level]),
+               image.get() + kHeaderSize + block * kNodeSize);
+    }
+  });
+
+  platform::WorkFile file(path);
+  for (size_t at = 0; file.ok() && at < file_size; at += kWriteChunk) {
+    file.Append(image.get() + at, std::min(kWriteChunk, file_size - at));
+  }
+  if (!file.Finish(sync)) {
+    *error = std::strerror(file.error().error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kesto::index
