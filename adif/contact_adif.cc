@@ -256,25 +256,44 @@ constexpr Known kKnown[] = {
     {"APP_KESTO_DELMARK", Id::kAppDelMark},
 };
 
-// The names by length, so that a name is compared with the few of its
-// length only (no state: records are converted on several threads).
+// The names by a hash of their length and three of their letters in either
+// case, which sets each apart: a name is compared with one of them only, and
+// no state is kept (records are converted on several threads).
+std::size_t NameBucket(std::string_view name) {
+  const auto up = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(c) & ~0x20u); };
+  const char fourth_last = name.size() >= 4 ? name[name.size() - 4] : name.front();
+  return (name.size() + up(name.front()) + up(fourth_last) * 3 + up(name.back()) * 17) % 64;
+}
+
+// NameIs for the names of the table (capitals and "_"): a name character
+// (adi_reader.h) without its 0x20 bit is one of them only when it is that
+// letter in either case or "_" itself.
+bool SameName(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  unsigned differ = 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    differ |= (static_cast<unsigned char>(name[i]) & ~0x20u) ^ static_cast<unsigned char>(upper[i]);
+  return differ == 0;
+}
+
 Id IdOf(std::string_view name) {
-  constexpr std::size_t kLongest = 17;
-  struct ByLength {
-    const Known* names[kLongest + 1][8] = {};  // seven names have 14 letters
-    ByLength() {
+  struct Buckets {
+    const Known* names[64][2] = {};  // one each today
+    Buckets() {
       for (const Known& k : kKnown) {
-        const Known** slot = names[k.name.size()];
-        while (*slot != nullptr) ++slot;
-        *slot = &k;
+        for (const Known*& slot : names[NameBucket(k.name)]) {
+          if (slot != nullptr) continue;
+          slot = &k;
+          break;
+        }
       }
     }
   };
-  static const ByLength by_length;
-  if (name.size() > kLongest) return Id::kUnknown;
-  for (const Known* k : by_length.names[name.size()]) {
+  static const Buckets buckets;
+  if (name.empty()) return Id::kUnknown;
+  for (const Known* k : buckets.names[NameBucket(name)]) {
     if (k == nullptr) break;
-    if (NameIs(name, k->name)) return k->id;
+    if (SameName(name, k->name)) return k->id;
   }
   return Id::kUnknown;
 }
@@ -692,40 +711,60 @@ int AppendFieldsWithoutPlace(const AdiRecord& record, const ImportedContact& con
   return count;
 }
 
+namespace {
+
+// The value of each standard field (the first of its name) in one record as
+// AppendRecord writes it: "<NAME:LENGTH[:TYPE]>VALUE" each, well formed, so
+// that the values are found by their lengths alone.
+void WrittenValues(std::string_view text, std::optional<std::string_view>* written) {
+  const std::size_t size = text.size();
+  for (std::size_t at = 0;; ++at) {
+    while (at < size && text[at] != '<') ++at;  // the blank after a value
+    std::size_t name_end = at + 1;
+    while (name_end < size && text[name_end] != ':' && text[name_end] != '>') ++name_end;
+    if (name_end >= size || text[name_end] == '>') break;  // <EOR>
+    std::size_t length = 0, p = name_end + 1;
+    for (; p < size && text[p] >= '0' && text[p] <= '9'; ++p)
+      length = length * 10 + static_cast<std::size_t>(text[p] - '0');
+    while (p < size && text[p] != '>') ++p;  // past a type
+    if (p >= size || length > size - p - 1) break;
+    const Id id = IdOf(text.substr(at + 1, name_end - at - 1));
+    if (id != Id::kUnknown && !written[static_cast<int>(id)])
+      written[static_cast<int>(id)] = text.substr(p + 1, length);
+    at = p + length;
+  }
+}
+
+}  // namespace
+
 int AppendFieldsWithoutPlaceTo(const AdiRecord& record, const ImportedContact& contact,
                                const logdata::LogRecord& stored, std::string_view station_call,
                                std::string& fields_out) {
-  // The standard fields as the export would write them, by field.
-  std::string text;
+  // The standard fields as the export would write them, by field. The
+  // buffers are kept from record to record, one set a thread.
+  thread_local std::string text;
+  text.clear();
   ExportCounts ignored;
   AppendRecord(stored, station_call, nullptr, text, ignored);
-  AdiReader reader(text);
-  AdiRecord back;
-  reader.Next(back);
-  const AdiField* written[static_cast<int>(Id::kCount)] = {};
-  for (const AdiField& field : back.fields) {
-    const Id id = IdOf(field.name);
-    if (id != Id::kUnknown && written[static_cast<int>(id)] == nullptr)
-      written[static_cast<int>(id)] = &field;
-  }
+  std::optional<std::string_view> written[static_cast<int>(Id::kCount)];
+  WrittenValues(text, written);
   bool seen[static_cast<int>(Id::kCount)] = {};
   // Names upper-cased into one buffer: the import keeps millions of fields.
-  std::string names;
-  names.reserve(record.fields.size() * 12 + kBandOnlyField.size());
+  thread_local std::string names;
+  names.clear();
   struct Kept {
     std::size_t name_at, name_size;
     std::string_view value;
   };
-  std::vector<Kept> kept;
-  kept.reserve(record.fields.size() + 1);
+  thread_local std::vector<Kept> kept;
+  kept.clear();
   for (const AdiField& field : record.fields) {
     if (field.value.empty()) continue;
     const Id id = IdOf(field.name);
     if (id != Id::kUnknown) {
       if (IsExactField(id) || seen[static_cast<int>(id)]) continue;  // a second of the same
       seen[static_cast<int>(id)] = true;
-      const AdiField* w = written[static_cast<int>(id)];
-      if (w != nullptr && w->value == field.value) continue;
+      if (written[static_cast<int>(id)] == field.value) continue;
     }
     const std::size_t at = names.size();
     for (char c : field.name) names += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;

@@ -1,5 +1,7 @@
 #include "kesto-adif/log_import.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -131,12 +133,33 @@ void AppendInSlices(platform::WorkFile& file, const void* data, std::size_t size
     file.Append(bytes + at, std::min(kSlice, size - at));
 }
 
-// The four files of the log with `taken` added, made beside the old ones as
-// the maintenance run's work files and put in their place together.
+// What take() gives, made on a thread of its own meanwhile.
+class Gathering {
+ public:
+  explicit Gathering(const std::function<std::vector<logdata::LogRecord>()>& take)
+      : thread_([this, &take] { taken_ = take(); }) {}
+  ~Gathering() {
+    if (thread_.joinable()) thread_.join();
+  }
+  const std::vector<logdata::LogRecord>& Taken() {
+    if (thread_.joinable()) thread_.join();
+    return taken_;
+  }
+
+ private:
+  std::vector<logdata::LogRecord> taken_;
+  std::thread thread_;
+};
+
+// The four files of the log with the contacts of take() added (their disk
+// form `packed`), made beside the old ones as the maintenance run's work
+// files and put in their place together. The memory form is gathered while
+// KESTO.DAT is written.
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
-                      const std::vector<logdata::LogRecord>& taken,
+                      const std::function<std::vector<logdata::LogRecord>()>& take,
                       const std::vector<std::span<const logdata::LogRecord>>& packed,
                       std::string_view companion_entries, std::string& error) {
+  Gathering gathering(take);
   const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
   // The companion: its valid entries, then the new ones.
@@ -144,13 +167,15 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   if (!companion.Load(error)) return fail();
   const bool with_companion = companion.exists() || !companion_entries.empty();
   if (with_companion && !WriteCompanionWork(companion, companion_entries, error)) return fail();
-  {
-    platform::WorkFile dat(logdata::kReplacementPairs[0].work);
-    AppendInSlices(dat, log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
-    for (std::span<const logdata::LogRecord> run : packed)
-      AppendInSlices(dat, run.data(), run.size_bytes());
-    if (!dat.Finish(true, &error)) return fail();
-  }
+  // KESTO.DAT goes to the disk while the indexes are made; it is fsynced
+  // once they are written.
+  std::optional<platform::WorkFile> dat(std::in_place, logdata::kReplacementPairs[0].work);
+  AppendInSlices(*dat, log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
+  for (std::span<const logdata::LogRecord> run : packed)
+    AppendInSlices(*dat, run.data(), run.size_bytes());
+  if (!dat->Finish(false, &error)) return fail();
+  ::sync_file_range(dat->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: its failure is the fsync's
+  const std::vector<logdata::LogRecord>& taken = gathering.Taken();
   if (!BuildIndexWith(taken, first, error)) return fail();
   // QSL.IDX and KESTO.QSL with the new contacts, by the add's rules.
   const bool statistics = logbook::WriteQslWorkFiles(
@@ -161,6 +186,8 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
       },
       error);
   if (!statistics) return fail();
+  if (!dat->Finish(true, &error)) return fail();
+  dat.reset();
   return PutWorkFilesInPlace(book, with_companion, error);
 }
 
@@ -225,8 +252,13 @@ bool Skipped(const Note& note, const ImportOptions& options) {
 // Checks the records of `reader` into `piece` (made anew); false at a
 // record that refuses the file.
 bool CheckPiece(AdiReader& reader, const std::string& station, const ImportOptions& options,
-                Piece& piece) {
+                std::size_t expected, Piece& piece) {
   piece = Piece{};
+  piece.checked.reserve(expected);
+  if (!options.dry_run) {
+    piece.memory.reserve(expected);
+    piece.packed.reserve(expected);
+  }
   AdiRecord record;
   while (reader.Next(record)) {
     ImportedContact c = ContactOfAdif(record, station);
@@ -407,6 +439,44 @@ void TallyPieces(std::vector<Piece>& pieces, const std::vector<AdiPiece>& spans,
     }
   });
 }
+
+// The disk form of the contacts added (not faulty, not duplicates), as runs
+// of the pieces' records.
+std::vector<std::span<const logdata::LogRecord>> PackedRuns(const std::vector<Piece>& pieces) {
+  std::vector<std::span<const logdata::LogRecord>> runs;
+  for (const Piece& piece : pieces) {
+    std::size_t m = 0, run = 0;
+    for (const Checked& k : piece.checked) {
+      if (k.faulty) continue;
+      if (k.duplicate) {
+        if (m > run) runs.emplace_back(piece.packed.data() + run, m - run);
+        run = m + 1;
+      }
+      ++m;
+    }
+    if (m > run) runs.emplace_back(piece.packed.data() + run, m - run);
+  }
+  return runs;
+}
+
+// The memory form of the `count` contacts added, in order; the pieces keep
+// only their disk form.
+std::vector<logdata::LogRecord> TakenOf(std::vector<Piece>& pieces, std::size_t count) {
+  std::vector<logdata::LogRecord> taken;
+  taken.reserve(count);
+  for (Piece& piece : pieces) {
+    std::size_t m = 0;
+    for (const Checked& k : piece.checked) {
+      if (k.faulty) continue;
+      if (!k.duplicate) taken.push_back(piece.memory[m]);
+      ++m;
+    }
+    piece.memory = {};
+    piece.checked = {};
+  }
+  return taken;
+}
+
 }  // namespace
 
 ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
@@ -455,9 +525,12 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
       options.piece_bytes > 0 ? options.piece_bytes
                               : std::max<std::size_t>(kLeastPiece, data.size() / (threads * 8));
   std::vector<Piece> pieces(data.size() / std::max<std::size_t>(1, piece_bytes) + 1);
+  // Records in a piece, at most (an ADI record of a contact is seldom under
+  // 100 bytes): room that is never touched costs nothing.
+  const std::size_t expected = std::min(piece_bytes, data.size()) / 100 + 16;
   const std::vector<AdiPiece> spans = ReadAdiInPieces(
       data, piece_bytes, threads, [&](std::size_t i, AdiReader& reader) {
-        return CheckPiece(reader, station, options, pieces[i]);
+        return CheckPiece(reader, station, options, expected, pieces[i]);
       });
   pieces.resize(spans.size());
   // The first fault in the file refuses it.
@@ -500,27 +573,12 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     piece.entries = {};
     piece.fields = {};
   }
-  // The contacts to add, in memory form, and their disk form as runs.
-  std::vector<logdata::LogRecord> taken;
-  taken.reserve(static_cast<std::size_t>(summary.added));
-  std::vector<std::span<const logdata::LogRecord>> packed;
-  for (Piece& piece : pieces) {
-    std::size_t m = 0, run = 0;
-    for (const Checked& k : piece.checked) {
-      if (k.faulty) continue;
-      if (k.duplicate) {
-        if (m > run) packed.emplace_back(piece.packed.data() + run, m - run);
-        run = m + 1;
-      } else {
-        taken.push_back(piece.memory[m]);
-      }
-      ++m;
-    }
-    if (m > run) packed.emplace_back(piece.packed.data() + run, m - run);
-    piece.memory = {};
-    piece.checked = {};
-  }
-
+  // The contacts to add: their disk form as runs of the pieces' records, and
+  // their memory form gathered when it is wanted.
+  const std::vector<std::span<const logdata::LogRecord>> packed = PackedRuns(pieces);
+  const auto taken_of_pieces = [&pieces, count = static_cast<std::size_t>(summary.added)] {
+    return TakenOf(pieces, count);
+  };
   // Write. A few contacts go in through the logbook as one add, so that after
   // a kill the next open completes the contacts written (and an import of
   // the same file again adds the rest). Many go in as one: the four files of the log are made
@@ -528,7 +586,8 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   // so a kill leaves the old log or the new one.
   summary.first_record = log.RecordCount() + 1;
   const std::int32_t existing = log.RecordCount() - 1;
-  if (static_cast<std::int64_t>(taken.size()) * 16 < existing) {
+  if (static_cast<std::int64_t>(summary.added) * 16 < existing) {
+    const std::vector<logdata::LogRecord> taken = taken_of_pieces();
     // The companion is checked before a contact goes in: a damaged one is
     // refused while the log is still as it was.
     logdata::Companion companion;
@@ -542,7 +601,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   }
   // The one step reads and makes the files itself.
   book.CloseFiles();
-  ReplaceWithAdded(book, log, taken, packed, companion_entries, summary.fault);
+  ReplaceWithAdded(book, log, taken_of_pieces, packed, companion_entries, summary.fault);
   return summary;
 }
 
