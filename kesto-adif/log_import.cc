@@ -43,19 +43,27 @@ struct ContactKey {
   bool operator==(const ContactKey&) const = default;
 };
 
-void Put(ContactKey& key, std::size_t& at, std::string_view text, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) key.bytes[at + i] = i < text.size() ? text[i] : 0;
+// `text` cut or padded with zeros to `width`, upper-cased when `upper`.
+void Put(ContactKey& key, std::size_t& at, std::string_view text, std::size_t width,
+         bool upper = false) {
+  for (std::size_t i = 0; i < width; ++i)
+    key.bytes[at + i] = i >= text.size() ? 0 : upper ? logdata::UpperCaseChar(text[i]) : text[i];
   at += width;
+}
+
+// A text field without the blanks around it, of either form.
+std::string_view Trimmed(const logdata::LogRecord& r, logdata::TextField field) {
+  return logdata::TrimLeft(logdata::TrimRight(logdata::StoredText(r, field)));
 }
 
 // `r` in memory or disk form, Date and Time already in their stored shape.
 ContactKey KeyOf(const logdata::LogRecord& r) {
   ContactKey key;
   std::size_t at = 0;
-  Put(key, at, logdata::UpperCase(logdata::TrimBoth(logdata::GetText(r, f::Call))), 13);
-  Put(key, at, logdata::TrimBoth(logdata::GetText(r, f::Date)), 6);
-  Put(key, at, logdata::TrimBoth(logdata::GetText(r, f::Time)).substr(0, 4), 4);
-  key.bytes[at] = static_cast<char>(BandOfStoredFreq(logdata::GetText(r, f::Freq)));
+  Put(key, at, Trimmed(r, f::Call), 13, /*upper=*/true);
+  Put(key, at, Trimmed(r, f::Date), 6);
+  Put(key, at, Trimmed(r, f::Time).substr(0, 4), 4);
+  key.bytes[at] = static_cast<char>(BandOfStoredFreq(logdata::TrimRight(logdata::StoredText(r, f::Freq))));
   return key;
 }
 
@@ -192,10 +200,11 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
 }
 
 
-// The checking runs on the threads the machine has, up to eight (the writing
-// after it is one thread's), in pieces of no less than 1 MB.
+// The checking runs on the threads the machine has, up to twelve (past that
+// the memory is the limit; the writing after it is one thread's), in pieces
+// of no less than 1 MB.
 constexpr std::size_t kLeastPiece = 1 << 20;
-unsigned DefaultThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+unsigned DefaultThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 12u); }
 
 std::uint64_t HashOf(const ContactKey& key) {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a, its high bits mixed down
