@@ -1,6 +1,5 @@
 #include "adif/adif_bands.h"
 
-#include "adif/adi_reader.h"
 #include "logdata/amateur_bands.h"
 
 namespace kesto::adif {
@@ -11,11 +10,13 @@ namespace kesto::adif {
 int BandOfMhz(double mhz) { return logdata::AmateurBandOfKhz(mhz * 1000); }
 
 int BandNamed(std::string_view name) {
+  const auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   for (int band = 1; band <= logdata::AmateurBandCount(); ++band) {
-    std::string upper;
-    for (char c : logdata::AmateurBandNumbered(band)->name)
-      upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    if (NameIs(name, upper)) return band;
+    const std::string_view band_name = logdata::AmateurBandNumbered(band)->name;
+    if (band_name.size() != name.size()) continue;
+    std::size_t i = 0;
+    while (i < name.size() && upper(name[i]) == upper(band_name[i])) ++i;
+    if (i == name.size()) return band;
   }
   return 0;
 }

@@ -151,11 +151,16 @@ std::string Cp437OfValue(std::string_view value, bool& replaced) {
   std::string out;
   out.reserve(value.size());
   for (std::size_t i = 0; i < value.size();) {
-    const auto b = static_cast<unsigned char>(value[i]);
-    if (b >= 32 && b < 127) {
-      out += value[i++];
+    std::size_t plain = i;  // printable ASCII goes over as it is, a run at once
+    while (plain < value.size() && static_cast<unsigned char>(value[plain]) >= 32 &&
+           static_cast<unsigned char>(value[plain]) < 127)
+      ++plain;
+    if (plain > i) {
+      out.append(value.substr(i, plain - i));
+      i = plain;
       continue;
     }
+    const auto b = static_cast<unsigned char>(value[i]);
     char32_t ch = b;  // Latin-1 unless it is UTF-8
     std::size_t n = b >= 128 ? Utf8At(value, i, ch) : 0;
     if (n == 0) {
