@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "index/bulk_index.h"
+#include "index/index_builder.h"
 #include "index/log_keys.h"
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
@@ -238,7 +237,7 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
     platform::WorkFile ddd("KESTO.DDD");
-    // The index is grown from the new records while they are written.
+    // The index's keys are taken from the new records as they are written.
     keys_ = std::make_unique<KeyIndexBuilder>();
     copies_.clear();
     for (size_t i = 0; i < order_.size(); ++i) {
@@ -271,34 +270,17 @@ class Run {
     progress_.Show(kProgressPassLine, "Generating new index pointers");
     logdata::MappedLog ddd;
     if (!ddd.Open("KESTO.DDD", error)) return false;
-    index::BulkIndex requests(false);
+    index::IndexBuilder requests(false);
     logbook::QslCounters counters{};
     const std::int32_t count = ddd.count();
     const std::string of = " of " + std::to_string(count);
-    keys_->Flush();
-    // The count line follows the slower of the two: the statistics here and
-    // the index on its worker.
-    auto show = [&](std::int32_t r) {
-      progress_.Show(kProgressCountLine, std::to_string(std::max(2, r)) + of);
-    };
     for (std::int32_t r = 2; r <= count; ++r) {
-      if (r % kProgressStep == 2) show(std::min(r, keys_->done()));
+      if (r % kProgressStep == 2) progress_.Show(kProgressCountLine, std::to_string(r) + of);
       CountStatistics(ddd.Record(r), r, counters, requests);
     }
-    while (!keys_->idle()) {
-      show(keys_->done());
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     if (count >= 2) progress_.Show(kProgressCountLine, std::to_string(count) + of);
-    std::int32_t failed = 0;
-    const index::BulkIndex& keys = keys_->Finish(&failed);
-    if (failed != 0) {
-      *error = "Add key failure -1 at record " + std::to_string(failed);
-      return false;
-    }
-
-    if (!keys.WriteFile(platform::NameForWrite("SCRATCH.IDX"), error) ||
-        !requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
+    if (!keys_->Write(platform::NameForWrite("SCRATCH.IDX"), error)) return false;
+    if (!requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
       *error = "cannot write the new index: " + *error;
       return false;
     }
@@ -335,7 +317,7 @@ class Run {
   // add form's update, with US or DX by the DXCC prefixes and the frequency
   // not rounded. QSL.IDX is only added to.
   void CountStatistics(const LogRecord& stored, std::int32_t r, logbook::QslCounters& counters,
-                       index::BulkIndex& requests) {
+                       index::IndexBuilder& requests) {
     const std::string call = logdata::GetText(stored, field::Call);
     const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
     const std::uint8_t bits = logdata::GetByte(stored, field::QSL);
