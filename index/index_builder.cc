@@ -77,6 +77,28 @@ bool IndexBuilder::Add(std::string_view key, int32_t record) {
   return true;
 }
 
+void IndexBuilder::Append(IndexBuilder&& later) {
+  const auto shift = static_cast<uint32_t>(items_.size());
+  const auto tail_shift = static_cast<uint32_t>(tails_.size());
+  if (items_.empty() && tails_.empty()) {
+    items_ = std::move(later.items_);
+    long_sequence_ = std::move(later.long_sequence_);
+    long_offset_ = std::move(later.long_offset_);
+    tails_ = std::move(later.tails_);
+  } else {
+    for (Item item : later.items_) {
+      item.order = duplicates_ ? item.order - shift : item.order + shift;
+      items_.push_back(item);
+    }
+    for (size_t i = 0; i < later.long_sequence_.size(); ++i) {
+      long_sequence_.push_back(later.long_sequence_[i] + shift);
+      long_offset_.push_back(later.long_offset_[i] + tail_shift);
+    }
+    tails_ += later.tails_;
+  }
+  later = IndexBuilder(later.duplicates_);
+}
+
 uint32_t IndexBuilder::SequenceOf(const Item& item) const {
   return duplicates_ ? UINT32_MAX - item.order : item.order;
 }

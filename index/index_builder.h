@@ -36,6 +36,10 @@ class IndexBuilder {
   // written.
   bool Add(std::string_view key, int32_t record);
 
+  // Takes all pairs of `later` (same duplicates setting) as if they were
+  // added after this one's, for pairs made in parts on several threads.
+  void Append(IndexBuilder&& later);
+
   // Pairs taken so far.
   size_t size() const { return items_.size(); }
 

@@ -217,6 +217,27 @@ TEST_F(IndexBuilderTest, DuplicatesOffKeepsTheFirstAdded) {
   IdxClose(0);
 }
 
+// Pairs made in parts and joined in order are the pairs added in that order.
+TEST_F(IndexBuilderTest, PartsAppendedAreAddedInTheirOrder) {
+  std::vector<Pair> pairs = RandomPairs(30000, 22, 5);
+  for (bool duplicates : {true, false}) {
+    SCOPED_TRACE(duplicates ? "duplicates on" : "duplicates off");
+    Build(pairs, duplicates, "WHOLE.IDX");
+    IndexBuilder joined(duplicates);
+    for (size_t from : {size_t{0}, size_t{100}, size_t{17000}}) {
+      IndexBuilder part(duplicates);
+      const size_t to = from == 0 ? 100 : from == 100 ? 17000 : pairs.size();
+      for (size_t i = from; i < to; ++i) part.Add(pairs[i].key, pairs[i].record);
+      joined.Append(std::move(part));
+      EXPECT_EQ(part.size(), 0u);
+    }
+    EXPECT_EQ(joined.size(), pairs.size());
+    std::string error;
+    ASSERT_TRUE(joined.WriteFile("JOINED.IDX", &error)) << error;
+    EXPECT_EQ(ReadBytes("JOINED.IDX"), ReadBytes("WHOLE.IDX"));
+  }
+}
+
 TEST_F(IndexBuilderTest, RefusesWhatIdxAddCanNeverTake) {
   IndexBuilder builder(true);
   EXPECT_FALSE(builder.Add("", 5));

@@ -4,6 +4,10 @@
 
 namespace kesto::maint {
 
+KeyIndexBuilder::~KeyIndexBuilder() {
+  if (writer_.joinable()) writer_.join();
+}
+
 void KeyIndexBuilder::Add(const logdata::LogRecord& stored, std::int32_t number) {
   const index::LogKeys keys = index::MaintenanceKeys(stored);
   // An empty call gives no key, as the engine's key routine skips it; the
@@ -15,18 +19,29 @@ void KeyIndexBuilder::Add(const logdata::LogRecord& stored, std::int32_t number)
   if (!last && failed_record_ == 0) failed_record_ = number;
 }
 
-bool KeyIndexBuilder::Write(const std::string& path, std::string* error) {
+void KeyIndexBuilder::Append(KeyIndexBuilder&& later) {
+  index_.Append(std::move(later.index_));
+  if (failed_record_ == 0) failed_record_ = later.failed_record_;
+  later.failed_record_ = 0;
+}
+
+void KeyIndexBuilder::StartWrite(std::string path) {
   if (failed_record_ != 0) {
-    *error = "Add key failure -1 at record " + std::to_string(failed_record_);
-    return false;
+    error_ = "Add key failure -1 at record " + std::to_string(failed_record_);
+    return;
   }
   index_.Add(index::kNameEndMarker, index::kEndMarkerRecord);
   index_.Add(index::kQthEndMarker, index::kEndMarkerRecord);
-  if (!index_.WriteFile(path, error)) {
-    *error = "cannot write the new index: " + *error;
-    return false;
-  }
-  return true;
+  writer_ = std::thread([this, path = std::move(path)] {
+    written_ = index_.WriteFile(path, &error_);
+    if (!written_) error_ = "cannot write the new index: " + error_;
+  });
+}
+
+bool KeyIndexBuilder::Finish(std::string* error) {
+  if (writer_.joinable()) writer_.join();
+  if (!written_) *error = error_;
+  return written_;
 }
 
 }  // namespace kesto::maint

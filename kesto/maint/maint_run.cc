@@ -4,11 +4,13 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,9 @@ constexpr std::string_view kTitle = "Log File Maintenance";
 // Progress lines are redrawn every so many records: a screen update per
 // record would cost more than the record.
 constexpr std::int32_t kProgressStep = 8192;
+// Pass 2 makes its lines in blocks of this many on this many threads.
+constexpr size_t kBlockLines = 8192;
+constexpr size_t kPassTwoWorkers = 4;
 
 using logdata::StoredText;
 
@@ -110,6 +115,8 @@ class Run {
     prefixes_ = PrefixText::Load();
 
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
+    // An index still being written when a pass failed is waited for.
+    keys_.reset();
     std::string companion_error;
     if (!CompanionDone(&companion_error) && ok) {
       error = companion_error;
@@ -233,34 +240,105 @@ class Run {
     return true;
   }
 
-  bool PassTwo(std::string* error) {
-    progress_.Clear(kProgressDetailLine);
-    progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
-    platform::WorkFile ddd("KESTO.DDD");
-    // The index's keys are taken from the new records as they are written.
-    keys_ = std::make_unique<KeyIndexBuilder>();
-    copies_.clear();
-    for (size_t i = 0; i < order_.size(); ++i) {
+  // A companion entry carried to its contact's new number.
+  struct CompanionCopy {
+    std::int32_t number = 0;
+    logdata::CompanionStamp stamp{};
+    std::string_view fields;
+    std::uint16_t count = 0;
+  };
+
+  // Pass 2's lines in blocks, each made whole on a worker thread (its new
+  // records, their keys, their companion entries) and joined here in order.
+  struct Block {
+    std::vector<std::uint8_t> bytes;
+    KeyIndexBuilder keys;
+    std::vector<CompanionCopy> copies;
+    bool ready = false;
+  };
+
+  void MakeBlock(size_t first, size_t end, Block& block) const {
+    block.bytes.resize((end - first) * logdata::kRecordLength);
+    for (size_t i = first; i < end; ++i) {
       std::int32_t old = order_[i];
-      if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
       LogRecord record = log_.Record(old);
       if (old != 1) {
         const LogRecord stored = record;
         record = Resequenced(record);
-        keys_->Add(record, static_cast<std::int32_t>(i + 1));
+        block.keys.Add(record, static_cast<std::int32_t>(i + 1));
         CompanionCopy copy;
         if (companion_.exists() && companion_.FindRaw(old, stored, copy.fields, copy.count)) {
           copy.number = static_cast<std::int32_t>(i + 1);
           copy.stamp = logdata::StampOf(record);
-          copies_.push_back(copy);
+          block.copies.push_back(copy);
         }
       }
-      ddd.Append(record.data(), record.size());
+      std::copy(record.begin(), record.end(),
+                block.bytes.begin() + static_cast<std::ptrdiff_t>((i - first) * record.size()));
     }
-    new_count_ = static_cast<std::int32_t>(order_.size());
-    // The companion is written on its own thread meanwhile: it is often
-    // larger than the log.
+  }
+
+  bool PassTwo(std::string* error) {
+    progress_.Clear(kProgressDetailLine);
+    progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
+    platform::WorkFile ddd("KESTO.DDD");
+    keys_ = std::make_unique<KeyIndexBuilder>();
+    copies_.clear();
+    const size_t lines = order_.size();
+    const size_t blocks = (lines + kBlockLines - 1) / kBlockLines;
+    // Workers run at most this many blocks ahead of the join.
+    const size_t window = 2 * kPassTwoWorkers;
+    std::vector<Block> ring(window);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t taken = 0;
+    size_t joined = 0;
+    auto work = [&] {
+      for (;;) {
+        size_t b;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return taken >= blocks || taken < joined + window; });
+          if (taken >= blocks) return;
+          b = taken++;
+        }
+        Block& block = ring[b % window];
+        MakeBlock(b * kBlockLines, std::min(lines, (b + 1) * kBlockLines), block);
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          block.ready = true;
+        }
+        changed.notify_all();
+      }
+    };
+    std::vector<std::thread> workers;
+    for (size_t k = 0; k < std::min(kPassTwoWorkers, blocks); ++k) workers.emplace_back(work);
+    for (size_t b = 0; b < blocks; ++b) {
+      Block& block = ring[b % window];
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return block.ready; });
+      }
+      for (size_t i = b * kBlockLines; i < std::min(lines, (b + 1) * kBlockLines); ++i) {
+        if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(order_[i]));
+      }
+      ddd.Append(block.bytes.data(), block.bytes.size());
+      keys_->Append(std::move(block.keys));
+      copies_.insert(copies_.end(), block.copies.begin(), block.copies.end());
+      block.copies.clear();
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        block.ready = false;
+        ++joined;
+      }
+      changed.notify_all();
+    }
+    for (std::thread& t : workers) t.join();
+    new_count_ = static_cast<std::int32_t>(lines);
+    // The companion and the new index are written on their own threads
+    // meanwhile: the companion is often larger than the log.
     if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
+    keys_->StartWrite(platform::NameForWrite("SCRATCH.IDX"));
     return ddd.Finish(true, error);
   }
 
@@ -276,10 +354,10 @@ class Run {
     const std::string of = " of " + std::to_string(count);
     for (std::int32_t r = 2; r <= count; ++r) {
       if (r % kProgressStep == 2) progress_.Show(kProgressCountLine, std::to_string(r) + of);
-      CountStatistics(ddd.Record(r), r, counters, requests);
+      CountStatistics(ddd.At(r), r, counters, requests);
     }
     if (count >= 2) progress_.Show(kProgressCountLine, std::to_string(count) + of);
-    if (!keys_->Write(platform::NameForWrite("SCRATCH.IDX"), error)) return false;
+    if (!keys_->Finish(error)) return false;
     if (!requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
       *error = "cannot write the new index: " + *error;
       return false;
@@ -333,12 +411,6 @@ class Run {
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
   logdata::Companion companion_;
-  struct CompanionCopy {
-    std::int32_t number = 0;
-    logdata::CompanionStamp stamp{};
-    std::string_view fields;
-    std::uint16_t count = 0;
-  };
   std::vector<CompanionCopy> copies_;
   std::thread companion_writer_;
   bool companion_written_ = false;
