@@ -219,19 +219,23 @@ TEST_F(IndexBuilderTest, DuplicatesOffKeepsTheFirstAdded) {
 
 // Pairs made in parts and joined in order are the pairs added in that order.
 TEST_F(IndexBuilderTest, PartsAppendedAreAddedInTheirOrder) {
-  std::vector<Pair> pairs = RandomPairs(30000, 22, 5);
+  // Enough pairs to be sorted on several threads, whose shares cut parts.
+  std::vector<Pair> pairs = RandomPairs(100000, 22, 5);
+  const size_t cuts[] = {0, 100, 17000, 70000, pairs.size()};
   for (bool duplicates : {true, false}) {
     SCOPED_TRACE(duplicates ? "duplicates on" : "duplicates off");
-    Build(pairs, duplicates, "WHOLE.IDX");
     IndexBuilder joined(duplicates);
-    for (size_t from : {size_t{0}, size_t{100}, size_t{17000}}) {
+    for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
       IndexBuilder part(duplicates);
-      const size_t to = from == 0 ? 100 : from == 100 ? 17000 : pairs.size();
-      for (size_t i = from; i < to; ++i) part.Add(pairs[i].key, pairs[i].record);
+      for (size_t i = cuts[c]; i < cuts[c + 1]; ++i) part.Add(pairs[i].key, pairs[i].record);
       joined.Append(std::move(part));
       EXPECT_EQ(part.size(), 0u);
     }
-    EXPECT_EQ(joined.size(), pairs.size());
+    joined.Add("AAAA", 7);  // after the parts
+    pairs.push_back({"AAAA", 7});
+    Build(pairs, duplicates, "WHOLE.IDX", 1);
+    pairs.pop_back();
+    EXPECT_EQ(joined.size(), pairs.size() + 1);
     std::string error;
     ASSERT_TRUE(joined.WriteFile("JOINED.IDX", &error)) << error;
     EXPECT_EQ(ReadBytes("JOINED.IDX"), ReadBytes("WHOLE.IDX"));

@@ -4,13 +4,11 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "kesto/maint/key_index_builder.h"
+#include "kesto/maint/ordered_blocks.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
 #include "logdata/log_companion.h"
@@ -45,9 +44,10 @@ constexpr std::string_view kTitle = "Log File Maintenance";
 // Progress lines are redrawn every so many records: a screen update per
 // record would cost more than the record.
 constexpr std::int32_t kProgressStep = 8192;
-// Pass 2 makes its lines in blocks of this many on this many threads.
-constexpr size_t kBlockLines = 8192;
-constexpr size_t kPassTwoWorkers = 4;
+// Passes 1 and 2 make their lines in blocks of this many on this many
+// threads.
+constexpr std::size_t kBlockLines = 8192;
+constexpr std::size_t kWorkers = 4;
 
 using logdata::StoredText;
 
@@ -173,24 +173,49 @@ class Run {
            " KB are free. Nothing was changed.";
   }
 
+  // Pass 1's lines of a block of records, made on a worker thread.
+  struct SortLines {
+    std::string text;
+    std::int64_t lines = 0;
+    std::int32_t purged = 0;
+  };
+
+  void MakeSortLines(std::int32_t first, std::int32_t end, SortLines& out) const {
+    for (std::int32_t r = first; r < end; ++r) {
+      LogRecord record = log_.Record(r);
+      if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
+      if (logdata::IsDeleted(record)) {
+        ++out.purged;
+        continue;
+      }
+      std::string_view call = StoredText(record, field::Call).substr(0, 6);
+      if (call.find_first_not_of(' ') == std::string_view::npos) continue;
+      out.text += SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r);
+      out.text += "\r\n";
+      ++out.lines;
+    }
+  }
+
   bool PassOne(std::string* error) {
     progress_.Show(kProgressPassLine, "Reading your log data");
     platform::WorkFile scratch(kScratch);
     scratch.Append(ControlSortLine() + "\r\n");
     lines_ = 1;
-    for (std::int32_t r = 2; r <= log_.count(); ++r) {
-      LogRecord record = log_.Record(r);
-      if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
-      if (logdata::IsDeleted(record)) {
-        ++purged_;
-        continue;
-      }
-      std::string_view call = StoredText(record, field::Call).substr(0, 6);
-      if (call.find_first_not_of(' ') == std::string_view::npos) continue;
-      scratch.Append(SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r) +
-                     "\r\n");
-      ++lines_;
-    }
+    // Records 2 on, as items from 0.
+    const auto record = [](std::size_t item) { return static_cast<std::int32_t>(item + 2); };
+    InOrderedBlocks<SortLines>(
+        static_cast<std::size_t>(std::max(0, log_.count() - 1)), kBlockLines, kWorkers,
+        [&](std::size_t first, std::size_t end, SortLines& out) {
+          MakeSortLines(record(first), record(end), out);
+        },
+        [&](std::size_t, std::size_t, SortLines& out) {
+          scratch.Append(out.text);
+          lines_ += out.lines;
+          purged_ += out.purged;
+          out.text.clear();
+          out.lines = 0;
+          out.purged = 0;
+        });
     return scratch.Finish(false, error);
   }
 
@@ -210,8 +235,14 @@ class Run {
   // The sorted lines must be the lines written, in order: otherwise the new
   // log would lose or repeat contacts.
   bool ReadSorted(std::string* error) {
-    std::ifstream in(platform::NameForWrite(kScratch), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(platform::NameForWrite(kScratch), std::ios::binary | std::ios::ate);
+    std::string text;
+    if (in) {
+      text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+      in.seekg(0);
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    }
     order_.clear();
     order_.reserve(static_cast<size_t>(lines_));
     std::vector<bool> seen(static_cast<size_t>(log_.count()) + 1);
@@ -248,24 +279,45 @@ class Run {
     std::uint16_t count = 0;
   };
 
-  // Pass 2's lines in blocks, each made whole on a worker thread (its new
-  // records, their keys, their companion entries) and joined here in order.
-  struct Block {
+  // What the statistics take of one contact: counted as a new one with its
+  // QSL bits through the add form's update, with US or DX by the DXCC
+  // prefixes and the frequency not rounded. The call is kept only when the
+  // contact goes into QSL.IDX (which is only added to).
+  struct Counted {
+    std::string call;
+    logbook::QslCounting counting;
+    std::uint8_t bits = 0;
+  };
+
+  Counted CountingOf(const LogRecord& stored) const {
+    Counted c;
+    const std::string call = logdata::GetText(stored, field::Call);
+    const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
+    c.bits = logdata::GetByte(stored, field::QSL);
+    c.counting = {!prefixes_.IsDx(call), khz, khz};
+    if (logbook::RequestOpen(c.bits) || logbook::CardAwaited(c.bits)) c.call = call;
+    return c;
+  }
+
+  // Pass 2's lines of a block, made on a worker thread: the new records,
+  // their keys, their companion entries.
+  struct NewRecords {
     std::vector<std::uint8_t> bytes;
     KeyIndexBuilder keys;
     std::vector<CompanionCopy> copies;
-    bool ready = false;
+    std::vector<Counted> counted;  // the contacts' (record 1 has none)
   };
 
-  void MakeBlock(size_t first, size_t end, Block& block) const {
+  void MakeNewRecords(std::size_t first, std::size_t end, NewRecords& block) const {
     block.bytes.resize((end - first) * logdata::kRecordLength);
-    for (size_t i = first; i < end; ++i) {
+    for (std::size_t i = first; i < end; ++i) {
       std::int32_t old = order_[i];
       LogRecord record = log_.Record(old);
       if (old != 1) {
         const LogRecord stored = record;
         record = Resequenced(record);
         block.keys.Add(record, static_cast<std::int32_t>(i + 1));
+        block.counted.push_back(CountingOf(record));
         CompanionCopy copy;
         if (companion_.exists() && companion_.FindRaw(old, stored, copy.fields, copy.count)) {
           copy.number = static_cast<std::int32_t>(i + 1);
@@ -278,63 +330,38 @@ class Run {
     }
   }
 
+  // The blocks are joined in order here: written to KESTO.DDD, their keys
+  // and companion entries taken, and the statistics of their contacts
+  // counted (from the very records KESTO.DDD receives) in record order.
   bool PassTwo(std::string* error) {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
     platform::WorkFile ddd("KESTO.DDD");
     keys_ = std::make_unique<KeyIndexBuilder>();
     copies_.clear();
-    const size_t lines = order_.size();
-    const size_t blocks = (lines + kBlockLines - 1) / kBlockLines;
-    // Workers run at most this many blocks ahead of the join.
-    const size_t window = 2 * kPassTwoWorkers;
-    std::vector<Block> ring(window);
-    std::mutex mutex;
-    std::condition_variable changed;
-    size_t taken = 0;
-    size_t joined = 0;
-    auto work = [&] {
-      for (;;) {
-        size_t b;
-        {
-          std::unique_lock<std::mutex> lock(mutex);
-          changed.wait(lock, [&] { return taken >= blocks || taken < joined + window; });
-          if (taken >= blocks) return;
-          b = taken++;
-        }
-        Block& block = ring[b % window];
-        MakeBlock(b * kBlockLines, std::min(lines, (b + 1) * kBlockLines), block);
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          block.ready = true;
-        }
-        changed.notify_all();
-      }
-    };
-    std::vector<std::thread> workers;
-    for (size_t k = 0; k < std::min(kPassTwoWorkers, blocks); ++k) workers.emplace_back(work);
-    for (size_t b = 0; b < blocks; ++b) {
-      Block& block = ring[b % window];
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return block.ready; });
-      }
-      for (size_t i = b * kBlockLines; i < std::min(lines, (b + 1) * kBlockLines); ++i) {
-        if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(order_[i]));
-      }
-      ddd.Append(block.bytes.data(), block.bytes.size());
-      keys_->Append(std::move(block.keys));
-      copies_.insert(copies_.end(), block.copies.begin(), block.copies.end());
-      block.copies.clear();
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        block.ready = false;
-        ++joined;
-      }
-      changed.notify_all();
-    }
-    for (std::thread& t : workers) t.join();
-    new_count_ = static_cast<std::int32_t>(lines);
+    counters_ = {};
+    InOrderedBlocks<NewRecords>(
+        order_.size(), kBlockLines, kWorkers,
+        [&](std::size_t first, std::size_t end, NewRecords& block) {
+          MakeNewRecords(first, end, block);
+        },
+        [&](std::size_t first, std::size_t end, NewRecords& block) {
+          for (std::size_t i = first; i < end; ++i) {
+            if (i % kProgressStep == 0) {
+              progress_.Show(kProgressDetailLine, std::to_string(order_[i]));
+            }
+          }
+          ddd.Append(block.bytes.data(), block.bytes.size());
+          std::int32_t r = static_cast<std::int32_t>(std::max<std::size_t>(first, 1) + 1);
+          for (const Counted& c : block.counted) {
+            logbook::CountRebuiltContact(counters_, requests_, c.call, c.counting, c.bits, r++);
+          }
+          block.counted.clear();
+          keys_->Append(std::move(block.keys));
+          copies_.insert(copies_.end(), block.copies.begin(), block.copies.end());
+          block.copies.clear();
+        });
+    new_count_ = static_cast<std::int32_t>(order_.size());
     // The companion and the new index are written on their own threads
     // meanwhile: the companion is often larger than the log.
     if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
@@ -342,28 +369,22 @@ class Run {
     return ddd.Finish(true, error);
   }
 
+  // What is left once the index is written: QSL.IDX and the statistics.
   bool PassThree(std::string* error) {
     progress_.Clear(kProgressDetailLine);
     progress_.Clear(kProgressPassLine);
     progress_.Show(kProgressPassLine, "Generating new index pointers");
-    logdata::MappedLog ddd;
-    if (!ddd.Open("KESTO.DDD", error)) return false;
-    index::IndexBuilder requests(false);
-    logbook::QslCounters counters{};
-    const std::int32_t count = ddd.count();
-    const std::string of = " of " + std::to_string(count);
-    for (std::int32_t r = 2; r <= count; ++r) {
-      if (r % kProgressStep == 2) progress_.Show(kProgressCountLine, std::to_string(r) + of);
-      CountStatistics(ddd.At(r), r, counters, requests);
+    if (new_count_ >= 2) {
+      progress_.Show(kProgressCountLine,
+                     std::to_string(new_count_) + " of " + std::to_string(new_count_));
     }
-    if (count >= 2) progress_.Show(kProgressCountLine, std::to_string(count) + of);
     if (!keys_->Finish(error)) return false;
-    if (!requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
+    if (!requests_.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
       *error = "cannot write the new index: " + *error;
       return false;
     }
     platform::WorkFile stats("KESTOQSL.DDD");
-    auto bytes = logbook::EncodeQslCounters(counters);
+    auto bytes = logbook::EncodeQslCounters(counters_);
     stats.Append(bytes.data(), bytes.size());
     return stats.Finish(true, error);
   }
@@ -391,18 +412,6 @@ class Run {
     return companion_written_;
   }
 
-  // The statistics of one contact as a new one with its QSL bits: through the
-  // add form's update, with US or DX by the DXCC prefixes and the frequency
-  // not rounded. QSL.IDX is only added to.
-  void CountStatistics(const LogRecord& stored, std::int32_t r, logbook::QslCounters& counters,
-                       index::IndexBuilder& requests) {
-    const std::string call = logdata::GetText(stored, field::Call);
-    const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
-    const std::uint8_t bits = logdata::GetByte(stored, field::QSL);
-    logbook::CountRebuiltContact(counters, requests, call, {!prefixes_.IsDx(call), khz, khz}, bits,
-                                 r);
-  }
-
   MaintProgress& progress_;
   const MaintSettings& settings_;
   logdata::MappedLog log_;
@@ -410,6 +419,9 @@ class Run {
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
+  // The new QSL.IDX and KESTO.QSL, counted in pass 2.
+  index::IndexBuilder requests_{false};
+  logbook::QslCounters counters_{};
   logdata::Companion companion_;
   std::vector<CompanionCopy> copies_;
   std::thread companion_writer_;
