@@ -25,15 +25,15 @@ void KeyIndexBuilder::Append(KeyIndexBuilder&& later) {
   later.failed_record_ = 0;
 }
 
-void KeyIndexBuilder::StartWrite(std::string path) {
+void KeyIndexBuilder::StartWrite(std::string path, int threads) {
   if (failed_record_ != 0) {
     error_ = "Add key failure -1 at record " + std::to_string(failed_record_);
     return;
   }
   index_.Add(index::kNameEndMarker, index::kEndMarkerRecord);
   index_.Add(index::kQthEndMarker, index::kEndMarkerRecord);
-  writer_ = std::thread([this, path = std::move(path)] {
-    written_ = index_.WriteFile(path, &error_);
+  writer_ = std::thread([this, path = std::move(path), threads] {
+    written_ = index_.WriteFile(path, &error_, true, threads);
     if (!written_) error_ = "cannot write the new index: " + error_;
   });
 }

@@ -27,8 +27,9 @@ class KeyIndexBuilder {
   void Add(const logdata::LogRecord& stored, std::int32_t number);
   // Takes the keys of `later`, whose records follow these.
   void Append(KeyIndexBuilder&& later);
-  // Adds the end markers and begins writing the index to `path`, fsynced.
-  void StartWrite(std::string path);
+  // Adds the end markers and begins writing the index to `path`, fsynced,
+  // sorting on `threads` threads.
+  void StartWrite(std::string path, int threads);
   // Waits for the write. False with *error set when a record's last key
   // could not be taken ("Add key failure -1 at record N") or the file could
   // not be written.

@@ -44,10 +44,15 @@ constexpr std::string_view kTitle = "Log File Maintenance";
 // Progress lines are redrawn every so many records: a screen update per
 // record would cost more than the record.
 constexpr std::int32_t kProgressStep = 8192;
-// Passes 1 and 2 make their lines in blocks of this many on this many
-// threads.
+// Passes 1 and 2 make their lines in blocks of this many.
 constexpr std::size_t kBlockLines = 8192;
-constexpr std::size_t kWorkers = 4;
+
+// Threads for the passes and the index's sort: all but one of the
+// machine's, at most six.
+std::size_t Workers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 6);
+}
 
 using logdata::StoredText;
 
@@ -204,7 +209,7 @@ class Run {
     // Records 2 on, as items from 0.
     const auto record = [](std::size_t item) { return static_cast<std::int32_t>(item + 2); };
     InOrderedBlocks<SortLines>(
-        static_cast<std::size_t>(std::max(0, log_.count() - 1)), kBlockLines, kWorkers,
+        static_cast<std::size_t>(std::max(0, log_.count() - 1)), kBlockLines, Workers(),
         [&](std::size_t first, std::size_t end, SortLines& out) {
           MakeSortLines(record(first), record(end), out);
         },
@@ -341,7 +346,7 @@ class Run {
     copies_.clear();
     counters_ = {};
     InOrderedBlocks<NewRecords>(
-        order_.size(), kBlockLines, kWorkers,
+        order_.size(), kBlockLines, Workers(),
         [&](std::size_t first, std::size_t end, NewRecords& block) {
           MakeNewRecords(first, end, block);
         },
@@ -365,7 +370,7 @@ class Run {
     // The companion and the new index are written on their own threads
     // meanwhile: the companion is often larger than the log.
     if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
-    keys_->StartWrite(platform::NameForWrite("SCRATCH.IDX"));
+    keys_->StartWrite(platform::NameForWrite("SCRATCH.IDX"), static_cast<int>(Workers()));
     return ddd.Finish(true, error);
   }
 
