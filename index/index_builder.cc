@@ -335,9 +335,12 @@ bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool s
   Sort(threads);
   if (!duplicates_) DropLaterEquals();
   std::vector<uint8_t> lengths(sorted_count_);
-  for (size_t i = 0; i < sorted_count_; ++i) {
-    lengths[i] = static_cast<uint8_t>(KeyLength(sorted_[i]) + kEntryFixed);
-  }
+  const int measurers = sorted_count_ < kParallelFrom ? 1 : threads;
+  OnThreads(measurers, [&](int k) {
+    for (size_t i = sorted_count_ * k / measurers; i < sorted_count_ * (k + 1) / measurers; ++i) {
+      lengths[i] = static_cast<uint8_t>(KeyLength(sorted_[i]) + kEntryFixed);
+    }
+  });
   const std::vector<Level> levels = Levels(lengths);
   if (levels.size() > static_cast<size_t>(kMaxHeight)) {
     *error = "the index would need more than " + std::to_string(kMaxHeight) + " levels";

@@ -383,11 +383,12 @@ class Run {
       progress_.Show(kProgressCountLine,
                      std::to_string(new_count_) + " of " + std::to_string(new_count_));
     }
-    if (!keys_->Finish(error)) return false;
+    // QSL.IDX is written while the log index is still being written.
     if (!requests_.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
       *error = "cannot write the new index: " + *error;
       return false;
     }
+    if (!keys_->Finish(error)) return false;
     platform::WorkFile stats("KESTOQSL.DDD");
     auto bytes = logbook::EncodeQslCounters(counters_);
     stats.Append(bytes.data(), bytes.size());
