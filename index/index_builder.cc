@@ -58,16 +58,20 @@ IndexBuilder::IndexBuilder(bool duplicates) : duplicates_(duplicates) {}
 
 bool IndexBuilder::Add(std::string_view key, int32_t record) {
   if (key.empty() || key.size() > static_cast<size_t>(kMaxKeyLength) || record == -1 ||
-      key.find('\0') != std::string_view::npos || items_.size() >= UINT32_MAX) {
+      key.find('\0') != std::string_view::npos || count_ >= UINT32_MAX) {
     return false;
   }
-  const auto sequence = static_cast<uint32_t>(items_.size());
+  const auto sequence = static_cast<uint32_t>(count_);
+  if (parts_.empty()) parts_.emplace_back();
+  // The last part ends where the pairs end.
+  const uint32_t local = sequence - parts_.back().shift;
   Item item;
   item.head = BigEndianWord(key.data(), key.size());
   item.next = key.size() > 8 ? BigEndianWord(key.data() + 8, key.size() - 8) : 0;
-  item.order = duplicates_ ? UINT32_MAX - sequence : sequence;
+  item.order = duplicates_ ? UINT32_MAX - local : local;
   item.record = record;
-  items_.push_back(item);
+  parts_.back().items.push_back(item);
+  ++count_;
   if (key.size() > 16) {
     long_sequence_.push_back(sequence);
     long_offset_.push_back(static_cast<uint32_t>(tails_.size()));
@@ -75,6 +79,29 @@ bool IndexBuilder::Add(std::string_view key, int32_t record) {
     tails_.push_back('\0');
   }
   return true;
+}
+
+void IndexBuilder::Append(IndexBuilder&& later) {
+  const auto shift = static_cast<uint32_t>(count_);
+  const auto tail_shift = static_cast<uint32_t>(tails_.size());
+  for (Part& part : later.parts_) {
+    if (part.items.empty()) continue;
+    part.shift += shift;
+    parts_.push_back(std::move(part));
+  }
+  for (size_t i = 0; i < later.long_sequence_.size(); ++i) {
+    long_sequence_.push_back(later.long_sequence_[i] + shift);
+    long_offset_.push_back(later.long_offset_[i] + tail_shift);
+  }
+  tails_ += later.tails_;
+  count_ += later.count_;
+  later = IndexBuilder(later.duplicates_);
+}
+
+// An item of a part with its order in the whole.
+IndexBuilder::Item IndexBuilder::Shifted(Item item, uint32_t shift) const {
+  item.order = duplicates_ ? item.order - shift : item.order + shift;
+  return item;
 }
 
 uint32_t IndexBuilder::SequenceOf(const Item& item) const {
@@ -124,19 +151,43 @@ int IndexBuilder::CopyKey(const Item& item, char* out) const {
 // A bucket pass on the first two key bytes (each thread counts and places its
 // share of the pairs), then the buckets sorted on their own, largest first.
 void IndexBuilder::Sort(int threads) {
-  const size_t n = items_.size();
+  const size_t n = count_;
+  placed_.reset(new Item[n]);
+  Item* placed = placed_.get();
+  sorted_ = placed;
+  sorted_count_ = n;
   auto less = [this](const Item& a, const Item& b) { return Less(a, b); };
   if (threads < 2 || n < kParallelFrom) {
-    std::sort(items_.begin(), items_.end(), less);
-    sorted_ = items_.data();
-    sorted_count_ = n;
+    size_t at = 0;
+    for (const Part& part : parts_) {
+      for (const Item& item : part.items) placed[at++] = Shifted(item, part.shift);
+    }
+    parts_ = {};
+    std::sort(placed, placed + n, less);
     return;
   }
+  // Each thread takes an equal share of the pairs, wherever the parts end.
+  std::vector<size_t> part_start(parts_.size() + 1);
+  for (size_t p = 0; p < parts_.size(); ++p) {
+    part_start[p + 1] = part_start[p] + parts_[p].items.size();
+  }
+  auto for_share = [&](int k, auto visit) {
+    const size_t lo = n * static_cast<size_t>(k) / threads;
+    const size_t hi = n * static_cast<size_t>(k + 1) / threads;
+    size_t p = static_cast<size_t>(std::upper_bound(part_start.begin(), part_start.end(), lo) -
+                                   part_start.begin()) - 1;
+    for (; p < parts_.size() && part_start[p] < hi; ++p) {
+      const std::vector<Item>& items = parts_[p].items;
+      const size_t end = std::min(hi, part_start[p + 1]) - part_start[p];
+      for (size_t i = std::max(lo, part_start[p]) - part_start[p]; i < end; ++i) {
+        visit(items[i], parts_[p].shift);
+      }
+    }
+  };
   auto bucket = [](const Item& item) { return item.head >> (64 - kBucketBits); };
-  auto chunk = [n, threads](int k) { return n * static_cast<size_t>(k) / threads; };
   std::vector<std::vector<size_t>> at(threads, std::vector<size_t>(kBuckets));
   OnThreads(threads, [&](int k) {
-    for (size_t i = chunk(k); i < chunk(k + 1); ++i) ++at[k][bucket(items_[i])];
+    for_share(k, [&](const Item& item, uint32_t) { ++at[k][bucket(item)]; });
   });
   std::vector<size_t> bucket_begin(kBuckets + 1);
   size_t total = 0;
@@ -149,11 +200,12 @@ void IndexBuilder::Sort(int threads) {
     }
   }
   bucket_begin[kBuckets] = total;
-  placed_.reset(new Item[n]);
-  Item* placed = placed_.get();
   OnThreads(threads, [&](int k) {
-    for (size_t i = chunk(k); i < chunk(k + 1); ++i) placed[at[k][bucket(items_[i])]++] = items_[i];
+    for_share(k, [&](const Item& item, uint32_t shift) {
+      placed[at[k][bucket(item)]++] = Shifted(item, shift);
+    });
   });
+  parts_ = {};
   std::vector<uint32_t> by_size;
   for (size_t b = 0; b < kBuckets; ++b) {
     if (bucket_begin[b + 1] - bucket_begin[b] > 1) by_size.push_back(static_cast<uint32_t>(b));
@@ -167,9 +219,6 @@ void IndexBuilder::Sort(int threads) {
       std::sort(&placed[bucket_begin[by_size[i]]], &placed[bucket_begin[by_size[i] + 1]], less);
     }
   });
-  sorted_ = placed;
-  sorted_count_ = n;
-  items_ = {};
 }
 
 // Duplicates off: of equal keys the first added stays (sorted first).
@@ -286,9 +335,12 @@ bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool s
   Sort(threads);
   if (!duplicates_) DropLaterEquals();
   std::vector<uint8_t> lengths(sorted_count_);
-  for (size_t i = 0; i < sorted_count_; ++i) {
-    lengths[i] = static_cast<uint8_t>(KeyLength(sorted_[i]) + kEntryFixed);
-  }
+  const int measurers = sorted_count_ < kParallelFrom ? 1 : threads;
+  OnThreads(measurers, [&](int k) {
+    for (size_t i = sorted_count_ * k / measurers; i < sorted_count_ * (k + 1) / measurers; ++i) {
+      lengths[i] = static_cast<uint8_t>(KeyLength(sorted_[i]) + kEntryFixed);
+    }
+  });
   const std::vector<Level> levels = Levels(lengths);
   if (levels.size() > static_cast<size_t>(kMaxHeight)) {
     *error = "the index would need more than " + std::to_string(kMaxHeight) + " levels";

@@ -36,8 +36,12 @@ class IndexBuilder {
   // written.
   bool Add(std::string_view key, int32_t record);
 
+  // Takes all pairs of `later` (same duplicates setting) as if they were
+  // added after this one's, for pairs made in parts on several threads.
+  void Append(IndexBuilder&& later);
+
   // Pairs taken so far.
-  size_t size() const { return items_.size(); }
+  size_t size() const { return count_; }
 
   // Sorts the pairs on up to `threads` threads and writes the whole file to
   // `path` (created or emptied), fsynced unless `sync` is false (a work file
@@ -61,6 +65,7 @@ class IndexBuilder {
   struct Level;
 
   uint32_t SequenceOf(const Item& item) const;
+  Item Shifted(Item item, uint32_t shift) const;
   const char* Tail(const Item& item) const;
   bool Less(const Item& a, const Item& b) const;
   bool SameKey(const Item& a, const Item& b) const;
@@ -73,8 +78,15 @@ class IndexBuilder {
                 size_t level, size_t node, uint8_t* image) const;
 
   bool duplicates_;
-  std::vector<Item> items_;
-  // The pairs in key order once sorted: in items_ or in placed_.
+  // The pairs in adding order, in parts as they were added or appended: a
+  // part's items carry their order within it, `shift` more in the whole.
+  struct Part {
+    std::vector<Item> items;
+    uint32_t shift = 0;
+  };
+  std::vector<Part> parts_;
+  size_t count_ = 0;
+  // The pairs in key order once sorted: in placed_.
   std::unique_ptr<Item[]> placed_;
   Item* sorted_ = nullptr;
   size_t sorted_count_ = 0;

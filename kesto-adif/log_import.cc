@@ -14,7 +14,7 @@
 #include "adif/adi_pieces.h"
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
-#include "index/bulk_index.h"
+#include "index/index_builder.h"
 #include "index/idx.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
@@ -84,48 +84,40 @@ std::string MissingFile(bool dry_run) {
 }
 
 
-// The family of a log key, in the order the add form adds a contact's keys.
-int Family(const std::string& key) { return key[0] == '!' ? 1 : key[0] == '#' ? 2 : 0; }
-
 // KESTO.IDX with the keys of `taken` (numbered from `first`) added, as
-// SCRATCH.IDX. The keys already there go in by record number, as the add
-// form and maintenance added them, and the new ones after them, as the add
-// form would: the engine's insertion rules (index::BulkIndex) then give the
-// index the add form would have left, without a write per key.
+// SCRATCH.IDX, built whole (index::IndexBuilder): the keys already there keep
+// their order, and each new key goes before the equal ones already there,
+// as the add form's IdxAdd would put it. The builder puts the later added
+// first among equal keys, so the present keys go in from the last to the
+// first, then the new ones in contact order.
 bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
                     std::string& error) {
   struct Key {
     std::string text;
     std::int32_t record;
-    int family;
   };
   std::vector<Key> existing;
   index::IndexBuffers b;
   index::OpenKestoIdx(b);
   for (std::int32_t n = index::FirstKey(b); n != -1; n = index::NextKey(b)) {
-    std::string text = index::IdxCurrentKey(b.slot);
-    const int family = Family(text);
-    existing.push_back({std::move(text), n, family});
+    existing.push_back({index::IdxCurrentKey(b.slot), n});
   }
   index::CloseIndex(b);
-  std::stable_sort(existing.begin(), existing.end(), [](const Key& x, const Key& y) {
-    return x.record != y.record ? x.record < y.record : x.family < y.family;
-  });
-  index::BulkIndex bulk(true);
-  for (const Key& k : existing) bulk.Add(k.text, k.record);
+  index::IndexBuilder built(true);
+  for (auto k = existing.rbegin(); k != existing.rend(); ++k) built.Add(k->text, k->record);
   existing = {};
   for (std::size_t i = 0; i < taken.size(); ++i) {
     const std::int32_t n = first + static_cast<std::int32_t>(i);
     const index::LogKeys keys = index::AddFormKeys(taken[i]);
-    int added = bulk.Add(keys.call, n);
-    if (keys.name) added = std::min(added, bulk.Add(*keys.name, n));
-    if (keys.qth) added = std::min(added, bulk.Add(*keys.qth, n));
-    if (added != 1) {
+    bool added = built.Add(keys.call, n);
+    if (keys.name) added = built.Add(*keys.name, n) && added;
+    if (keys.qth) added = built.Add(*keys.qth, n) && added;
+    if (!added) {
       error = "the log index cannot take the key of contact " + std::to_string(n);
       return false;
     }
   }
-  if (!bulk.WriteFile(platform::NameForWrite("SCRATCH.IDX"), &error)) {
+  if (!built.WriteFile(platform::NameForWrite("SCRATCH.IDX"), &error)) {
     error = "cannot write the new log index: " + error;
     return false;
   }

@@ -10,9 +10,9 @@
 // A few contacts (fewer than a sixteenth of the log) go in through the
 // logbook (logbook/logbook.h) as one add: whole after the next open even
 // when killed, undone when a write fails. Many go in as one step: the log's four
-// files are made anew beside the old ones (the index through the engine's
-// insertion rules in memory, so it is the index the add form would have
-// left) and put in place together through the maintenance run's intent file
+// files are made anew beside the old ones (the index built whole, with its
+// entries in the order the add form would have left them) and put in place
+// together through the maintenance run's intent file
 // (logdata/log_replacement.h), so that a kill leaves the old log or the new.
 //
 // The import holds the log's lock (platform/files/log_lock.h) while it works; a log

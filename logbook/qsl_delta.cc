@@ -51,7 +51,7 @@ void ApplyQslDelta(QslCounters& counters, const logdata::LogRecord& contact, std
   ApplyQslDeltaCounted(counters, IncrementalCounting(contact), old_bits, new_bits, new_contact);
 }
 
-void CountRebuiltContact(QslCounters& counters, index::BulkIndex& requests,
+void CountRebuiltContact(QslCounters& counters, index::IndexBuilder& requests,
                          const std::string& call, const QslCounting& counting,
                          std::uint8_t bits, std::int32_t record) {
   ApplyQslDeltaCounted(counters, counting, 0, bits, /*new_contact=*/true);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "index/bulk_index.h"
+#include "index/index_builder.h"
 #include "index/log_index.h"
 #include "logbook/log_file_names.h"
 #include "logbook/qsl_stats_file.h"
@@ -43,7 +43,7 @@ QslCounting IncrementalCounting(const logdata::LogRecord& contact);
 // a new contact's with `counting`, and the contact's entry in the new
 // QSL.IDX `requests` (duplicates off: the first contact of a call stays)
 // while a request or a card is outstanding.
-void CountRebuiltContact(QslCounters& counters, index::BulkIndex& requests,
+void CountRebuiltContact(QslCounters& counters, index::IndexBuilder& requests,
                          const std::string& call, const QslCounting& counting,
                          std::uint8_t bits, std::int32_t record);
 

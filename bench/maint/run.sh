@@ -25,7 +25,7 @@ for i in $(seq "$runs"); do
   cp "$work/run/KESTO.DAT" "$work/run/KESTO.IDX" "$work/cp/"
   sync "$work/cp/KESTO.DAT" "$work/cp/KESTO.IDX" "$work/cp"
   echo "cp $(( $(date +%s%N) - start ))" >> "$work/times"
-  "$build/bin/maint_bench" "$work/run" | tee -a "$work/phases" | awk '/^seconds/ {print "maint " $2 * 1e9}' >> "$work/times"
+  "$build/bin/maint_bench" "$work/run" | tee -a "$work/phases" | awk '/^seconds/ {printf "maint %d\n", $2 * 1e9}' >> "$work/times"
 done
 maint=$(awk '/^maint/ {print $2}' "$work/times" | median)
 cp_ns=$(awk '/^cp/ {print $2}' "$work/times" | median)

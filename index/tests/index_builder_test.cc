@@ -217,6 +217,31 @@ TEST_F(IndexBuilderTest, DuplicatesOffKeepsTheFirstAdded) {
   IdxClose(0);
 }
 
+// Pairs made in parts and joined in order are the pairs added in that order.
+TEST_F(IndexBuilderTest, PartsAppendedAreAddedInTheirOrder) {
+  // Enough pairs to be sorted on several threads, whose shares cut parts.
+  std::vector<Pair> pairs = RandomPairs(100000, 22, 5);
+  const size_t cuts[] = {0, 100, 17000, 70000, pairs.size()};
+  for (bool duplicates : {true, false}) {
+    SCOPED_TRACE(duplicates ? "duplicates on" : "duplicates off");
+    IndexBuilder joined(duplicates);
+    for (size_t c = 0; c + 1 < std::size(cuts); ++c) {
+      IndexBuilder part(duplicates);
+      for (size_t i = cuts[c]; i < cuts[c + 1]; ++i) part.Add(pairs[i].key, pairs[i].record);
+      joined.Append(std::move(part));
+      EXPECT_EQ(part.size(), 0u);
+    }
+    joined.Add("AAAA", 7);  // after the parts
+    pairs.push_back({"AAAA", 7});
+    Build(pairs, duplicates, "WHOLE.IDX", 1);
+    pairs.pop_back();
+    EXPECT_EQ(joined.size(), pairs.size() + 1);
+    std::string error;
+    ASSERT_TRUE(joined.WriteFile("JOINED.IDX", &error)) << error;
+    EXPECT_EQ(ReadBytes("JOINED.IDX"), ReadBytes("WHOLE.IDX"));
+  }
+}
+
 TEST_F(IndexBuilderTest, RefusesWhatIdxAddCanNeverTake) {
   IndexBuilder builder(true);
   EXPECT_FALSE(builder.Add("", 5));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "index/check.h"
 #include "kesto-adif/tests/adif_fixture.h"
 #include "logdata/log_replacement.h"
 #include "platform/files/log_lock.h"
@@ -252,9 +253,9 @@ TEST_F(AdifTest, OtherProgramsFaultsAreListed) {
       << text;
 }
 
-// The import's files are byte for byte those the add form leaves after adding
-// the same contacts one by one, whether the index is added to in place (a few
-// contacts) or made anew (many).
+// The import's files are those the add form leaves after adding the same
+// contacts one by one, whether the index is added to in place (a few
+// contacts, byte for byte) or made anew (many: the same entries in order).
 TEST_F(AdifTest, TheFilesAreThoseTheAddFormLeaves) {
   std::vector<logdata::LogRecord> existing;
   for (int i = 0; i < 300; ++i)
@@ -291,7 +292,16 @@ TEST_F(AdifTest, TheFilesAreThoseTheAddFormLeaves) {
     }
     ASSERT_EQ(static_cast<long>(added.size()), s.added);
     AddAsTheAddForm(ref, added, static_cast<std::int32_t>(existing.size()) + 2);
-    for (const char* name : {"KESTO.IDX", "QSL.IDX", "KESTO.QSL"})
+    // A log index made anew is built whole: the same entries in the same
+    // order, in a tree of its own shape.
+    if (file == &many) {
+      const index::CheckResult check = index::CheckIndexFile(ours / "KESTO.IDX");
+      EXPECT_TRUE(check.ok) << check.fault;
+      EXPECT_EQ(IndexEntries(ours / "KESTO.IDX", true), IndexEntries(ref / "KESTO.IDX", true));
+    } else {
+      EXPECT_EQ(ReadFile(ours / "KESTO.IDX"), ReadFile(ref / "KESTO.IDX"));
+    }
+    for (const char* name : {"QSL.IDX", "KESTO.QSL"})
       EXPECT_EQ(ReadFile(ours / name), ReadFile(ref / name)) << name;
     for (const char* work : {"KESTO.DDD", "SCRATCH.IDX", "QSL.DDD", "KESTOQSL.DDD", "KESTO.MNT"})
       EXPECT_FALSE(std::filesystem::exists(ours / work)) << work;

@@ -1,62 +1,46 @@
 #ifndef KESTO_MAINT_KEY_INDEX_BUILDER_H_
 #define KESTO_MAINT_KEY_INDEX_BUILDER_H_
 
-// The new log index (SCRATCH.IDX) grown on a worker thread while pass 2 is
-// still writing the records it is built from: the keys go over in batches, in
-// record order, and are added one by one as the engine would add them. Only
-// the worker touches the index until Finish has joined it.
+// The keys of the new log index (SCRATCH.IDX), taken from the records as
+// pass 2 makes them, in record order (in parts made side by side and joined
+// in order), and written as one sorted build (index/index_builder.h) on a
+// thread of its own while pass 3 counts the statistics.
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "index/bulk_index.h"
+#include "index/index_builder.h"
 #include "logdata/log_record.h"
 
 namespace kesto::maint {
 
 class KeyIndexBuilder {
  public:
-  KeyIndexBuilder();
+  KeyIndexBuilder() = default;
+  // Waits for a write begun and not finished (the run failed meanwhile).
   ~KeyIndexBuilder();
-  KeyIndexBuilder(const KeyIndexBuilder&) = delete;
-  KeyIndexBuilder& operator=(const KeyIndexBuilder&) = delete;
+  KeyIndexBuilder(KeyIndexBuilder&&) = default;
+  KeyIndexBuilder& operator=(KeyIndexBuilder&&) = delete;
 
-  // Queues the maintenance keys of stored record `number` (call, name, QTH).
+  // Takes the maintenance keys of stored record `number` (call, name, QTH).
   void Add(const logdata::LogRecord& stored, std::int32_t number);
-  // Hands over the keys queued so far.
-  void Flush();
-  // The last record the worker has keyed so far.
-  std::int32_t done() const;
-  // True when the worker has keyed everything handed over.
-  bool idle() const;
-  // Adds the end markers, waits for the worker and returns the index. When a
-  // record's last key was refused, *failed_record names it (else 0).
-  const index::BulkIndex& Finish(std::int32_t* failed_record);
+  // Takes the keys of `later`, whose records follow these.
+  void Append(KeyIndexBuilder&& later);
+  // Adds the end markers and begins writing the index to `path`, fsynced,
+  // sorting on `threads` threads.
+  void StartWrite(std::string path, int threads);
+  // Waits for the write. False with *error set when a record's last key
+  // could not be taken ("Add key failure -1 at record N") or the file could
+  // not be written.
+  bool Finish(std::string* error);
 
  private:
-  struct Key {
-    std::string text;
-    std::int32_t record;
-    bool last_of_record;
-  };
-  void Hand();
-  void Work();
-
-  index::BulkIndex index_{true};
-  std::vector<Key> batch_;
-  std::deque<std::vector<Key>> queue_;
-  mutable std::mutex mutex_;
-  std::condition_variable ready_;
-  bool closed_ = false;
-  bool working_ = false;
-  std::int32_t done_ = 0;
+  index::IndexBuilder index_{true};
   std::int32_t failed_record_ = 0;
-  std::thread worker_;
+  std::thread writer_;
+  bool written_ = false;
+  std::string error_;
 };
 
 }  // namespace kesto::maint

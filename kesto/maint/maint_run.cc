@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,11 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "index/bulk_index.h"
+#include "index/index_builder.h"
 #include "index/log_keys.h"
 #include "logbook/qsl_delta.h"
 #include "logbook/qsl_stats_file.h"
 #include "kesto/maint/key_index_builder.h"
+#include "kesto/maint/ordered_blocks.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/sort_line.h"
 #include "logdata/log_companion.h"
@@ -44,6 +44,15 @@ constexpr std::string_view kTitle = "Log File Maintenance";
 // Progress lines are redrawn every so many records: a screen update per
 // record would cost more than the record.
 constexpr std::int32_t kProgressStep = 8192;
+// Passes 1 and 2 make their lines in blocks of this many.
+constexpr std::size_t kBlockLines = 8192;
+
+// Threads for the passes and the index's sort: all but one of the
+// machine's, at most six.
+std::size_t Workers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 6);
+}
 
 using logdata::StoredText;
 
@@ -111,6 +120,8 @@ class Run {
     prefixes_ = PrefixText::Load();
 
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
+    // An index still being written when a pass failed is waited for.
+    keys_.reset();
     std::string companion_error;
     if (!CompanionDone(&companion_error) && ok) {
       error = companion_error;
@@ -167,24 +178,49 @@ class Run {
            " KB are free. Nothing was changed.";
   }
 
+  // Pass 1's lines of a block of records, made on a worker thread.
+  struct SortLines {
+    std::string text;
+    std::int64_t lines = 0;
+    std::int32_t purged = 0;
+  };
+
+  void MakeSortLines(std::int32_t first, std::int32_t end, SortLines& out) const {
+    for (std::int32_t r = first; r < end; ++r) {
+      LogRecord record = log_.Record(r);
+      if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
+      if (logdata::IsDeleted(record)) {
+        ++out.purged;
+        continue;
+      }
+      std::string_view call = StoredText(record, field::Call).substr(0, 6);
+      if (call.find_first_not_of(' ') == std::string_view::npos) continue;
+      out.text += SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r);
+      out.text += "\r\n";
+      ++out.lines;
+    }
+  }
+
   bool PassOne(std::string* error) {
     progress_.Show(kProgressPassLine, "Reading your log data");
     platform::WorkFile scratch(kScratch);
     scratch.Append(ControlSortLine() + "\r\n");
     lines_ = 1;
-    for (std::int32_t r = 2; r <= log_.count(); ++r) {
-      LogRecord record = log_.Record(r);
-      if (HasLegacyStamp(record)) record = logdata::UnpackRecord(record).disk;
-      if (logdata::IsDeleted(record)) {
-        ++purged_;
-        continue;
-      }
-      std::string_view call = StoredText(record, field::Call).substr(0, 6);
-      if (call.find_first_not_of(' ') == std::string_view::npos) continue;
-      scratch.Append(SortLine(StoredText(record, field::Date), StoredText(record, field::Time), r) +
-                     "\r\n");
-      ++lines_;
-    }
+    // Records 2 on, as items from 0.
+    const auto record = [](std::size_t item) { return static_cast<std::int32_t>(item + 2); };
+    InOrderedBlocks<SortLines>(
+        static_cast<std::size_t>(std::max(0, log_.count() - 1)), kBlockLines, Workers(),
+        [&](std::size_t first, std::size_t end, SortLines& out) {
+          MakeSortLines(record(first), record(end), out);
+        },
+        [&](std::size_t, std::size_t, SortLines& out) {
+          scratch.Append(out.text);
+          lines_ += out.lines;
+          purged_ += out.purged;
+          out.text.clear();
+          out.lines = 0;
+          out.purged = 0;
+        });
     return scratch.Finish(false, error);
   }
 
@@ -204,8 +240,14 @@ class Run {
   // The sorted lines must be the lines written, in order: otherwise the new
   // log would lose or repeat contacts.
   bool ReadSorted(std::string* error) {
-    std::ifstream in(platform::NameForWrite(kScratch), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(platform::NameForWrite(kScratch), std::ios::binary | std::ios::ate);
+    std::string text;
+    if (in) {
+      text.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())));
+      in.seekg(0);
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    }
     order_.clear();
     order_.reserve(static_cast<size_t>(lines_));
     std::vector<bool> seen(static_cast<size_t>(log_.count()) + 1);
@@ -234,76 +276,121 @@ class Run {
     return true;
   }
 
-  bool PassTwo(std::string* error) {
-    progress_.Clear(kProgressDetailLine);
-    progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
-    platform::WorkFile ddd("KESTO.DDD");
-    // The index is grown from the new records while they are written.
-    keys_ = std::make_unique<KeyIndexBuilder>();
-    copies_.clear();
-    for (size_t i = 0; i < order_.size(); ++i) {
+  // A companion entry carried to its contact's new number.
+  struct CompanionCopy {
+    std::int32_t number = 0;
+    logdata::CompanionStamp stamp{};
+    std::string_view fields;
+    std::uint16_t count = 0;
+  };
+
+  // What the statistics take of one contact: counted as a new one with its
+  // QSL bits through the add form's update, with US or DX by the DXCC
+  // prefixes and the frequency not rounded. The call is kept only when the
+  // contact goes into QSL.IDX (which is only added to).
+  struct Counted {
+    std::string call;
+    logbook::QslCounting counting;
+    std::uint8_t bits = 0;
+  };
+
+  Counted CountingOf(const LogRecord& stored) const {
+    Counted c;
+    const std::string call = logdata::GetText(stored, field::Call);
+    const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
+    c.bits = logdata::GetByte(stored, field::QSL);
+    c.counting = {!prefixes_.IsDx(call), khz, khz};
+    if (logbook::RequestOpen(c.bits) || logbook::CardAwaited(c.bits)) c.call = call;
+    return c;
+  }
+
+  // Pass 2's lines of a block, made on a worker thread: the new records,
+  // their keys, their companion entries.
+  struct NewRecords {
+    std::vector<std::uint8_t> bytes;
+    KeyIndexBuilder keys;
+    std::vector<CompanionCopy> copies;
+    std::vector<Counted> counted;  // the contacts' (record 1 has none)
+  };
+
+  void MakeNewRecords(std::size_t first, std::size_t end, NewRecords& block) const {
+    block.bytes.resize((end - first) * logdata::kRecordLength);
+    for (std::size_t i = first; i < end; ++i) {
       std::int32_t old = order_[i];
-      if (i % kProgressStep == 0) progress_.Show(kProgressDetailLine, std::to_string(old));
       LogRecord record = log_.Record(old);
       if (old != 1) {
         const LogRecord stored = record;
         record = Resequenced(record);
-        keys_->Add(record, static_cast<std::int32_t>(i + 1));
+        block.keys.Add(record, static_cast<std::int32_t>(i + 1));
+        block.counted.push_back(CountingOf(record));
         CompanionCopy copy;
         if (companion_.exists() && companion_.FindRaw(old, stored, copy.fields, copy.count)) {
           copy.number = static_cast<std::int32_t>(i + 1);
           copy.stamp = logdata::StampOf(record);
-          copies_.push_back(copy);
+          block.copies.push_back(copy);
         }
       }
-      ddd.Append(record.data(), record.size());
+      std::copy(record.begin(), record.end(),
+                block.bytes.begin() + static_cast<std::ptrdiff_t>((i - first) * record.size()));
     }
+  }
+
+  // The blocks are joined in order here: written to KESTO.DDD, their keys
+  // and companion entries taken, and the statistics of their contacts
+  // counted (from the very records KESTO.DDD receives) in record order.
+  bool PassTwo(std::string* error) {
+    progress_.Clear(kProgressDetailLine);
+    progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
+    platform::WorkFile ddd("KESTO.DDD");
+    keys_ = std::make_unique<KeyIndexBuilder>();
+    copies_.clear();
+    counters_ = {};
+    InOrderedBlocks<NewRecords>(
+        order_.size(), kBlockLines, Workers(),
+        [&](std::size_t first, std::size_t end, NewRecords& block) {
+          MakeNewRecords(first, end, block);
+        },
+        [&](std::size_t first, std::size_t end, NewRecords& block) {
+          for (std::size_t i = first; i < end; ++i) {
+            if (i % kProgressStep == 0) {
+              progress_.Show(kProgressDetailLine, std::to_string(order_[i]));
+            }
+          }
+          ddd.Append(block.bytes.data(), block.bytes.size());
+          std::int32_t r = static_cast<std::int32_t>(std::max<std::size_t>(first, 1) + 1);
+          for (const Counted& c : block.counted) {
+            logbook::CountRebuiltContact(counters_, requests_, c.call, c.counting, c.bits, r++);
+          }
+          block.counted.clear();
+          keys_->Append(std::move(block.keys));
+          copies_.insert(copies_.end(), block.copies.begin(), block.copies.end());
+          block.copies.clear();
+        });
     new_count_ = static_cast<std::int32_t>(order_.size());
-    // The companion is written on its own thread meanwhile: it is often
-    // larger than the log.
+    // The companion and the new index are written on their own threads
+    // meanwhile: the companion is often larger than the log.
     if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
+    keys_->StartWrite(platform::NameForWrite("SCRATCH.IDX"), static_cast<int>(Workers()));
     return ddd.Finish(true, error);
   }
 
+  // What is left once the index is written: QSL.IDX and the statistics.
   bool PassThree(std::string* error) {
     progress_.Clear(kProgressDetailLine);
     progress_.Clear(kProgressPassLine);
     progress_.Show(kProgressPassLine, "Generating new index pointers");
-    logdata::MappedLog ddd;
-    if (!ddd.Open("KESTO.DDD", error)) return false;
-    index::BulkIndex requests(false);
-    logbook::QslCounters counters{};
-    const std::int32_t count = ddd.count();
-    const std::string of = " of " + std::to_string(count);
-    keys_->Flush();
-    // The count line follows the slower of the two: the statistics here and
-    // the index on its worker.
-    auto show = [&](std::int32_t r) {
-      progress_.Show(kProgressCountLine, std::to_string(std::max(2, r)) + of);
-    };
-    for (std::int32_t r = 2; r <= count; ++r) {
-      if (r % kProgressStep == 2) show(std::min(r, keys_->done()));
-      CountStatistics(ddd.Record(r), r, counters, requests);
+    if (new_count_ >= 2) {
+      progress_.Show(kProgressCountLine,
+                     std::to_string(new_count_) + " of " + std::to_string(new_count_));
     }
-    while (!keys_->idle()) {
-      show(keys_->done());
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (count >= 2) progress_.Show(kProgressCountLine, std::to_string(count) + of);
-    std::int32_t failed = 0;
-    const index::BulkIndex& keys = keys_->Finish(&failed);
-    if (failed != 0) {
-      *error = "Add key failure -1 at record " + std::to_string(failed);
-      return false;
-    }
-
-    if (!keys.WriteFile(platform::NameForWrite("SCRATCH.IDX"), error) ||
-        !requests.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
+    // QSL.IDX is written while the log index is still being written.
+    if (!requests_.WriteFile(platform::NameForWrite("QSL.DDD"), error)) {
       *error = "cannot write the new index: " + *error;
       return false;
     }
+    if (!keys_->Finish(error)) return false;
     platform::WorkFile stats("KESTOQSL.DDD");
-    auto bytes = logbook::EncodeQslCounters(counters);
+    auto bytes = logbook::EncodeQslCounters(counters_);
     stats.Append(bytes.data(), bytes.size());
     return stats.Finish(true, error);
   }
@@ -331,18 +418,6 @@ class Run {
     return companion_written_;
   }
 
-  // The statistics of one contact as a new one with its QSL bits: through the
-  // add form's update, with US or DX by the DXCC prefixes and the frequency
-  // not rounded. QSL.IDX is only added to.
-  void CountStatistics(const LogRecord& stored, std::int32_t r, logbook::QslCounters& counters,
-                       index::BulkIndex& requests) {
-    const std::string call = logdata::GetText(stored, field::Call);
-    const double khz = logdata::NumericValue(logdata::GetText(stored, field::Freq));
-    const std::uint8_t bits = logdata::GetByte(stored, field::QSL);
-    logbook::CountRebuiltContact(counters, requests, call, {!prefixes_.IsDx(call), khz, khz}, bits,
-                                 r);
-  }
-
   MaintProgress& progress_;
   const MaintSettings& settings_;
   logdata::MappedLog log_;
@@ -350,13 +425,10 @@ class Run {
   std::int64_t lines_ = 0;
   std::vector<std::int32_t> order_;
   std::unique_ptr<KeyIndexBuilder> keys_;
+  // The new QSL.IDX and KESTO.QSL, counted in pass 2.
+  index::IndexBuilder requests_{false};
+  logbook::QslCounters counters_{};
   logdata::Companion companion_;
-  struct CompanionCopy {
-    std::int32_t number = 0;
-    logdata::CompanionStamp stamp{};
-    std::string_view fields;
-    std::uint16_t count = 0;
-  };
   std::vector<CompanionCopy> copies_;
   std::thread companion_writer_;
   bool companion_written_ = false;

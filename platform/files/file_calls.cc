@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace kesto::platform {
@@ -11,14 +12,15 @@ namespace {
 
 bool g_armed = false;
 FileFault g_fault;
-std::int64_t g_counted = 0;
+// Counted across threads: a run may write several files side by side.
+std::atomic<std::int64_t> g_counted{0};
 
 // True when this call of kind `call` is to fail (errno then set).
 bool Fails(FileCall call) {
   if (!g_armed || (g_fault.calls & call) == 0) return false;
-  ++g_counted;
+  const std::int64_t counted = ++g_counted;
   if (g_fault.fail_at <= 0) return false;
-  if (g_counted == g_fault.fail_at || (g_fault.persistent && g_counted > g_fault.fail_at)) {
+  if (counted == g_fault.fail_at || (g_fault.persistent && counted > g_fault.fail_at)) {
     if (g_fault.kill) ::raise(SIGKILL);
     errno = g_fault.error;
     return true;

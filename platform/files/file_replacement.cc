@@ -188,6 +188,12 @@ void WorkFile::Fail(std::string_view step, int error) {
 void WorkFile::Append(const void* data, std::size_t size) {
   if (!ok()) return;
   const auto* p = static_cast<const std::uint8_t*>(data);
+  if (size >= kBufferSize) {
+    // A large piece goes out as it is, not through the buffer.
+    Flush();
+    if (ok() && !WriteAll(fd_, p, size)) Fail("write", errno);
+    return;
+  }
   buffer_.insert(buffer_.end(), p, p + size);
   if (buffer_.size() >= kBufferSize) Flush();
 }

@@ -59,7 +59,8 @@ class WorkFile {
   WorkFile(const WorkFile&) = delete;
   WorkFile& operator=(const WorkFile&) = delete;
 
-  // Buffered; the first failure is kept and later appends do nothing.
+  // Buffered (a piece of the buffer's size or more is written at once); the
+  // first failure is kept and later appends do nothing.
   void Append(const void* data, std::size_t size);
   void Append(std::string_view bytes) { Append(bytes.data(), bytes.size()); }
   // Writes what is buffered and, when `sync`, fsyncs; the file stays open

@@ -144,8 +144,9 @@ TEST_F(MaintRunTest, ADamagedCompanionIsRefused) {
   EXPECT_EQ(LogFileBytes(), before);
 }
 
-// The index is what adding the maintenance keys one by one gives, byte for
-// byte; a second run changes no file.
+// The index holds what adding the maintenance keys one by one gives, entry
+// for entry in key order, in a tree that checks clean; a second run changes
+// no file.
 TEST_F(MaintRunTest, SameIndexAsOneByOneAndTheSameFilesTheSecondTime) {
   std::vector<Contact> contacts;
   for (int i = 0; i < 3000; ++i) {
@@ -173,7 +174,19 @@ TEST_F(MaintRunTest, SameIndexAsOneByOneAndTheSameFilesTheSecondTime) {
   }
   index::AddEndMarkers(b);
   index::IdxClose(3);
-  EXPECT_TRUE(ReadFile("EXPECTED.IDX") == first["KESTO.IDX"]);
+  const index::CheckResult check = index::CheckIndexFile("KESTO.IDX");
+  EXPECT_TRUE(check.ok) << check.fault;
+  auto entries = [](const char* file) {
+    std::vector<std::pair<std::string, std::int32_t>> out;
+    index::IdxOpen(file, 1, 3);
+    for (std::int32_t n = index::IdxFirst(3); n != -1; n = index::IdxNext(3))
+      out.emplace_back(index::IdxCurrentKey(3), n);
+    index::IdxClose(3);
+    return out;
+  };
+  const auto expected = entries("EXPECTED.IDX");
+  EXPECT_EQ(expected.size(), 3000u + 2000u + 2250u + 2);
+  EXPECT_TRUE(entries("KESTO.IDX") == expected);
 
   ASSERT_TRUE(RunWith().replaced);
   EXPECT_TRUE(LogFileBytes() == first);
