@@ -21,7 +21,8 @@
 #include "kesto-adif/log_files.h"
 #include "kesto-adif/replacement_set.h"
 #include "logbook/logbook.h"
-#include "logbook/qsl_work_files.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
@@ -124,13 +125,39 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   return true;
 }
 
-// WorkFile buffers what it is given: a large run goes in slices of its
-// buffer's size rather than all into the buffer at once.
-void AppendInSlices(platform::WorkFile& file, const void* data, std::size_t size) {
-  constexpr std::size_t kSlice = 1 << 20;
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  for (std::size_t at = 0; at < size; at += kSlice)
-    file.Append(bytes + at, std::min(kSlice, size - at));
+// QSL.IDX and KESTO.QSL with the new contacts added by the add's rules, as
+// QSL.DDD and KESTOQSL.DDD. QSL.IDX is built whole (index::IndexBuilder):
+// the requests there, then the call of each new contact with a request or a
+// card outstanding; with duplicates off the first of equal keys stays, as the
+// add's IdxAdd leaves the one there.
+bool WriteQslWorkWith(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
+                      std::string& error) {
+  const std::optional<std::string> path = platform::FindFile(logbook::kQslIndexFileName);
+  if (!path) {
+    error = "cannot read QSL.IDX";
+    return false;
+  }
+  index::IndexBuilder requests(false);
+  index::IdxOpen(path->c_str(), 0, logbook::kQslIndexSlot);
+  for (std::int32_t n = index::IdxFirst(logbook::kQslIndexSlot); n != -1;
+       n = index::IdxNext(logbook::kQslIndexSlot))
+    requests.Add(index::IdxCurrentKey(logbook::kQslIndexSlot), n);
+  index::IdxClose(logbook::kQslIndexSlot);
+  logbook::QslCounters counters = logbook::ReadQslCounters();
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
+    if (logbook::RequestOpen(bits) || logbook::CardAwaited(bits))
+      requests.Add(logdata::GetText(taken[i], f::Call), first + static_cast<std::int32_t>(i));
+    logbook::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
+  }
+  if (!requests.WriteFile(platform::NameForWrite(logdata::kReplacementPairs[2].work), &error)) {
+    error = "cannot write the new QSL index: " + error;
+    return false;
+  }
+  platform::WorkFile stats(logdata::kReplacementPairs[3].work);
+  const auto bytes = logbook::EncodeQslCounters(counters);
+  stats.Append(bytes.data(), bytes.size());
+  return stats.Finish(true, &error);
 }
 
 // What take() gives, made on a thread of its own meanwhile.
@@ -170,22 +197,13 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   // KESTO.DAT goes to the disk while the indexes are made; it is fsynced
   // once they are written.
   std::optional<platform::WorkFile> dat(std::in_place, logdata::kReplacementPairs[0].work);
-  AppendInSlices(*dat, log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
-  for (std::span<const logdata::LogRecord> run : packed)
-    AppendInSlices(*dat, run.data(), run.size_bytes());
+  dat->Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
+  for (std::span<const logdata::LogRecord> run : packed) dat->Append(run.data(), run.size_bytes());
   if (!dat->Finish(false, &error)) return fail();
   ::sync_file_range(dat->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: its failure is the fsync's
   const std::vector<logdata::LogRecord>& taken = gathering.Taken();
   if (!BuildIndexWith(taken, first, error)) return fail();
-  // QSL.IDX and KESTO.QSL with the new contacts, by the add's rules.
-  const bool statistics = logbook::WriteQslWorkFiles(
-      taken.size(),
-      [&](std::size_t i) {
-        return logbook::QslChange{taken[i], first + static_cast<std::int32_t>(i), 0,
-                                  logdata::GetByte(taken[i], f::QSL), /*new_contact=*/true};
-      },
-      error);
-  if (!statistics) return fail();
+  if (!WriteQslWorkWith(taken, first, error)) return fail();
   if (!dat->Finish(true, &error)) return fail();
   dat.reset();
   return PutWorkFilesInPlace(book, with_companion, error);

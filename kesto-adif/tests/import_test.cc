@@ -292,17 +292,19 @@ TEST_F(AdifTest, TheFilesAreThoseTheAddFormLeaves) {
     }
     ASSERT_EQ(static_cast<long>(added.size()), s.added);
     AddAsTheAddForm(ref, added, static_cast<std::int32_t>(existing.size()) + 2);
-    // A log index made anew is built whole: the same entries in the same
-    // order, in a tree of its own shape.
-    if (file == &many) {
-      const index::CheckResult check = index::CheckIndexFile(ours / "KESTO.IDX");
-      EXPECT_TRUE(check.ok) << check.fault;
-      EXPECT_EQ(IndexEntries(ours / "KESTO.IDX", true), IndexEntries(ref / "KESTO.IDX", true));
-    } else {
-      EXPECT_EQ(ReadFile(ours / "KESTO.IDX"), ReadFile(ref / "KESTO.IDX"));
+    // The indexes made anew are built whole: the same entries in the same
+    // order, in trees of their own shape.
+    for (const auto& [name, duplicates] : {std::pair{"KESTO.IDX", true}, {"QSL.IDX", false}}) {
+      if (file == &many) {
+        const index::CheckResult check = index::CheckIndexFile(ours / name);
+        EXPECT_TRUE(check.ok) << name << ": " << check.fault;
+        EXPECT_EQ(IndexEntries(ours / name, duplicates), IndexEntries(ref / name, duplicates))
+            << name;
+      } else {
+        EXPECT_EQ(ReadFile(ours / name), ReadFile(ref / name)) << name;
+      }
     }
-    for (const char* name : {"QSL.IDX", "KESTO.QSL"})
-      EXPECT_EQ(ReadFile(ours / name), ReadFile(ref / name)) << name;
+    EXPECT_EQ(ReadFile(ours / "KESTO.QSL"), ReadFile(ref / "KESTO.QSL"));
     for (const char* work : {"KESTO.DDD", "SCRATCH.IDX", "QSL.DDD", "KESTOQSL.DDD", "KESTO.MNT"})
       EXPECT_FALSE(std::filesystem::exists(ours / work)) << work;
   }
