@@ -125,32 +125,44 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   return true;
 }
 
-// QSL.IDX and KESTO.QSL with the new contacts added by the add's rules, as
-// QSL.DDD and KESTOQSL.DDD. QSL.IDX is built whole (index::IndexBuilder):
-// the requests there, then the call of each new contact with a request or a
-// card outstanding; with duplicates off the first of equal keys stays, as the
-// add's IdxAdd leaves the one there.
-bool WriteQslWorkWith(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
-                      std::string& error) {
+// A new contact's call in QSL.IDX.
+struct Request {
+  std::string call;
+  std::int32_t record;
+};
+
+// The QSL statistics of the new contacts `taken` (numbered from `first`)
+// counted into `counters` by the add's rules, and the requests and cards
+// they leave outstanding.
+void CountNewContacts(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
+                      logbook::QslCounters& counters, std::vector<Request>& requests) {
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
+    if (logbook::RequestOpen(bits) || logbook::CardAwaited(bits))
+      requests.push_back({logdata::GetText(taken[i], f::Call), first + static_cast<std::int32_t>(i)});
+    logbook::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
+  }
+}
+
+// QSL.IDX with `requests` added, and `counters`, as QSL.DDD and
+// KESTOQSL.DDD. QSL.IDX is built whole (index::IndexBuilder): the requests
+// there, then the new ones in order; with duplicates off the first of equal
+// calls stays, as the add's IdxAdd leaves the one there.
+bool WriteQslWork(const logbook::QslCounters& counters, const std::vector<Request>& requests,
+                  std::string& error) {
   const std::optional<std::string> path = platform::FindFile(logbook::kQslIndexFileName);
   if (!path) {
     error = "cannot read QSL.IDX";
     return false;
   }
-  index::IndexBuilder requests(false);
+  index::IndexBuilder built(false);
   index::IdxOpen(path->c_str(), 0, logbook::kQslIndexSlot);
   for (std::int32_t n = index::IdxFirst(logbook::kQslIndexSlot); n != -1;
        n = index::IdxNext(logbook::kQslIndexSlot))
-    requests.Add(index::IdxCurrentKey(logbook::kQslIndexSlot), n);
+    built.Add(index::IdxCurrentKey(logbook::kQslIndexSlot), n);
   index::IdxClose(logbook::kQslIndexSlot);
-  logbook::QslCounters counters = logbook::ReadQslCounters();
-  for (std::size_t i = 0; i < taken.size(); ++i) {
-    const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
-    if (logbook::RequestOpen(bits) || logbook::CardAwaited(bits))
-      requests.Add(logdata::GetText(taken[i], f::Call), first + static_cast<std::int32_t>(i));
-    logbook::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
-  }
-  if (!requests.WriteFile(platform::NameForWrite(logdata::kReplacementPairs[2].work), &error)) {
+  for (const Request& r : requests) built.Add(r.call, r.record);
+  if (!built.WriteFile(platform::NameForWrite(logdata::kReplacementPairs[2].work), &error)) {
     error = "cannot write the new QSL index: " + error;
     return false;
   }
@@ -160,33 +172,31 @@ bool WriteQslWorkWith(const std::vector<logdata::LogRecord>& taken, std::int32_t
   return stats.Finish(true, &error);
 }
 
-// What take() gives, made on a thread of its own meanwhile.
-class Gathering {
+// Work on a thread of its own, waited for by Wait() or at the end of the
+// scope.
+class Beside {
  public:
-  explicit Gathering(const std::function<std::vector<logdata::LogRecord>()>& take)
-      : thread_([this, &take] { taken_ = take(); }) {}
-  ~Gathering() {
+  explicit Beside(std::function<void()> work) : thread_(std::move(work)) {}
+  ~Beside() { Wait(); }
+  void Wait() {
     if (thread_.joinable()) thread_.join();
-  }
-  const std::vector<logdata::LogRecord>& Taken() {
-    if (thread_.joinable()) thread_.join();
-    return taken_;
   }
 
  private:
-  std::vector<logdata::LogRecord> taken_;
   std::thread thread_;
 };
 
 // The four files of the log with the contacts of take() added (their disk
 // form `packed`), made beside the old ones as the maintenance run's work
 // files and put in their place together. The memory form is gathered while
-// KESTO.DAT is written.
+// KESTO.DAT is written, the QSL statistics counted while the log index is
+// built.
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
                       const std::function<std::vector<logdata::LogRecord>()>& take,
                       const std::vector<std::span<const logdata::LogRecord>>& packed,
                       std::string_view companion_entries, std::string& error) {
-  Gathering gathering(take);
+  std::vector<logdata::LogRecord> taken;
+  Beside gathering([&] { taken = take(); });
   const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
   // The companion: its valid entries, then the new ones.
@@ -201,9 +211,13 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   for (std::span<const logdata::LogRecord> run : packed) dat->Append(run.data(), run.size_bytes());
   if (!dat->Finish(false, &error)) return fail();
   ::sync_file_range(dat->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: its failure is the fsync's
-  const std::vector<logdata::LogRecord>& taken = gathering.Taken();
+  gathering.Wait();
+  logbook::QslCounters counters = logbook::ReadQslCounters();
+  std::vector<Request> requests;
+  Beside counting([&] { CountNewContacts(taken, first, counters, requests); });
   if (!BuildIndexWith(taken, first, error)) return fail();
-  if (!WriteQslWorkWith(taken, first, error)) return fail();
+  counting.Wait();
+  if (!WriteQslWork(counters, requests, error)) return fail();
   if (!dat->Finish(true, &error)) return fail();
   dat.reset();
   return PutWorkFilesInPlace(book, with_companion, error);
