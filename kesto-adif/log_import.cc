@@ -186,18 +186,15 @@ class Beside {
   std::thread thread_;
 };
 
-// The four files of the log with the contacts of take() added (their disk
+// The four files of the log with the contacts `taken` added (their disk
 // form `packed`), made beside the old ones as the maintenance run's work
-// files and put in their place together. The memory form is gathered while
-// KESTO.DAT is written, the QSL statistics counted while the log index is
-// built.
+// files and put in their place together. KESTO.DAT is written while
+// `gathering` makes `taken`, the QSL statistics counted while the log index
+// is built.
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
-                      const std::function<std::vector<logdata::LogRecord>()>& take,
+                      const std::vector<logdata::LogRecord>& taken, Beside& gathering,
                       const std::vector<std::span<const logdata::LogRecord>>& packed,
-                      std::string_view companion_entries, std::string& error) {
-  std::vector<logdata::LogRecord> taken;
-  Beside gathering([&] { taken = take(); });
-  const std::int32_t first = log.RecordCount() + 1;
+                      std::string_view companion_entries, std::string& error) {  const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
   // The companion: its valid entries, then the new ones.
   logdata::Companion companion;
@@ -210,7 +207,8 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   dat->Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
   for (std::span<const logdata::LogRecord> run : packed) dat->Append(run.data(), run.size_bytes());
   if (!dat->Finish(false, &error)) return fail();
-  ::sync_file_range(dat->fd(), 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: its failure is the fsync's
+  // A hint, its failure the fsync's; starting the writing takes a while too.
+  Beside writeback([fd = dat->fd()] { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
   gathering.Wait();
   logbook::QslCounters counters = logbook::ReadQslCounters();
   std::vector<Request> requests;
@@ -218,6 +216,7 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   if (!BuildIndexWith(taken, first, error)) return fail();
   counting.Wait();
   if (!WriteQslWork(counters, requests, error)) return fail();
+  writeback.Wait();
   if (!dat->Finish(true, &error)) return fail();
   dat.reset();
   return PutWorkFilesInPlace(book, with_companion, error);
@@ -492,21 +491,26 @@ std::vector<std::span<const logdata::LogRecord>> PackedRuns(const std::vector<Pi
   return runs;
 }
 
-// The memory form of the `count` contacts added, in order; the pieces keep
-// only their disk form.
-std::vector<logdata::LogRecord> TakenOf(std::vector<Piece>& pieces, std::size_t count) {
-  std::vector<logdata::LogRecord> taken;
-  taken.reserve(count);
-  for (Piece& piece : pieces) {
-    std::size_t m = 0;
+// The memory form of the contacts added (not faulty, not duplicates), in
+// order, copied on `threads` threads; the pieces keep only their disk form.
+std::vector<logdata::LogRecord> TakenOf(std::vector<Piece>& pieces, unsigned threads) {
+  std::vector<std::size_t> at{0};  // where each piece's go
+  for (const Piece& piece : pieces) {
+    std::size_t added = 0;
+    for (const Checked& k : piece.checked) added += !k.faulty && !k.duplicate;
+    at.push_back(at.back() + added);
+  }
+  std::vector<logdata::LogRecord> taken(at.back());
+  InParallel(pieces.size(), threads, [&](std::size_t i) {
+    Piece& piece = pieces[i];
+    std::size_t m = 0, to = at[i];
     for (const Checked& k : piece.checked) {
       if (k.faulty) continue;
-      if (!k.duplicate) taken.push_back(piece.memory[m]);
+      if (!k.duplicate) taken[to++] = piece.memory[m];
       ++m;
     }
     piece.memory = {};
-    piece.checked = {};
-  }
+  });
   return taken;
 }
 
@@ -585,6 +589,11 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     }
   }
   MarkDuplicates(log, pieces, threads);
+  // The memory form of the contacts to add, gathered while the summary is
+  // made and KESTO.DAT written.
+  std::vector<logdata::LogRecord> taken;
+  std::optional<Beside> gathering;
+  if (!options.dry_run) gathering.emplace([&] { taken = TakenOf(pieces, threads); });
   TallyPieces(pieces, spans, log.RecordCount() + 1, options, threads);
   for (Piece& piece : pieces) {
     Tally& t = piece.tally;
@@ -606,12 +615,8 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     piece.entries = {};
     piece.fields = {};
   }
-  // The contacts to add: their disk form as runs of the pieces' records, and
-  // their memory form gathered when it is wanted.
+  // The disk form of the contacts to add, as runs of the pieces' records.
   const std::vector<std::span<const logdata::LogRecord>> packed = PackedRuns(pieces);
-  const auto taken_of_pieces = [&pieces, count = static_cast<std::size_t>(summary.added)] {
-    return TakenOf(pieces, count);
-  };
   // Write. A few contacts go in through the logbook as one add, so that after
   // a kill the next open completes the contacts written (and an import of
   // the same file again adds the rest). Many go in as one: the four files of the log are made
@@ -620,7 +625,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   summary.first_record = log.RecordCount() + 1;
   const std::int32_t existing = log.RecordCount() - 1;
   if (static_cast<std::int64_t>(summary.added) * 16 < existing) {
-    const std::vector<logdata::LogRecord> taken = taken_of_pieces();
+    gathering->Wait();
     // The companion is checked before a contact goes in: a damaged one is
     // refused while the log is still as it was.
     logdata::Companion companion;
@@ -634,7 +639,7 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   }
   // The one step reads and makes the files itself.
   book.CloseFiles();
-  ReplaceWithAdded(book, log, taken_of_pieces, packed, companion_entries, summary.fault);
+  ReplaceWithAdded(book, log, taken, *gathering, packed, companion_entries, summary.fault);
   return summary;
 }
 
