@@ -170,6 +170,11 @@ TEST_F(AdifTest, BadFilesLeaveTheLogUnchanged) {
       {"a bad record after good ones", std::string(kLogger) + "<CALL:4>W1AW<QSO_DATE:8>2024013"
                                                               "2<EOR>",
        "line 6"},
+      // What KESTO.ADX can hold of one contact: an entry of at most 1 MB.
+      {"fields too large for the companion",
+       std::string(kLogger) + "<CALL:4>W1AW<QSO_DATE:8>20240101<NOTES:1048576>" +
+           std::string(1 << 20, 'x') + "<EOR>",
+       "line 6, byte 448: the fields with no place in the record take more than the 1 MB"},
   };
   MakeLog(log_, {Contact({.call = "OK1AB"})});
   const auto before = Files(log_);
