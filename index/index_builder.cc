@@ -194,7 +194,8 @@ void IndexBuilder::Sort(int threads) {
     const size_t lo = n * static_cast<size_t>(k) / threads;
     const size_t hi = n * static_cast<size_t>(k + 1) / threads;
     size_t p = static_cast<size_t>(std::upper_bound(part_start.begin(), part_start.end(), lo) -
-                                   part_start.begin()) - 1;
+                                   part_start.begin()) -
+               1;
     for (; p < parts_.size() && part_start[p] < hi; ++p) {
       const std::vector<Item>& items = parts_[p].items;
       const size_t end = std::min(hi, part_start[p + 1]) - part_start[p];
@@ -314,7 +315,8 @@ std::vector<IndexBuilder::Level> IndexBuilder::Levels(const std::vector<uint8_t>
     }
     if (level.begin.size() == 1) break;
     Level up;
-    for (size_t j = 1; j < level.begin.size(); ++j) up.entries.push_back(level.At(level.begin[j] - 1));
+    for (size_t j = 1; j < level.begin.size(); ++j)
+      up.entries.push_back(level.At(level.begin[j] - 1));
     up.count = up.entries.size();
     levels.push_back(std::move(up));
   }
@@ -330,7 +332,8 @@ void IndexBuilder::FillNode(const std::vector<Level>& levels,
     return static_cast<int32_t>(kHeaderSize + (first_block[level - 1] + lower_node) * kNodeSize);
   };
   const bool root = level + 1 == levels.size();
-  PutLong(image, root ? 0 : static_cast<int32_t>(kHeaderSize + (first_block[level] + node) * kNodeSize));
+  PutLong(image,
+          root ? 0 : static_cast<int32_t>(kHeaderSize + (first_block[level] + node) * kNodeSize));
   const size_t a = here.begin[node];
   const size_t b = here.End(node);
   SetNodeLeftmost(image, here.leaves ? kNoBlock : position(a));
