@@ -26,6 +26,32 @@ inline unsigned KeyByte(std::uint64_t key, int k) {
 // (false: there are none, for example the key field ends) and are sorted on
 // by those; a bucket that is small, or has no further key bytes, is
 // finished by QuickSort with `cmp`, which settles what the keys cannot.
+// Finishes a small bucket whose keys hold word `word`: a comparison sort on
+// the keys alone, then each group of equal keys goes on with its next word,
+// so long shared beginnings cost a word load each rather than a full
+// comparison at every step; `cmp` settles only what no key word can.
+template <typename T, typename Cmp, typename NextKey>
+void SortSmallBucket(T* a, std::size_t n, bool descending, Cmp& cmp, NextKey& next_key,
+                     std::size_t word) {
+  if (descending) {
+    QuickSort(a, n, [](const T& x, const T& y) { return x.key == y.key ? 0 : (x.key < y.key ? 1 : -1); });
+  } else {
+    QuickSort(a, n, [](const T& x, const T& y) { return x.key == y.key ? 0 : (x.key < y.key ? -1 : 1); });
+  }
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && a[j].key == a[i].key) ++j;
+    if (j - i > 1) {
+      if (next_key(a + i, j - i, word + 1)) {
+        SortSmallBucket(a + i, j - i, descending, cmp, next_key, word + 1);
+      } else {
+        QuickSort(a + i, j - i, [&](const T& x, const T& y) { return cmp(x, y, word); });
+      }
+    }
+    i = j;
+  }
+}
+
 template <typename T, typename Cmp, typename NextKey>
 void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_key,
                     int byte = 0, std::size_t word = 0) {
@@ -34,7 +60,14 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
     // `cmp(x, y, word)`: the key holds word `word`, the earlier ones equal.
     auto finish = [&] { QuickSort(a, n, [&](const T& x, const T& y) { return cmp(x, y, word); }); };
     if (n <= kRadixSmallBucket) {
-      finish();
+      if (byte == 8) {
+        if (!next_key(a, n, word + 1)) {
+          finish();
+          return;
+        }
+        ++word;
+      }
+      SortSmallBucket(a, n, descending, cmp, next_key, word);
       return;
     }
     if (byte == 8) {
