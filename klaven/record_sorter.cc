@@ -53,7 +53,9 @@ class Batch {
     SortItem* items_end = reinterpret_cast<SortItem*>(mem + bytes_);
     while (Fits(used, count_ + 1) && reader.Next(&rec)) {
       size_t len = rec.text_len + 1;
-      std::memcpy(mem + used, rec.view, len);
+      // The reader's buffer and the room left for this record (rec_len + 1
+      // before the items) both have the copy's slack.
+      CopyWithSlack(mem + used, rec.view, len);
       ++count_;
       items_end[-static_cast<std::ptrdiff_t>(count_)] =
           SortItem{keys_.KeyWord(mem + used, len, 0), static_cast<uint32_t>(used),
@@ -128,8 +130,8 @@ uint64_t SortRecords(const SortJob& job) {
 
   std::vector<uint8_t> in_buf =
       OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
-                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
-  LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
+                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len) + kCopySlack); });
+  LineReader reader(in_buf.data(), in_buf.size() - kCopySlack, job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   Batch batch(run_bytes, job.rec_len, *job.keys);
   report.Info("Max records per run = %d\n", static_cast<int>(records_per_run));

@@ -38,7 +38,8 @@ class Merger {
     });
     OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run item\n",
                   [&] { readers_.reserve(k_); });
-    memory_.reset(new (std::nothrow) uint8_t[k_ * share]);
+    // The last share too has the slack of the output's block copy after it.
+    memory_.reset(new (std::nothrow) uint8_t[k_ * share + kCopySlack]);
     if (!memory_) Fail(kExitNoMemory, "Major Error. Insufficient memory for run item buffer.\n");
     for (size_t i = 0; i < k_; ++i) {
       readers_.emplace_back(memory_.get() + i * share, share, rec_len, fd,
