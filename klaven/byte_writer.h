@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace kesto::klaven {
+#include "klaven/memory_budget.h"
 
-// Bytes a short copy may read and write beyond its end (see CopyWithSlack).
-inline constexpr size_t kCopySlack = 16;
+namespace kesto::klaven {
 
 // Copies n bytes in blocks of 16, inline: cheaper than a library call for
 // records of a few dozen bytes. Up to kCopySlack - 1 bytes past n are read

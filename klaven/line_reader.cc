@@ -7,7 +7,42 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <bit>
+
+#include "klaven/memory_budget.h"
+
 namespace kesto::klaven {
+namespace {
+
+// Lines this long or shorter are found word by word, inline; longer ones by
+// memchr, which is quicker over a long stretch.
+constexpr size_t kWordScanBytes = 32;
+
+// The first line feed in [p, p + n), or nullptr. Reads whole words, up to
+// seven bytes past n (within the buffer's slack).
+inline uint8_t* FindLineFeed(uint8_t* p, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    const size_t words = n < kWordScanBytes ? n : kWordScanBytes;
+    for (size_t i = 0; i < words; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const uint64_t x = w ^ (kOnes * '\n');  // zero bytes where w holds a line feed
+      // The lowest bit set marks the first zero byte exactly.
+      const uint64_t zero = (x - kOnes) & ~x & kHigh;
+      if (zero != 0) {
+        const size_t at = i + static_cast<size_t>(std::countr_zero(zero)) / 8;
+        return at < n ? p + at : nullptr;
+      }
+    }
+    if (n <= kWordScanBytes) return nullptr;
+    return static_cast<uint8_t*>(std::memchr(p + kWordScanBytes, '\n', n - kWordScanBytes));
+  }
+  return n ? static_cast<uint8_t*>(std::memchr(p, '\n', n)) : nullptr;
+}
+
+}  // namespace
 
 LineReader::LineReader(uint8_t* buffer, size_t capacity, size_t rec_len, int fd, Failure io_error)
     : buf_(buffer),
@@ -80,7 +115,7 @@ bool LineReader::Next(LineRecord* record) {
     size_t avail = tail_ - head_;
     size_t scan = avail < max_bytes_ ? avail : max_bytes_;
     uint8_t* start = buf_ + head_;
-    uint8_t* lf = scan ? static_cast<uint8_t*>(std::memchr(start, '\n', scan)) : nullptr;
+    uint8_t* lf = FindLineFeed(start, scan);
     if (lf != nullptr) {
       size_t n = static_cast<size_t>(lf - start);
       bool crlf = n > 0 && lf[-1] == '\r';

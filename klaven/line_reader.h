@@ -22,7 +22,8 @@ struct LineRecord {
 // Splits a byte stream into records of at most `rec_len` characters. The
 // stream is either a descriptor read sequentially or a byte range of a file
 // read with pread (a run of the intermediate file). The buffer is the
-// caller's and must hold at least rec_len + 3 bytes.
+// caller's and must hold at least rec_len + 3 bytes, and kCopySlack readable
+// bytes after `capacity` (the line scan reads in words).
 class LineReader {
  public:
   LineReader(uint8_t* buffer, size_t capacity, size_t rec_len, int fd, Failure io_error);
