@@ -7,42 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <bit>
-
-#include "klaven/memory_budget.h"
-
 namespace kesto::klaven {
-namespace {
-
-// Lines this long or shorter are found word by word, inline; longer ones by
-// memchr, which is quicker over a long stretch.
-constexpr size_t kWordScanBytes = 32;
-
-// The first line feed in [p, p + n), or nullptr. Reads whole words, up to
-// seven bytes past n (within the buffer's slack).
-inline uint8_t* FindLineFeed(uint8_t* p, size_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHigh = 0x8080808080808080u;
-    const size_t words = n < kWordScanBytes ? n : kWordScanBytes;
-    for (size_t i = 0; i < words; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      const uint64_t x = w ^ (kOnes * '\n');  // zero bytes where w holds a line feed
-      // The lowest bit set marks the first zero byte exactly.
-      const uint64_t zero = (x - kOnes) & ~x & kHigh;
-      if (zero != 0) {
-        const size_t at = i + static_cast<size_t>(std::countr_zero(zero)) / 8;
-        return at < n ? p + at : nullptr;
-      }
-    }
-    if (n <= kWordScanBytes) return nullptr;
-    return static_cast<uint8_t*>(std::memchr(p + kWordScanBytes, '\n', n - kWordScanBytes));
-  }
-  return n ? static_cast<uint8_t*>(std::memchr(p, '\n', n)) : nullptr;
-}
-
-}  // namespace
 
 LineReader::LineReader(uint8_t* buffer, size_t capacity, size_t rec_len, int fd, Failure io_error)
     : buf_(buffer),
@@ -71,15 +36,7 @@ void LineReader::TooLong() const {
   Fail(kExitRecordTooLong, text);
 }
 
-void LineReader::Fill() {
-  if (head_ > 0) {
-    size_t avail = tail_ - head_;
-    std::memmove(buf_, buf_ + head_, avail);
-    consumed_ += head_;
-    head_ = 0;
-    tail_ = avail;
-  }
-  size_t room = cap_ - tail_;
+size_t LineReader::ReadSome(uint8_t* to, size_t room) {
   for (;;) {
     ssize_t got;
     if (ranged_) {
@@ -87,11 +44,11 @@ void LineReader::Fill() {
       size_t want = left < room ? static_cast<size_t>(left) : room;
       if (want == 0) {
         eof_ = true;
-        return;
+        return 0;
       }
-      got = pread(fd_, buf_ + tail_, want, static_cast<off_t>(pos_));
+      got = pread(fd_, to, want, static_cast<off_t>(pos_));
     } else {
-      got = read(fd_, buf_ + tail_, room);
+      got = read(fd_, to, room);
     }
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -102,12 +59,47 @@ void LineReader::Fill() {
     }
     if (got == 0) {
       eof_ = true;
-      return;
+      return 0;
     }
-    tail_ += static_cast<size_t>(got);
     pos_ += static_cast<uint64_t>(got);
-    return;
+    return static_cast<size_t>(got);
   }
+}
+
+void LineReader::Fill() {
+  if (head_ > 0) {
+    size_t avail = tail_ - head_;
+    std::memmove(buf_, buf_ + head_, avail);
+    consumed_ += head_;
+    head_ = 0;
+    tail_ = avail;
+  }
+  tail_ += ReadSome(buf_ + tail_, cap_ - tail_);
+}
+
+size_t LineReader::Pull(uint8_t* to, size_t max) {
+  size_t avail = tail_ - head_;
+  if (avail > 0) {
+    size_t n = avail < max ? avail : max;
+    std::memcpy(to, buf_ + head_, n);
+    head_ += n;
+    return n;
+  }
+  if (eof_) return 0;
+  size_t got = ReadSome(to, max);
+  consumed_ += got;  // bytes that went past the buffer
+  return got;
+}
+
+void LineReader::PutBack(const uint8_t* data, size_t n) {
+  size_t avail = tail_ - head_;
+  // Callers give back at most what fits beside the bytes still buffered.
+  if (n + avail > cap_) std::abort();
+  std::memmove(buf_ + n, buf_ + head_, avail);
+  std::memcpy(buf_, data, n);
+  consumed_ = consumed_ + head_ - n;
+  head_ = 0;
+  tail_ = n + avail;
 }
 
 bool LineReader::Next(LineRecord* record) {

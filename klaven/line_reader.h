@@ -1,12 +1,43 @@
 #ifndef KESTO_KLAVEN_LINE_READER_H_
 #define KESTO_KLAVEN_LINE_READER_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "klaven/failure.h"
+#include "klaven/memory_budget.h"
 
 namespace kesto::klaven {
+
+// Lines this long or shorter are found word by word, inline; longer ones by
+// memchr, which is quicker over a long stretch.
+inline constexpr size_t kWordScanBytes = 32;
+
+// The first line feed in [p, p + n), or nullptr. Reads whole words, up to
+// seven bytes past n (within the buffer's slack).
+inline uint8_t* FindLineFeed(uint8_t* p, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    const size_t words = n < kWordScanBytes ? n : kWordScanBytes;
+    for (size_t i = 0; i < words; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const uint64_t x = w ^ (kOnes * '\n');  // zero bytes where w holds a line feed
+      // The lowest bit set marks the first zero byte exactly.
+      const uint64_t zero = (x - kOnes) & ~x & kHigh;
+      if (zero != 0) {
+        const size_t at = i + static_cast<size_t>(std::countr_zero(zero)) / 8;
+        return at < n ? p + at : nullptr;
+      }
+    }
+    if (n <= kWordScanBytes) return nullptr;
+    return static_cast<uint8_t*>(std::memchr(p + kWordScanBytes, '\n', n - kWordScanBytes));
+  }
+  return n ? static_cast<uint8_t*>(std::memchr(p, '\n', n)) : nullptr;
+}
 
 // One record as read: `view` is the text followed by a single '\n' (a CR of a
 // CR LF line end is replaced by that '\n' in the reader's buffer), valid until
@@ -41,9 +72,25 @@ class LineReader {
 
   uint64_t records() const { return records_; }
 
+  // For a caller that splits lines itself in memory of its own: moves up to
+  // `max` bytes of the stream to `to` (buffered ones first, then straight
+  // from the stream); 0 at its end.
+  size_t Pull(uint8_t* to, size_t max);
+  // Gives back the last `n` bytes pulled but not used, so Next and Pull see
+  // them again. At most capacity - buffered bytes.
+  void PutBack(const uint8_t* data, size_t n);
+  // Counts a record the caller split off pulled bytes.
+  void CountRecord() { ++records_; }
+  // A record with its line end (CR LF) is at most this long.
+  size_t max_record_bytes() const { return max_bytes_; }
+  size_t capacity() const { return cap_; }
+  // Ends the program: the next record is longer than rec_len.
+  [[noreturn]] void TooLong() const;
+
  private:
   void Fill();
-  [[noreturn]] void TooLong() const;
+  // Reads up to `room` bytes of the stream to `to`; 0 (and eof_) at its end.
+  size_t ReadSome(uint8_t* to, size_t room);
 
   uint8_t* buf_;
   size_t cap_;
