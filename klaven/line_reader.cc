@@ -102,25 +102,11 @@ void LineReader::PutBack(const uint8_t* data, size_t n) {
   tail_ = n + avail;
 }
 
-bool LineReader::Next(LineRecord* record) {
+bool LineReader::NextAfterRefill(LineRecord* record) {
   for (;;) {
+    if (TakeBuffered(record)) return true;
     size_t avail = tail_ - head_;
-    size_t scan = avail < max_bytes_ ? avail : max_bytes_;
     uint8_t* start = buf_ + head_;
-    uint8_t* lf = FindLineFeed(start, scan);
-    if (lf != nullptr) {
-      size_t n = static_cast<size_t>(lf - start);
-      bool crlf = n > 0 && lf[-1] == '\r';
-      if (crlf) {
-        --n;
-        start[n] = '\n';
-      }
-      if (n > rec_len_) TooLong();
-      *record = LineRecord{start, n, crlf, consumed_ + head_};
-      head_ += static_cast<size_t>(lf - start) + 1;
-      ++records_;
-      return true;
-    }
     if (avail >= max_bytes_) TooLong();
     if (eof_) {
       if (avail == 0) return false;

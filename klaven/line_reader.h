@@ -65,7 +65,7 @@ class LineReader {
   // The next record; false at the end of the stream. A read error ends the
   // program with `io_error`; a line longer than rec_len with exit code 4.
   // A last line without a line end gets one ('\n').
-  bool Next(LineRecord* record);
+  bool Next(LineRecord* record) { return TakeBuffered(record) || NextAfterRefill(record); }
 
   // True when no record is left (reads ahead if needed to know).
   bool AtEnd();
@@ -88,6 +88,22 @@ class LineReader {
   [[noreturn]] void TooLong() const;
 
  private:
+  // The next record if its line end is in the buffer already.
+  bool TakeBuffered(LineRecord* record) {
+    const size_t avail = tail_ - head_;
+    uint8_t* start = buf_ + head_;
+    uint8_t* lf = FindLineFeed(start, avail < max_bytes_ ? avail : max_bytes_);
+    if (lf == nullptr) return false;
+    size_t n = static_cast<size_t>(lf - start);
+    const bool crlf = n > 0 && lf[-1] == '\r';
+    if (crlf) start[--n] = '\n';
+    if (n > rec_len_) TooLong();
+    *record = LineRecord{start, n, crlf, consumed_ + head_};
+    head_ += static_cast<size_t>(lf - start) + 1;
+    ++records_;
+    return true;
+  }
+  bool NextAfterRefill(LineRecord* record);
   void Fill();
   // Reads up to `room` bytes of the stream to `to`; 0 (and eof_) at its end.
   size_t ReadSome(uint8_t* to, size_t room);
