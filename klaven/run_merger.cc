@@ -122,22 +122,27 @@ class Merger {
   }
 
   // The climb from a leaf to the root. Matches between unequal keys are
-  // decided without a jump, as they come in no order a predictor could learn.
+  // decided without a jump (selections by mask), as they come in no order a
+  // predictor could learn.
   void Replay(size_t run) {
     uint32_t w = static_cast<uint32_t>(run);
     OrderKey wk = order_[w];
     for (size_t n = (k_ + run) / 2; n >= 1; n /= 2) {
-      uint32_t l = tree_[n];
-      OrderKey lk = order_[l];
-      bool lose;  // the old loser beats the climber
-      if (__builtin_expect(lk != wk, 1)) {
-        lose = lk < wk;
-      } else {
-        lose = BeforeOnEqualKeys(l, w);
+      const uint32_t l = tree_[n];
+      const OrderKey lk = order_[l];
+      if (__builtin_expect(lk == wk, 0)) {
+        if (BeforeOnEqualKeys(l, w)) {  // the old loser beats the climber
+          tree_[n] = w;
+          w = l;
+        }
+        continue;
       }
-      tree_[n] = lose ? w : l;
-      w = lose ? l : w;
-      wk = lose ? lk : wk;
+      const uint32_t lose = lk < wk;  // 1: the old loser beats the climber
+      const uint32_t mask = 0u - lose;
+      const OrderKey key_mask = OrderKey{0} - lose;
+      tree_[n] = (w & mask) | (l & ~mask);
+      w = (l & mask) | (w & ~mask);
+      wk = (lk & key_mask) | (wk & ~key_mask);
     }
     winner_ = w;
   }
