@@ -68,6 +68,21 @@ class KeyComparer {
   int CompareAfterKnownEqual(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len,
                              size_t known_equal) const;
 
+  // The same for spans known equal over their first `word` key words: the
+  // words after them are compared inline while both spans hold them whole.
+  int CompareFromWord(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len,
+                      size_t word) const {
+    if (plain_first_) {
+      const size_t len = a_len < b_len ? a_len : b_len;
+      for (; 8 * word + 8 <= first_length_ && first_start_ + 8 * word + 8 <= len; ++word) {
+        const uint64_t x = KeyWord(a, a_len, word);
+        const uint64_t y = KeyWord(b, b_len, word);
+        if (x != y) return x < y ? -first_sign_ : first_sign_;
+      }
+    }
+    return CompareAfterKnownEqual(a, a_len, b, b_len, 8 * word);
+  }
+
   // The comparison over all fields, without the prefix shortcut.
   int CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
 

@@ -13,7 +13,7 @@ namespace kesto::klaven {
 
 // Lines this long or shorter are found word by word, inline; longer ones by
 // memchr, which is quicker over a long stretch.
-inline constexpr size_t kWordScanBytes = 32;
+inline constexpr size_t kWordScanBytes = 64;
 
 // The first line feed in [p, p + n), or nullptr. Reads whole words, up to
 // seven bytes past n (within the buffer's slack).

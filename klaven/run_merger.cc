@@ -98,7 +98,7 @@ class Merger {
     const Head& y = heads_[b];
     if (x.view == nullptr) return y.view == nullptr && a < b;
     if (y.view == nullptr) return true;
-    int c = keys_.CompareAfterKnownEqual(x.view, x.len, y.view, y.len, 16);
+    int c = keys_.CompareFromWord(x.view, x.len, y.view, y.len, 2);  // the key's two words
     return c < 0 || (c == 0 && a < b);
   }
 
