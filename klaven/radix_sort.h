@@ -139,7 +139,23 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
       end[b] = at;
     }
     // Each item is swapped straight into its bucket (American flag sort).
+    // Four places of a bucket at a time: the four swaps do not wait for one
+    // another, where a chain of single swaps waits for each item's load.
+    // Each swap settles the item it moves; the ones coming back are looked
+    // at again.
+    using std::swap;
     for (int b = 0; b < 256; ++b) {
+      while (end[b] - next[b] >= 4) {
+        T* p = a + next[b];
+        const unsigned k0 = KeyByte(p[0].key, byte) ^ flip;
+        const unsigned k1 = KeyByte(p[1].key, byte) ^ flip;
+        const unsigned k2 = KeyByte(p[2].key, byte) ^ flip;
+        const unsigned k3 = KeyByte(p[3].key, byte) ^ flip;
+        swap(p[0], a[next[k0]++]);
+        swap(p[1], a[next[k1]++]);
+        swap(p[2], a[next[k2]++]);
+        swap(p[3], a[next[k3]++]);
+      }
       while (next[b] < end[b]) {
         T item = a[next[b]];
         unsigned kb = KeyByte(item.key, byte) ^ flip;
