@@ -1,9 +1,13 @@
 #include "index/index_builder.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include "index/index_format.h"
@@ -28,6 +32,21 @@ uint64_t BigEndianWord(const char* p, size_t n) {
 void PutBigEndianWord(char* p, uint64_t w) {
   for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(w >> (56 - 8 * i));
 }
+
+}  // namespace
+
+// Memory of `bytes` that asks for huge pages: tens of megabytes touched once
+// each fault far less often so.
+void* IndexBuilder::LargeAlloc(size_t bytes) {
+  constexpr size_t kHugePage = size_t{2} << 20;
+  const size_t rounded = (std::max<size_t>(bytes, 1) + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = std::aligned_alloc(kHugePage, rounded);
+  if (p == nullptr) throw std::bad_alloc();
+  madvise(p, rounded, MADV_HUGEPAGE);  // a hint; without it all still works
+  return p;
+}
+
+namespace {
 
 // Runs `work(k)` for k = 0 .. n - 1 on n threads, the last on this one.
 template <typename Work>
@@ -152,7 +171,7 @@ int IndexBuilder::CopyKey(const Item& item, char* out) const {
 // share of the pairs), then the buckets sorted on their own, largest first.
 void IndexBuilder::Sort(int threads) {
   const size_t n = count_;
-  placed_.reset(new Item[n]);
+  placed_.reset(static_cast<Item*>(LargeAlloc(n * sizeof(Item))));
   Item* placed = placed_.get();
   sorted_ = placed;
   sorted_count_ = n;
@@ -175,7 +194,8 @@ void IndexBuilder::Sort(int threads) {
     const size_t lo = n * static_cast<size_t>(k) / threads;
     const size_t hi = n * static_cast<size_t>(k + 1) / threads;
     size_t p = static_cast<size_t>(std::upper_bound(part_start.begin(), part_start.end(), lo) -
-                                   part_start.begin()) - 1;
+                                   part_start.begin()) -
+               1;
     for (; p < parts_.size() && part_start[p] < hi; ++p) {
       const std::vector<Item>& items = parts_[p].items;
       const size_t end = std::min(hi, part_start[p + 1]) - part_start[p];
@@ -295,7 +315,8 @@ std::vector<IndexBuilder::Level> IndexBuilder::Levels(const std::vector<uint8_t>
     }
     if (level.begin.size() == 1) break;
     Level up;
-    for (size_t j = 1; j < level.begin.size(); ++j) up.entries.push_back(level.At(level.begin[j] - 1));
+    for (size_t j = 1; j < level.begin.size(); ++j)
+      up.entries.push_back(level.At(level.begin[j] - 1));
     up.count = up.entries.size();
     levels.push_back(std::move(up));
   }
@@ -311,7 +332,8 @@ void IndexBuilder::FillNode(const std::vector<Level>& levels,
     return static_cast<int32_t>(kHeaderSize + (first_block[level - 1] + lower_node) * kNodeSize);
   };
   const bool root = level + 1 == levels.size();
-  PutLong(image, root ? 0 : static_cast<int32_t>(kHeaderSize + (first_block[level] + node) * kNodeSize));
+  PutLong(image,
+          root ? 0 : static_cast<int32_t>(kHeaderSize + (first_block[level] + node) * kNodeSize));
   const size_t a = here.begin[node];
   const size_t b = here.End(node);
   SetNodeLeftmost(image, here.leaves ? kNoBlock : position(a));
@@ -358,7 +380,7 @@ bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool s
     *error = "the index would be larger than its positions can address";
     return false;
   }
-  std::unique_ptr<uint8_t[]> image(new uint8_t[file_size]);
+  std::unique_ptr<uint8_t, Free> image(static_cast<uint8_t*>(LargeAlloc(file_size)));
   FillNode(levels, first_block, levels.size() - 1, 0, image.get());
   PutLong(image.get() + kFreeHeadOffset, kNoBlock);
   PutShort(image.get() + kHeightOffset, static_cast<int16_t>(levels.size()));

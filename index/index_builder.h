@@ -18,6 +18,7 @@
 // changes such a tree like any other (index_format.h's rules all hold).
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,7 +88,11 @@ class IndexBuilder {
   std::vector<Part> parts_;
   size_t count_ = 0;
   // The pairs in key order once sorted: in placed_.
-  std::unique_ptr<Item[]> placed_;
+  static void* LargeAlloc(size_t bytes);
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<Item, Free> placed_;
   Item* sorted_ = nullptr;
   size_t sorted_count_ = 0;
   // Keys longer than sixteen bytes: their adding sequence number (ascending)

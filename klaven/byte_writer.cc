@@ -10,7 +10,7 @@ namespace kesto::klaven {
 
 ByteWriter::ByteWriter(int fd, size_t capacity, int error_code, std::string error_message)
     : fd_(fd),
-      buf_(capacity),
+      buf_(capacity + kCopySlack),  // room for PutRecord's block copy
       cap_(capacity),
       error_code_(error_code),
       error_message_(std::move(error_message)) {}

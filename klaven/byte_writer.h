@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "klaven/memory_budget.h"
+
 namespace kesto::klaven {
+
+// Copies n bytes in blocks of 16, inline: cheaper than a library call for
+// records of a few dozen bytes. Up to kCopySlack - 1 bytes past n are read
+// from `from` and written to `to`, so both must have that room.
+inline void CopyWithSlack(uint8_t* to, const uint8_t* from, size_t n) {
+  for (size_t i = 0; i < n; i += 16) std::memcpy(to + i, from + i, 16);
+}
 
 // Buffered writing to a descriptor. A failed write ends the program with
 // `error_code` and `error_message` followed by the system's error text.
@@ -26,7 +35,9 @@ class ByteWriter {
     used_ += n;
   }
 
-  // Writes a record's text and its line end as it was read.
+  // Writes a record's text and its line end as it was read. The text must be
+  // followed by at least kCopySlack readable bytes (its line end and what
+  // lies after it in the caller's memory).
   void PutRecord(const uint8_t* text, size_t text_len, bool crlf) {
     size_t n = text_len + (crlf ? 2 : 1);
     if (n > cap_ - used_) Flush();
@@ -36,7 +47,7 @@ class ByteWriter {
       return;
     }
     uint8_t* p = buf_.data() + used_;
-    std::memcpy(p, text, text_len);
+    CopyWithSlack(p, text, text_len);
     p += text_len;
     if (crlf) *p++ = '\r';
     *p = '\n';

@@ -46,7 +46,13 @@ int CompareSpans(const uint8_t* a, size_t an, const uint8_t* b, size_t bn, bool 
 
 KeyComparer::KeyComparer(std::vector<KeyField> fields)
     : fields_(std::move(fields)),
-      first_sign_(!fields_.empty() && fields_.front().descending ? -1 : 1) {}
+      first_sign_(!fields_.empty() && fields_.front().descending ? -1 : 1) {
+  if (!fields_.empty()) {
+    first_start_ = fields_.front().start;
+    first_length_ = fields_.front().length;
+    plain_first_ = !fields_.front().fold_case;
+  }
+}
 
 KeyPrefix KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
   KeyPrefix p{0, 0};
@@ -72,7 +78,7 @@ KeyPrefix KeyComparer::Prefix(const uint8_t* view, size_t view_len) const {
   return p;
 }
 
-uint64_t KeyComparer::KeyWord(const uint8_t* view, size_t view_len, size_t word) const {
+uint64_t KeyComparer::KeyWordSlow(const uint8_t* view, size_t view_len, size_t word) const {
   if (fields_.empty()) return 0;
   const KeyField& f = fields_.front();
   size_t from, n;

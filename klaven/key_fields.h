@@ -49,7 +49,16 @@ class KeyComparer {
   // Bytes 8 * word to 8 * word + 7 of the first field's span (case-folded
   // for i) as a big-endian number, zero padded: like Prefix, unequal words
   // (all earlier words being equal) order two records by themselves.
-  uint64_t KeyWord(const uint8_t* view, size_t view_len, size_t word) const;
+  uint64_t KeyWord(const uint8_t* view, size_t view_len, size_t word) const {
+    // Most words lie wholly inside a case-sensitive span: one load.
+    const size_t at = first_start_ + 8 * word;
+    if (plain_first_ && at + 8 <= view_len && 8 * word + 8 <= first_length_) {
+      uint64_t v;
+      std::memcpy(&v, view + at, 8);
+      return __builtin_bswap64(v);
+    }
+    return KeyWordSlow(view, view_len, word);
+  }
   // How many words KeyWord can give before the first field's span ends.
   size_t KeyWords() const { return fields_.empty() ? 0 : (fields_.front().length + 7) / 8; }
 
@@ -58,6 +67,21 @@ class KeyComparer {
   // gives them).
   int CompareAfterKnownEqual(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len,
                              size_t known_equal) const;
+
+  // The same for spans known equal over their first `word` key words: the
+  // words after them are compared inline while both spans hold them whole.
+  int CompareFromWord(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len,
+                      size_t word) const {
+    if (plain_first_) {
+      const size_t len = a_len < b_len ? a_len : b_len;
+      for (; 8 * word + 8 <= first_length_ && first_start_ + 8 * word + 8 <= len; ++word) {
+        const uint64_t x = KeyWord(a, a_len, word);
+        const uint64_t y = KeyWord(b, b_len, word);
+        if (x != y) return x < y ? -first_sign_ : first_sign_;
+      }
+    }
+    return CompareAfterKnownEqual(a, a_len, b, b_len, 8 * word);
+  }
 
   // The comparison over all fields, without the prefix shortcut.
   int CompareFull(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
@@ -71,8 +95,15 @@ class KeyComparer {
   // first field are known to be equal when both spans are that long.
   int CompareAfterPrefix(const uint8_t* a, size_t a_len, const uint8_t* b, size_t b_len) const;
 
+  uint64_t KeyWordSlow(const uint8_t* view, size_t view_len, size_t word) const;
+
   std::vector<KeyField> fields_;
   int first_sign_;
+  // The first field, for KeyWord's fast path: its start and length, and
+  // whether it compares bytes as they are (not case i).
+  size_t first_start_ = 0;
+  size_t first_length_ = 0;
+  bool plain_first_ = false;
 };
 
 }  // namespace kesto::klaven

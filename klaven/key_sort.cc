@@ -37,8 +37,8 @@ int WriteKeyFile(const KeySortJob& job, size_t width) {
   std::vector<uint8_t> line(line_len + 1);
   std::vector<uint8_t> in_buf =
       OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
-                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
-  LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
+                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len) + kCopySlack); });
+  LineReader reader(in_buf.data(), in_buf.size() - kCopySlack, job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   {
     ByteWriter keys(key_fd, kStreamBuffer, kExitOutputIo, "I/O error on key file");
@@ -85,9 +85,9 @@ void CopyInKeyOrder(const KeySortJob& job, size_t width, int key_fd) {
   size_t line_len = KeyLineLength(job.fields, width);
   // Pass 2 has a buffer for the sorted key lines and one for a record.
   std::vector<uint8_t> key_buf = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 3\n", [&] {
-    return std::vector<uint8_t>(ReaderBufferSize(line_len));
+    return std::vector<uint8_t>(ReaderBufferSize(line_len) + kCopySlack);
   });
-  LineReader keys(key_buf.data(), key_buf.size(), line_len, key_fd,
+  LineReader keys(key_buf.data(), key_buf.size() - kCopySlack, line_len, key_fd,
                   Failure{kExitOutputIo, "I/O error on key file"});
   std::vector<uint8_t> record = OrOutOfMemory(kExitNoMemory, "Insufficient memory: 4\n", [&] {
     return std::vector<uint8_t>(job.rec_len + 2);

@@ -36,15 +36,7 @@ void LineReader::TooLong() const {
   Fail(kExitRecordTooLong, text);
 }
 
-void LineReader::Fill() {
-  if (head_ > 0) {
-    size_t avail = tail_ - head_;
-    std::memmove(buf_, buf_ + head_, avail);
-    consumed_ += head_;
-    head_ = 0;
-    tail_ = avail;
-  }
-  size_t room = cap_ - tail_;
+size_t LineReader::ReadSome(uint8_t* to, size_t room) {
   for (;;) {
     ssize_t got;
     if (ranged_) {
@@ -52,11 +44,11 @@ void LineReader::Fill() {
       size_t want = left < room ? static_cast<size_t>(left) : room;
       if (want == 0) {
         eof_ = true;
-        return;
+        return 0;
       }
-      got = pread(fd_, buf_ + tail_, want, static_cast<off_t>(pos_));
+      got = pread(fd_, to, want, static_cast<off_t>(pos_));
     } else {
-      got = read(fd_, buf_ + tail_, room);
+      got = read(fd_, to, room);
     }
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -67,33 +59,54 @@ void LineReader::Fill() {
     }
     if (got == 0) {
       eof_ = true;
-      return;
+      return 0;
     }
-    tail_ += static_cast<size_t>(got);
     pos_ += static_cast<uint64_t>(got);
-    return;
+    return static_cast<size_t>(got);
   }
 }
 
-bool LineReader::Next(LineRecord* record) {
-  for (;;) {
+void LineReader::Fill() {
+  if (head_ > 0) {
     size_t avail = tail_ - head_;
-    size_t scan = avail < max_bytes_ ? avail : max_bytes_;
+    std::memmove(buf_, buf_ + head_, avail);
+    consumed_ += head_;
+    head_ = 0;
+    tail_ = avail;
+  }
+  tail_ += ReadSome(buf_ + tail_, cap_ - tail_);
+}
+
+size_t LineReader::Pull(uint8_t* to, size_t max) {
+  size_t avail = tail_ - head_;
+  if (avail > 0) {
+    size_t n = avail < max ? avail : max;
+    std::memcpy(to, buf_ + head_, n);
+    head_ += n;
+    return n;
+  }
+  if (eof_) return 0;
+  size_t got = ReadSome(to, max);
+  consumed_ += got;  // bytes that went past the buffer
+  return got;
+}
+
+void LineReader::PutBack(const uint8_t* data, size_t n) {
+  size_t avail = tail_ - head_;
+  // Callers give back at most what fits beside the bytes still buffered.
+  if (n + avail > cap_) std::abort();
+  std::memmove(buf_ + n, buf_ + head_, avail);
+  std::memcpy(buf_, data, n);
+  consumed_ = consumed_ + head_ - n;
+  head_ = 0;
+  tail_ = n + avail;
+}
+
+bool LineReader::NextAfterRefill(LineRecord* record) {
+  for (;;) {
+    if (TakeBuffered(record)) return true;
+    size_t avail = tail_ - head_;
     uint8_t* start = buf_ + head_;
-    uint8_t* lf = scan ? static_cast<uint8_t*>(std::memchr(start, '\n', scan)) : nullptr;
-    if (lf != nullptr) {
-      size_t n = static_cast<size_t>(lf - start);
-      bool crlf = n > 0 && lf[-1] == '\r';
-      if (crlf) {
-        --n;
-        start[n] = '\n';
-      }
-      if (n > rec_len_) TooLong();
-      *record = LineRecord{start, n, crlf, consumed_ + head_};
-      head_ += static_cast<size_t>(lf - start) + 1;
-      ++records_;
-      return true;
-    }
     if (avail >= max_bytes_) TooLong();
     if (eof_) {
       if (avail == 0) return false;

@@ -36,6 +36,11 @@ class MemoryBudget {
   size_t free_;
 };
 
+// Bytes past the end of a record buffer that short copies and line scans
+// may read (and, in a writer's buffer, write) in whole blocks: every buffer
+// records are copied from, scanned in or copied into has them.
+inline constexpr size_t kCopySlack = 16;
+
 // Buffer of a reader of records of up to `rec_len` characters: a stream
 // buffer, or more if one record with its CR LF (and room to add a missing
 // line end) would not fit.

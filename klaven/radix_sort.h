@@ -26,6 +26,77 @@ inline unsigned KeyByte(std::uint64_t key, int k) {
 // (false: there are none, for example the key field ends) and are sorted on
 // by those; a bucket that is small, or has no further key bytes, is
 // finished by QuickSort with `cmp`, which settles what the keys cannot.
+// Sorts a[0..n) of at most kRadixSmallBucket items by their keys alone
+// (equal keys keep their order): each item's place is the number of items
+// that go before it, counted without a jump, and the items are moved there
+// through `spare`. For a few dozen items cheaper than a comparison sort,
+// whose jumps on random keys are mispredicted half the time.
+template <typename T>
+void RankSortByKey(T* a, std::size_t n, bool descending, T* spare) {
+  const std::uint64_t flip = descending ? ~std::uint64_t{0} : 0;
+  std::uint64_t keys[kRadixSmallBucket];
+  for (std::size_t i = 0; i < n; ++i) keys[i] = a[i].key ^ flip;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint64_t k = keys[i];
+    std::size_t place = 0;
+    for (std::size_t j = 0; j < i; ++j) place += keys[j] <= k;
+    for (std::size_t j = i + 1; j < n; ++j) place += keys[j] < k;
+    spare[place] = a[i];
+  }
+  for (std::size_t i = 0; i < n; ++i) a[i] = spare[i];
+}
+
+template <typename T, typename Cmp, typename NextKey>
+void FinishGroup(T* a, std::size_t n, bool descending, Cmp& cmp, NextKey& next_key,
+                 std::size_t word);
+
+// Finishes a small bucket whose keys hold word `word`: sorted on the keys
+// alone, then each group of equal keys goes on with its next word, so long
+// shared beginnings cost a word load each rather than a full comparison at
+// every step; `cmp` settles only what no key word can. The largest group is
+// taken on in the loop, the others (each at most half the items) by
+// recursion, so the stack stays shallow however many words are shared.
+template <typename T, typename Cmp, typename NextKey>
+void SortSmallBucket(T* a, std::size_t n, bool descending, Cmp& cmp, NextKey& next_key,
+                     std::size_t word) {
+  T spare[kRadixSmallBucket];
+  for (;;) {
+    RankSortByKey(a, n, descending, spare);
+    std::size_t largest = 0, largest_n = 0;
+    for (std::size_t i = 0; i < n;) {
+      std::size_t j = i + 1;
+      while (j < n && a[j].key == a[i].key) ++j;
+      if (j - i > largest_n) {
+        if (largest_n > 1) FinishGroup(a + largest, largest_n, descending, cmp, next_key, word);
+        largest = i;
+        largest_n = j - i;
+      } else if (j - i > 1) {
+        FinishGroup(a + i, j - i, descending, cmp, next_key, word);
+      }
+      i = j;
+    }
+    if (largest_n < 2) return;
+    a += largest;
+    n = largest_n;
+    if (!next_key(a, n, word + 1)) {
+      QuickSort(a, n, [&](const T& x, const T& y) { return cmp(x, y, word); });
+      return;
+    }
+    ++word;
+  }
+}
+
+// A group of a small bucket whose keys (word `word`) are all equal.
+template <typename T, typename Cmp, typename NextKey>
+void FinishGroup(T* a, std::size_t n, bool descending, Cmp& cmp, NextKey& next_key,
+                 std::size_t word) {
+  if (next_key(a, n, word + 1)) {
+    SortSmallBucket(a, n, descending, cmp, next_key, word + 1);
+  } else {
+    QuickSort(a, n, [&](const T& x, const T& y) { return cmp(x, y, word); });
+  }
+}
+
 template <typename T, typename Cmp, typename NextKey>
 void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_key,
                     int byte = 0, std::size_t word = 0) {
@@ -34,7 +105,14 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
     // `cmp(x, y, word)`: the key holds word `word`, the earlier ones equal.
     auto finish = [&] { QuickSort(a, n, [&](const T& x, const T& y) { return cmp(x, y, word); }); };
     if (n <= kRadixSmallBucket) {
-      finish();
+      if (byte == 8) {
+        if (!next_key(a, n, word + 1)) {
+          finish();
+          return;
+        }
+        ++word;
+      }
+      SortSmallBucket(a, n, descending, cmp, next_key, word);
       return;
     }
     if (byte == 8) {
@@ -61,7 +139,23 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
       end[b] = at;
     }
     // Each item is swapped straight into its bucket (American flag sort).
+    // Four places of a bucket at a time: the four swaps do not wait for one
+    // another, where a chain of single swaps waits for each item's load.
+    // Each swap settles the item it moves; the ones coming back are looked
+    // at again.
+    using std::swap;
     for (int b = 0; b < 256; ++b) {
+      while (end[b] - next[b] >= 4) {
+        T* p = a + next[b];
+        const unsigned k0 = KeyByte(p[0].key, byte) ^ flip;
+        const unsigned k1 = KeyByte(p[1].key, byte) ^ flip;
+        const unsigned k2 = KeyByte(p[2].key, byte) ^ flip;
+        const unsigned k3 = KeyByte(p[3].key, byte) ^ flip;
+        swap(p[0], a[next[k0]++]);
+        swap(p[1], a[next[k1]++]);
+        swap(p[2], a[next[k2]++]);
+        swap(p[3], a[next[k3]++]);
+      }
       while (next[b] < end[b]) {
         T item = a[next[b]];
         unsigned kb = KeyByte(item.key, byte) ^ flip;
@@ -74,13 +168,25 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
         a[next[b]++] = item;
       }
     }
-    std::size_t start = 0;
+    // The largest bucket goes on in this loop, the others (each at most half
+    // the items) by recursion: the stack stays within log2(n) levels.
+    int largest = 0;
+    for (int b = 1; b < 256; ++b) {
+      if (count[b] > count[largest]) largest = b;
+    }
+    std::size_t start = 0, largest_start = 0;
     for (int b = 0; b < 256; ++b) {
-      if (count[b] > 1)
+      if (b == largest) {
+        largest_start = start;
+      } else if (count[b] > 1) {
         RadixSortByKey(a + start, count[b], descending, cmp, next_key, byte + 1, word);
+      }
       start += count[b];
     }
-    return;
+    if (count[largest] < 2) return;
+    a += largest_start;
+    n = count[largest];
+    ++byte;
   }
 }
 

@@ -17,6 +17,8 @@ namespace kesto::klaven {
 namespace {
 
 constexpr uint32_t kCrLfBit = 0x80000000u;
+// Reading straight into a run's block stops when less than this may be read.
+constexpr size_t kMinReadInPlace = 4096;
 
 // A record of the batch: where its view lies in the batch memory, and the
 // first eight bytes of its first key field (as KeyComparer::Prefix gives
@@ -46,18 +48,18 @@ class Batch {
 
   // Reads records until the block is full; returns how many.
   size_t Read(LineReader& reader) {
-    size_t used = 0;
     count_ = 0;
+    size_t used = ReadInPlace(reader);
+    // The last stretch of the block, too small to read into safely in bulk:
+    // record by record through the reader's buffer.
     LineRecord rec;
     uint8_t* mem = memory_.get();
-    SortItem* items_end = reinterpret_cast<SortItem*>(mem + bytes_);
     while (Fits(used, count_ + 1) && reader.Next(&rec)) {
       size_t len = rec.text_len + 1;
-      std::memcpy(mem + used, rec.view, len);
-      ++count_;
-      items_end[-static_cast<std::ptrdiff_t>(count_)] =
-          SortItem{keys_.KeyWord(mem + used, len, 0), static_cast<uint32_t>(used),
-                   static_cast<uint32_t>(len) | (rec.crlf ? kCrLfBit : 0)};
+      // The reader's buffer and the room left for this record (rec_len + 1
+      // before the items) both have the copy's slack.
+      CopyWithSlack(mem + used, rec.view, len);
+      AddItem(used, len, rec.crlf);
       used += len;
     }
     return count_;
@@ -95,6 +97,60 @@ class Batch {
 
  private:
   bool Fits(size_t used, size_t items) const { return RunHasRoom(bytes_, used, items, rec_len_); }
+
+  void AddItem(size_t at, size_t len, bool crlf) {
+    ++count_;
+    items()[0] = SortItem{keys_.KeyWord(memory_.get() + at, len, 0), static_cast<uint32_t>(at),
+                          static_cast<uint32_t>(len) | (crlf ? kCrLfBit : 0)};
+  }
+
+  // Reads the stream straight into the block and splits the lines where they
+  // lie (a CR LF line end keeps its place: the CR becomes the record's LF and
+  // the LF after it is left unused). The items grow from the back towards
+  // the bytes not yet split, so each read is limited to what can never be
+  // overwritten: after it, even if every byte ended a line, the items would
+  // stop short of the bytes. Stops when that room gets small or the block
+  // is full, giving the bytes not split back to the reader. Returns the
+  // bytes of the block taken.
+  size_t ReadInPlace(LineReader& reader) {
+    uint8_t* mem = memory_.get();
+    const size_t max_bytes = reader.max_record_bytes();
+    // Never more than the reader can take back beside a part line.
+    const size_t max_read = reader.capacity() - max_bytes;
+    size_t used = 0;
+    size_t end = 0;  // the bytes [used, end) are read but not yet split
+    for (;;) {
+      while (Fits(used, count_ + 1)) {
+        uint8_t* start = mem + used;
+        const size_t avail = end - used;
+        uint8_t* lf = FindLineFeed(start, avail < max_bytes ? avail : max_bytes);
+        if (lf == nullptr) {
+          if (avail >= max_bytes) reader.TooLong();
+          break;
+        }
+        size_t n = static_cast<size_t>(lf - start);
+        const size_t raw = n + 1;
+        const bool crlf = n > 0 && lf[-1] == '\r';
+        if (crlf) start[--n] = '\n';
+        if (n > rec_len_) reader.TooLong();
+        reader.CountRecord();
+        AddItem(used, n + 1, crlf);
+        used += raw;
+      }
+      if (!Fits(used, count_ + 1)) break;
+      // 17 bytes per byte read: the byte itself and an item of 16.
+      const size_t limit = (bytes_ - kSortItemBytes * count_ + kSortItemBytes * used) /
+                           (kSortItemBytes + 1);
+      size_t room = limit > end ? limit - end : 0;
+      if (room > max_read) room = max_read;
+      if (room < kMinReadInPlace) break;
+      const size_t got = reader.Pull(mem + end, room);
+      if (got == 0) break;  // the end of the input: the reader settles a last line
+      end += got;
+    }
+    reader.PutBack(mem + used, end - used);
+    return used;
+  }
   SortItem* items() const {
     return reinterpret_cast<SortItem*>(memory_.get() + bytes_) - count_;
   }
@@ -128,8 +184,8 @@ uint64_t SortRecords(const SortJob& job) {
 
   std::vector<uint8_t> in_buf =
       OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
-                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len)); });
-  LineReader reader(in_buf.data(), in_buf.size(), job.rec_len, job.input_fd,
+                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len) + kCopySlack); });
+  LineReader reader(in_buf.data(), in_buf.size() - kCopySlack, job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   Batch batch(run_bytes, job.rec_len, *job.keys);
   report.Info("Max records per run = %d\n", static_cast<int>(records_per_run));

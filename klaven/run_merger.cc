@@ -10,10 +10,15 @@
 namespace kesto::klaven {
 namespace {
 
-// The current record of one run. A run that is used up gets the prefix
-// that sorts last, so most matches are decided by the prefixes alone.
+// The first sixteen key bytes of a run's current record as one number that
+// orders records the way the merge takes them (inverted for a descending
+// first field), so a match is one branch-free comparison. A run that is used
+// up gets the largest number, so most matches are decided by the numbers
+// alone.
+using OrderKey = unsigned __int128;
+
+// The current record of one run.
 struct Head {
-  KeyPrefix prefix;
   const uint8_t* view;  // nullptr once the run is used up
   uint32_t len;         // view length (text and line end)
   bool crlf;
@@ -24,17 +29,17 @@ class Merger {
   Merger(int fd, const std::vector<RunInfo>& runs, size_t rec_len, const KeyComparer& keys,
          size_t share)
       : keys_(keys), k_(runs.size()), ascending_(keys.first_sign() > 0) {
-    uint64_t last = ascending_ ? ~uint64_t{0} : 0;
-    exhausted_ = KeyPrefix{last, last};
     OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run array.\n", [&] {
       heads_.resize(k_);
+      order_.resize(k_);
       remaining_.resize(k_);
       tree_.resize(k_ + 1);
       win_.resize(2 * k_);
     });
     OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run item\n",
                   [&] { readers_.reserve(k_); });
-    memory_.reset(new (std::nothrow) uint8_t[k_ * share]);
+    // The last share too has the slack of the output's block copy after it.
+    memory_.reset(new (std::nothrow) uint8_t[k_ * share + kCopySlack]);
     if (!memory_) Fail(kExitNoMemory, "Major Error. Insufficient memory for run item buffer.\n");
     for (size_t i = 0; i < k_; ++i) {
       readers_.emplace_back(memory_.get() + i * share, share, rec_len, fd,
@@ -65,7 +70,7 @@ class Merger {
     Head& h = heads_[i];
     if (remaining_[i] == 0) {
       h.view = nullptr;
-      h.prefix = exhausted_;
+      order_[i] = ~OrderKey{0};
       return;
     }
     LineRecord rec;
@@ -77,24 +82,23 @@ class Merger {
     h.len = static_cast<uint32_t>(rec.text_len + 1);
     h.view = rec.view;
     h.crlf = rec.crlf;
-    h.prefix = keys_.Prefix(rec.view, h.len);
+    KeyPrefix p = keys_.Prefix(rec.view, h.len);
+    OrderKey key = (OrderKey{p.hi} << 64) | p.lo;
+    order_[i] = ascending_ ? key : ~key;
   }
 
   // True when run a's current record goes out before run b's.
   bool Before(uint32_t a, uint32_t b) const {
-    const Head& x = heads_[a];
-    const Head& y = heads_[b];
-    if (x.prefix.hi != y.prefix.hi) return (x.prefix.hi < y.prefix.hi) == ascending_;
-    if (x.prefix.lo != y.prefix.lo) return (x.prefix.lo < y.prefix.lo) == ascending_;
-    return BeforeSlow(a, b);
+    if (order_[a] != order_[b]) return order_[a] < order_[b];
+    return BeforeOnEqualKeys(a, b);
   }
 
-  bool BeforeSlow(uint32_t a, uint32_t b) const {
+  bool BeforeOnEqualKeys(uint32_t a, uint32_t b) const {
     const Head& x = heads_[a];
     const Head& y = heads_[b];
     if (x.view == nullptr) return y.view == nullptr && a < b;
     if (y.view == nullptr) return true;
-    int c = keys_.Compare(x.view, x.len, x.prefix, y.view, y.len, y.prefix);
+    int c = keys_.CompareFromWord(x.view, x.len, y.view, y.len, 2);  // the key's two words
     return c < 0 || (c == 0 && a < b);
   }
 
@@ -117,13 +121,28 @@ class Merger {
     winner_ = k_ == 1 ? 0 : win[1];
   }
 
+  // The climb from a leaf to the root. Matches between unequal keys are
+  // decided without a jump (selections by mask), as they come in no order a
+  // predictor could learn.
   void Replay(size_t run) {
     uint32_t w = static_cast<uint32_t>(run);
+    OrderKey wk = order_[w];
     for (size_t n = (k_ + run) / 2; n >= 1; n /= 2) {
-      uint32_t l = tree_[n];
-      bool lose = Before(l, w);  // the old loser beats the climber
-      tree_[n] = lose ? w : l;
-      w = lose ? l : w;
+      const uint32_t l = tree_[n];
+      const OrderKey lk = order_[l];
+      if (__builtin_expect(lk == wk, 0)) {
+        if (BeforeOnEqualKeys(l, w)) {  // the old loser beats the climber
+          tree_[n] = w;
+          w = l;
+        }
+        continue;
+      }
+      const uint32_t lose = lk < wk;  // 1: the old loser beats the climber
+      const uint32_t mask = 0u - lose;
+      const OrderKey key_mask = OrderKey{0} - lose;
+      tree_[n] = (w & mask) | (l & ~mask);
+      w = (l & mask) | (w & ~mask);
+      wk = (lk & key_mask) | (wk & ~key_mask);
     }
     winner_ = w;
   }
@@ -133,12 +152,12 @@ class Merger {
   std::unique_ptr<uint8_t[]> memory_;
   std::vector<LineReader> readers_;
   std::vector<Head> heads_;
+  std::vector<OrderKey> order_;
   std::vector<uint64_t> remaining_;
   std::vector<uint32_t> tree_;
   std::vector<uint32_t> win_;  // winners of the matches, while the tree is built
   uint32_t winner_ = 0;
   bool ascending_;
-  KeyPrefix exhausted_;
 };
 
 }  // namespace

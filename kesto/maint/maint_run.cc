@@ -14,12 +14,13 @@
 
 #include "index/index_builder.h"
 #include "index/log_keys.h"
-#include "logbook/qsl_delta.h"
-#include "logbook/qsl_stats_file.h"
 #include "kesto/maint/key_index_builder.h"
 #include "kesto/maint/ordered_blocks.h"
 #include "kesto/maint/prefix_text.h"
+#include "kesto/maint/resequenced.h"
 #include "kesto/maint/sort_line.h"
+#include "logbook/qsl_delta.h"
+#include "logbook/qsl_stats_file.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
 #include "logdata/log_replacement.h"
@@ -55,24 +56,6 @@ std::size_t Workers() {
 }
 
 using logdata::StoredText;
-
-bool HasLegacyStamp(const LogRecord& r) {
-  return StoredText(r, field::Date).find('/') != std::string_view::npos ||
-         StoredText(r, field::Time).find(':') != std::string_view::npos;
-}
-
-// A contact as the new log stores it: legacy date and time converted (in this
-// image only: the old log is not written), every text field in stored form,
-// Name and Qth capitalised. Freq keeps its stored text: the reading's
-// normalisation (14070 read as 140.70) is for the screen, not for the file.
-LogRecord Resequenced(const LogRecord& stored) {
-  LogRecord memory = logdata::UnpackRecord(stored).memory;
-  logdata::SetText(memory, field::Freq, StoredText(stored, field::Freq));
-  for (logdata::TextField f : {field::Name, field::Qth}) {
-    logdata::SetText(memory, f, logdata::NAMECAS2(logdata::GetText(memory, f)));
-  }
-  return logdata::PackRecord(memory);
-}
 
 std::optional<std::int64_t> SizeOf(std::string_view name) {
   std::optional<std::string> path = platform::FindFile(name);

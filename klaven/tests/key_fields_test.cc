@@ -9,7 +9,8 @@ namespace kesto::klaven {
 namespace {
 
 // Compares two records (text without line end) as the sort does, once with
-// the prefix shortcut and once without; both must agree.
+// the prefix shortcut, once without and, where the prefixes are equal, word
+// by word after them as the merge does; all must agree.
 int Cmp(const std::vector<KeyField>& fields, std::string a, std::string b) {
   KeyComparer keys(fields);
   a += '\n';
@@ -21,6 +22,12 @@ int Cmp(const std::vector<KeyField>& fields, std::string a, std::string b) {
                            keys.Prefix(ub, b.size()));
   EXPECT_EQ(full < 0, quick < 0) << a << b;
   EXPECT_EQ(full > 0, quick > 0) << a << b;
+  KeyPrefix pa = keys.Prefix(ua, a.size()), pb = keys.Prefix(ub, b.size());
+  if (pa.hi == pb.hi && pa.lo == pb.lo) {
+    int words = keys.CompareFromWord(ua, a.size(), ub, b.size(), 2);
+    EXPECT_EQ(full < 0, words < 0) << a << b;
+    EXPECT_EQ(full > 0, words > 0) << a << b;
+  }
   return full < 0 ? -1 : (full > 0 ? 1 : 0);
 }
 
@@ -70,6 +77,17 @@ TEST(KeyComparerTest, FieldSpansAndFlags) {
   EXPECT_EQ(Cmp(Fields({"1:30:i"}), "0123456789ABCDEFgh", "0123456789abcdefGH"), 0);
   EXPECT_EQ(Cmp(Fields({"3:16"}), "xx0123456789abcdefZ", "yy0123456789abcdefA"), 0);
   EXPECT_GT(Cmp(Fields({"3:17"}), "xx0123456789abcdefZ", "yy0123456789abcdefA"), 0);
+  // Beyond the first sixteen bytes, word by word: descending, cut by the
+  // field, by the record's end, or settled by a second field.
+  const std::string shared = "0123456789abcdefghijklmnopqrstuv";
+  EXPECT_GT(Cmp(Fields({"1:40:d"}), shared + "a", shared + "b"), 0);
+  EXPECT_LT(Cmp(WholeLine(), shared + "a", shared + "b"), 0);
+  EXPECT_LT(Cmp(WholeLine(), shared, shared + "b"), 0);
+  EXPECT_EQ(Cmp(Fields({"1:32"}), shared + "b", shared + "a"), 0);
+  EXPECT_GT(Cmp(Fields({"3:33"}), "xx" + shared + "b", "yy" + shared + "a"), 0);
+  EXPECT_EQ(Cmp(Fields({"3:32"}), "xx" + shared + "b", "yy" + shared + "a"), 0);
+  EXPECT_LT(Cmp(Fields({"1:32", "33:1:d"}), shared + "b", shared + "a"), 0);
+  EXPECT_EQ(Cmp(Fields({"1:40:i"}), shared + "X", shared + "x"), 0);
 }
 
 }  // namespace

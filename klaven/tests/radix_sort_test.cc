@@ -78,5 +78,16 @@ TEST(RadixSortTest, OrdersLikeTheComparerForEveryKindOfField) {
   }
 }
 
+// Lines that each end one byte after the other: every byte and every word
+// splits one line off a bucket, thousands of times. The stack must not grow
+// with that depth.
+TEST(RadixSortTest, LinesThatSplitOneAtATimeKeepTheStackShallow) {
+  std::vector<std::string> lines;
+  for (int len = 0; len < 3000; ++len) lines.push_back(std::string(len, 'x') + "\n");
+  std::shuffle(lines.begin(), lines.end(), std::mt19937(5));
+  ExpectSortedLikeTheComparer(lines, KeyComparer({{0, 4000, false, false}}));
+  ExpectSortedLikeTheComparer(lines, KeyComparer({{0, 4000, true, false}}));
+}
+
 }  // namespace
 }  // namespace kesto::klaven

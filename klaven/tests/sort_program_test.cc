@@ -184,6 +184,14 @@ TEST(SortProgramTest, RecordLengthLimit) {
   RunResult bad = RunProgram({{"-q", "long", "long.out", "10"}, dir.path()});
   EXPECT_EQ(bad.exit_code, 4);
   EXPECT_EQ(bad.err, "Record #3 exceeds maximum length 10\n");
+
+  // Deep in the second run, where the lines are split in the run's block
+  // after bytes handed back at the end of the first: the count still holds.
+  std::string deep = DigitLines(kRun + 7, 6) + std::string(259, '7') + "\n" + DigitLines(10, 7);
+  WriteFile(dir / "deep", deep);
+  bad = RunProgram({{"-q", "deep", "deep.out"}, dir.path()});
+  EXPECT_EQ(bad.exit_code, 4);
+  EXPECT_EQ(bad.err, "Record #" + std::to_string(kRun + 8) + " exceeds maximum length 258\n");
 }
 
 TEST(SortProgramTest, RecordsLongerThanTheStreamBuffers) {

@@ -144,12 +144,13 @@ TEST_F(MaintRunTest, ADamagedCompanionIsRefused) {
   EXPECT_EQ(LogFileBytes(), before);
 }
 
-// The index holds what adding the maintenance keys one by one gives, entry
-// for entry in key order, in a tree that checks clean; a second run changes
-// no file.
+// The indexes hold what adding the maintenance keys and the QSL requests
+// one by one gives, entry for entry in key order, in trees that check clean;
+// a second run changes no file. Enough contacts for the passes to make them
+// in several blocks.
 TEST_F(MaintRunTest, SameIndexAsOneByOneAndTheSameFilesTheSecondTime) {
   std::vector<Contact> contacts;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     char date[8];
     std::snprintf(date, sizeof date, "%02d%02d%02d", 1 + i % 12, 1 + i % 28, (i * 7) % 100);
     contacts.push_back({.call = "K" + std::to_string((i * 7919) % 5000),
@@ -164,6 +165,7 @@ TEST_F(MaintRunTest, SameIndexAsOneByOneAndTheSameFilesTheSecondTime) {
   auto first = LogFileBytes();
 
   index::IdxCreate("EXPECTED.IDX", 1, 3);
+  index::IdxCreate("EXPECTEDQSL.IDX", 0, 4);
   index::IndexBuffers b;
   b.slot = 3;
   std::string log = ReadFile("KESTO.DAT");
@@ -171,11 +173,19 @@ TEST_F(MaintRunTest, SameIndexAsOneByOneAndTheSameFilesTheSecondTime) {
     logdata::LogRecord stored;
     std::copy_n(log.begin() + (r - 1) * 200, 200, stored.begin());
     index::AddLogKeys(b, index::MaintenanceKeys(stored), r);
+    const std::uint8_t bits = logdata::GetByte(stored, logdata::field::QSL);
+    if (logbook::RequestOpen(bits) || logbook::CardAwaited(bits))
+      index::IdxAdd(logdata::GetText(stored, logdata::field::Call).c_str(), r, 4);
   }
   index::AddEndMarkers(b);
   index::IdxClose(3);
-  const index::CheckResult check = index::CheckIndexFile("KESTO.IDX");
-  EXPECT_TRUE(check.ok) << check.fault;
+  index::IdxClose(4);
+  for (const char* built : {"KESTO.IDX", "QSL.IDX"}) {
+    const index::CheckResult check = index::CheckIndexFile(built);
+    EXPECT_TRUE(check.ok) << built << ": " << check.fault;
+  }
+  EXPECT_EQ(Entries("QSL.IDX", 0), Entries("EXPECTEDQSL.IDX", 0));
+  EXPECT_GT(Entries("QSL.IDX", 0).size(), 1000u);
   auto entries = [](const char* file) {
     std::vector<std::pair<std::string, std::int32_t>> out;
     index::IdxOpen(file, 1, 3);
@@ -185,7 +195,7 @@ TEST_F(MaintRunTest, SameIndexAsOneByOneAndTheSameFilesTheSecondTime) {
     return out;
   };
   const auto expected = entries("EXPECTED.IDX");
-  EXPECT_EQ(expected.size(), 3000u + 2000u + 2250u + 2);
+  EXPECT_EQ(expected.size(), 20000u + 13333u + 15000u + 2);
   EXPECT_TRUE(entries("KESTO.IDX") == expected);
 
   ASSERT_TRUE(RunWith().replaced);
