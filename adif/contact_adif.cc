@@ -1,6 +1,7 @@
 #include "adif/contact_adif.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -40,13 +41,17 @@ int Number(std::string_view digits) {
 }
 
 // ValidDate walks the years from 1899; the log's hundred years of dates are
-// few enough to remember each answer.
+// few enough to remember each answer (atomic: the export runs on threads).
 bool IsDate(int month, int day, int year) {
   if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-  static std::int8_t known[100][12][31] = {};  // 0 not asked yet, 1 a date, -1 none
-  std::int8_t& k = known[year - 1980][month - 1][day - 1];
-  if (k == 0) k = logdata::ValidDate(month, day, year) == 0 ? 1 : -1;
-  return k == 1;
+  static std::atomic<std::int8_t> known[100][12][31];  // 0 not asked yet, 1 a date, -1 none
+  std::atomic<std::int8_t>& k = known[year - 1980][month - 1][day - 1];
+  std::int8_t answer = k.load(std::memory_order_relaxed);
+  if (answer == 0) {
+    answer = logdata::ValidDate(month, day, year) == 0 ? 1 : -1;
+    k.store(answer, std::memory_order_relaxed);
+  }
+  return answer == 1;
 }
 
 std::string TwoDigits(int v) {
@@ -103,10 +108,14 @@ bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
     return CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) == code;
   };
   if (code < -64 || code >= 64) return says();
-  static std::int8_t known[128] = {};  // 0 not asked yet, 1 yes, -1 no
-  std::int8_t& k = known[code + 64];
-  if (k == 0) k = says() ? 1 : -1;
-  return k == 1;
+  static std::atomic<std::int8_t> known[128];  // 0 not asked yet, 1 yes, -1 no
+  std::atomic<std::int8_t>& k = known[code + 64];
+  std::int8_t answer = k.load(std::memory_order_relaxed);
+  if (answer == 0) {
+    answer = says() ? 1 : -1;
+    k.store(answer, std::memory_order_relaxed);
+  }
+  return answer == 1;
 }
 
 // --- writing fields
@@ -252,14 +261,15 @@ Id LookUp(std::string_view name) {
 }
 
 // A file names the same fields in every record, spelt the same way: the
-// answers for the spellings seen are kept, by a hash of the whole name.
+// answers for the spellings seen are kept, by a hash of the whole name (one
+// table a thread: the export runs on several).
 Id IdOf(std::string_view name) {
   struct Seen {
     char text[32];
     std::uint8_t size = 0;
     Id id = Id::kUnknown;
   };
-  static Seen seen[512];
+  static thread_local Seen seen[512];
   if (name.empty() || name.size() >= sizeof seen[0].text) return LookUp(name);
   std::uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
