@@ -79,9 +79,12 @@ struct ExportSource {
 };
 
 // The ADI records of the log's records first to last (both included) appended
-// to `out`, what they were counted in `counts`.
+// to `out`, what they were counted as `sum`.
 void FormatRecords(const ExportSource& source, std::int32_t first, std::int32_t last,
-                   std::string& out, ExportCounts& counts) {
+                   std::string& out, ExportCounts& sum) {
+  // Counted apart and added at the end: the counts of the blocks sit side by
+  // side, and other threads count theirs.
+  ExportCounts counts;
   logdata::LogRecord scratch;
   for (std::int32_t n = first; n <= last; ++n) {
     if (source.log.Deleted(n)) {
@@ -96,6 +99,7 @@ void FormatRecords(const ExportSource& source, std::int32_t first, std::int32_t 
     }
     AppendAdifRecord(contact, source.station, extra, out, counts);
   }
+  sum = counts;
 }
 
 void AddCounts(ExportCounts& sum, const ExportCounts& block) {

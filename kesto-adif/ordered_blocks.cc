@@ -19,9 +19,10 @@ bool MakeInOrder(std::size_t count, unsigned threads, const MakeBlock& make,
     return true;
   }
   // Block i is made into slot i % window once block i - window is taken, so
-  // a slot's text (and its capacity) is reused block after block.
+  // a slot's text (and its capacity) is reused block after block. A slot has
+  // its own cache line: its text's length changes at every append.
   const std::size_t window = 2 * static_cast<std::size_t>(threads);
-  struct Slot {
+  struct alignas(64) Slot {
     std::string text;
     bool ready = false;
   };
