@@ -85,6 +85,8 @@ void FormatRecords(const ExportSource& source, std::int32_t first, std::int32_t 
   // Counted apart and added at the end: the counts of the blocks sit side by
   // side, and other threads count theirs.
   ExportCounts counts;
+  // Room for the usual record (about 233 bytes) at once, not grown by halves.
+  out.reserve(out.size() + static_cast<std::size_t>(last - first + 1) * 256);
   logdata::LogRecord scratch;
   for (std::int32_t n = first; n <= last; ++n) {
     if (source.log.Deleted(n)) {
