@@ -176,10 +176,17 @@ ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& select
     FormatRecords(source, first, last, text, block_counts[block]);
   };
   int write_error = 0;
+  off_t at = static_cast<off_t>(header.size());
   const auto take = [&](std::size_t, std::string& text) {
-    if (WriteAll(fd, text)) return true;
-    write_error = errno;
-    return false;
+    if (!WriteAll(fd, text)) {
+      write_error = errno;
+      return false;
+    }
+    // Only a start: the final fsync says whether the bytes reached the disk.
+    if (plan.start_writeback)
+      sync_file_range(fd, at, static_cast<off_t>(text.size()), SYNC_FILE_RANGE_WRITE);
+    at += static_cast<off_t>(text.size());
+    return true;
   };
   const bool written = MakeInOrder(blocks, ThreadsOf(plan), make, take);
   for (const ExportCounts& c : block_counts) AddCounts(counts, c);
@@ -194,7 +201,9 @@ ExportCounts ExportLogToFile(const std::string& path, std::string& error,
     error = work.error().Message();
     return {};
   }
-  ExportCounts counts = ExportLog(work.fd(), error, selection, plan);
+  ExportPlan to_disk = plan;
+  to_disk.start_writeback = true;
+  ExportCounts counts = ExportLog(work.fd(), error, selection, to_disk);
   if (error.empty() && !work.CommitOver(path)) error = work.error().Message();
   return counts;
 }

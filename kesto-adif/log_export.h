@@ -30,6 +30,9 @@ struct ExportSelection {
 struct ExportPlan {
   unsigned threads = 0;
   std::int32_t block_records = 8192;  // about 1.9 MB of ADI
+  // For a file flushed to disk at the end: each block is handed to the disk
+  // as it is written, so the disk works while the rest is formatted.
+  bool start_writeback = false;
 };
 
 // Writes the ADI text of KESTO.DAT in the current directory to `fd`: the
