@@ -2,22 +2,29 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace kesto::adif {
 
+namespace {
+
+bool MakeOnThisThread(std::size_t count, const MakeBlock& make, const TakeBlock& take) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    text.clear();
+    make(i, text);
+    if (!take(i, text)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool MakeInOrder(std::size_t count, unsigned threads, const MakeBlock& make,
                  const TakeBlock& take) {
-  if (threads <= 1 || count <= 1) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-      text.clear();
-      make(i, text);
-      if (!take(i, text)) return false;
-    }
-    return true;
-  }
+  if (threads <= 1 || count <= 1) return MakeOnThisThread(count, make, take);
   // Block i is made into slot i % window once block i - window is taken, so
   // a slot's text (and its capacity) is reused block after block. A slot has
   // its own cache line: its text's length changes at every append.
@@ -53,7 +60,12 @@ bool MakeInOrder(std::size_t count, unsigned threads, const MakeBlock& make,
   };
   std::vector<std::thread> pool;
   pool.reserve(threads);
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  // A system short of threads gets the work done with those it gave.
+  try {
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    if (pool.empty()) return MakeOnThisThread(count, make, take);
+  }
 
   bool ok = true;
   for (std::size_t block = 0; block < count && ok; ++block) {
