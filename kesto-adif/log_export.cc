@@ -66,10 +66,6 @@ bool Selected(const ExportSelection& selection, const logdata::LogRecord& contac
   return minutes && *minutes >= *selection.since_minutes;
 }
 
-}  // namespace
-
-namespace {
-
 // What the records of every block are read from.
 struct ExportSource {
   const StoredLog& log;
@@ -172,7 +168,8 @@ ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& select
   std::vector<ExportCounts> block_counts(blocks);
   const auto make = [&](std::size_t block, std::string& text) {
     const std::int32_t first = 2 + static_cast<std::int32_t>(block) * per_block;
-    const std::int32_t last = std::min(log.RecordCount(), first + per_block - 1);
+    const std::int32_t last = static_cast<std::int32_t>(
+        std::min<std::int64_t>(log.RecordCount(), std::int64_t{first} + per_block - 1));
     FormatRecords(source, first, last, text, block_counts[block]);
   };
   int write_error = 0;

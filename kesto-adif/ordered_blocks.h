@@ -22,8 +22,7 @@ using TakeBlock = std::function<bool(std::size_t block, std::string& text)>;
 // time. With `threads` <= 1 every block is made and taken on the caller's
 // thread. Returns false as soon as `take` does (blocks already begun are
 // finished, none is taken after it).
-bool MakeInOrder(std::size_t count, unsigned threads, const MakeBlock& make,
-                 const TakeBlock& take);
+bool MakeInOrder(std::size_t count, unsigned threads, const MakeBlock& make, const TakeBlock& take);
 
 }  // namespace kesto::adif
 

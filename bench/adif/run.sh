@@ -4,7 +4,7 @@
 #   bash bench/adif/run.sh [BUILD_DIR] [CONTACTS] [REPEATS]
 #
 # Makes a demo log of CONTACTS contacts (default 1,000,000) with demolog in a
-# temporary directory, then times, REPEATS times each (default 3):
+# temporary directory, then times, REPEATS times each (default 5):
 #   export:     kesto-adif export LOG > FILE    against  cat KESTO.DAT > FILE
 #   export -o:  kesto-adif export -o FILE LOG   against  cat KESTO.DAT > FILE; sync FILE
 #   import:     kesto-adif import FILE FRESH    against  cat of the four files that
@@ -17,7 +17,7 @@ set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$repo/build}"
 contacts="${2:-1000000}"
-repeats="${3:-3}"
+repeats="${3:-5}"
 bin="$build/bin"
 if [[ ! -x "$bin/kesto-adif" || ! -x "$bin/demolog" ]]; then
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -2,8 +2,8 @@
 // one-thread run, whatever the blocks and the selection; a write that fails
 // part way is reported and replaces nothing.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -79,8 +79,7 @@ TEST_F(ExportBlocksTest, EveryPlanGivesThePlainRunsBytes) {
     for (const ExportPlan plan : {ExportPlan{.threads = 4, .block_records = 7},
                                   ExportPlan{.threads = 3, .block_records = 1},
                                   ExportPlan{.threads = 2, .block_records = 100},
-                                  ExportPlan{.threads = 1, .block_records = 5},
-                                  ExportPlan{}}) {
+                                  ExportPlan{.threads = 1, .block_records = 5}, ExportPlan{}}) {
       SCOPED_TRACE("threads " + std::to_string(plan.threads) + ", blocks of " +
                    std::to_string(plan.block_records));
       const Run run = ExportWith(*selection, plan);
@@ -128,8 +127,7 @@ TEST_F(ExportBlocksTest, AWriteThatFailsPartWayIsReportedAndReplacesNothing) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(ReadFile(log_ / "out.adi"), "earlier");
     for (const auto& e : std::filesystem::directory_iterator(log_))
-      EXPECT_EQ(e.path().filename().string().find(".KESTO-ADIF"), std::string::npos)
-          << e.path();
+      EXPECT_EQ(e.path().filename().string().find(".KESTO-ADIF"), std::string::npos) << e.path();
   }
 }
 
