@@ -41,10 +41,12 @@ int Number(std::string_view digits) {
 }
 
 // ValidDate walks the years from 1899; the log's hundred years of dates are
-// few enough to remember each answer (atomic: the export runs on threads).
+// few enough to remember each answer.
+// Imports convert on several threads: every thread finds the same answer,
+// so a relaxed atomic is all the sharing needs.
 bool IsDate(int month, int day, int year) {
   if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-  static std::atomic<std::int8_t> known[100][12][31];  // 0 not asked yet, 1 a date, -1 none
+  static std::atomic<std::int8_t> known[100][12][31] = {};  // 0 not asked yet, 1 a date, -1 none
   std::atomic<std::int8_t>& k = known[year - 1980][month - 1][day - 1];
   std::int8_t answer = k.load(std::memory_order_relaxed);
   if (answer == 0) {
@@ -108,7 +110,7 @@ bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
     return CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) == code;
   };
   if (code < -64 || code >= 64) return says();
-  static std::atomic<std::int8_t> known[128];  // 0 not asked yet, 1 yes, -1 no
+  static std::atomic<std::int8_t> known[128] = {};  // 0 not asked yet, 1 yes, -1 no
   std::atomic<std::int8_t>& k = known[code + 64];
   std::int8_t answer = k.load(std::memory_order_relaxed);
   if (answer == 0) {
@@ -254,31 +256,27 @@ constexpr Known kKnown[] = {
     {"APP_KESTO_DELMARK", Id::kAppDelMark},
 };
 
-Id LookUp(std::string_view name) {
-  for (const Known& k : kKnown)
-    if (NameIs(name, k.name)) return k.id;
-  return Id::kUnknown;
-}
-
-// A file names the same fields in every record, spelt the same way: the
-// answers for the spellings seen are kept, by a hash of the whole name (one
-// table a thread: the export runs on several).
+// The names by length, so that a name is compared with the few of its
+// length only (no state: records are converted on several threads).
 Id IdOf(std::string_view name) {
-  struct Seen {
-    char text[32];
-    std::uint8_t size = 0;
-    Id id = Id::kUnknown;
+  constexpr std::size_t kLongest = 17;
+  struct ByLength {
+    const Known* names[kLongest + 1][8] = {};  // seven names have 14 letters
+    ByLength() {
+      for (const Known& k : kKnown) {
+        const Known** slot = names[k.name.size()];
+        while (*slot != nullptr) ++slot;
+        *slot = &k;
+      }
+    }
   };
-  static thread_local Seen seen[512];
-  if (name.empty() || name.size() >= sizeof seen[0].text) return LookUp(name);
-  std::uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  Seen& s = seen[h % 512];
-  if (s.size == name.size() && std::memcmp(s.text, name.data(), name.size()) == 0) return s.id;
-  s.id = LookUp(name);
-  std::memcpy(s.text, name.data(), name.size());
-  s.size = static_cast<std::uint8_t>(name.size());
-  return s.id;
+  static const ByLength by_length;
+  if (name.size() > kLongest) return Id::kUnknown;
+  for (const Known* k : by_length.names[name.size()]) {
+    if (k == nullptr) break;
+    if (NameIs(name, k->name)) return k->id;
+  }
+  return Id::kUnknown;
 }
 
 bool IsExactField(Id id) { return id >= Id::kAppCall; }
