@@ -64,11 +64,18 @@ cat_imported() {
   sync "$work/copy"/*
 }
 
+# Each output is removed (untimed) before the run that writes it: freeing the
+# last run's 200 MB is no part of either side, and a constant added to both
+# would flatter the ratio.
 e=() ec=() o=() oc=() i=() ic=()
 for ((r = 0; r < repeats; ++r)); do
+  rm -f "$work/log.adi"
   e+=("$(time_once export_adif)")
+  rm -f "$work/cat.out"
   ec+=("$(time_once cat_log)")
+  rm -f "$work/log.adi"
   o+=("$(time_once export_file)")
+  rm -f "$work/cat.out"
   oc+=("$(time_once cat_log_sync)")
   fresh
   i+=("$(time_once import_adif)")
