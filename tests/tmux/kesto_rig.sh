@@ -12,14 +12,19 @@ LOG="$WORK_DIR/log"
 mkdir -p "$LOG"
 
 # A port of this run's own, and the daemon on it; ready when rigctl answers.
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-rigctld -m 1 -T 127.0.0.1 -t "$PORT" >"$WORK_DIR/rigctld.log" 2>&1 &
-RIGCTLD_PID=$!
+# Another test may take the port between its choice and rigctld's bind: a
+# daemon that has ended by then is started again on a new port.
+RIGCTLD_PID=
 trap 'kill $RIGCTLD_PID 2>/dev/null || true; cleanup' EXIT
 rig() { rigctl -m 2 -r "127.0.0.1:$PORT" "$@"; }
 end=$((SECONDS + DEADLINE_SECONDS))
-until rig f >/dev/null 2>&1; do
+until [[ -n $RIGCTLD_PID ]] && kill -0 "$RIGCTLD_PID" 2>/dev/null && rig f >/dev/null 2>&1; do
   ((SECONDS < end)) || fail "rigctld did not start"
+  if [[ -z $RIGCTLD_PID ]] || ! kill -0 "$RIGCTLD_PID" 2>/dev/null; then
+    PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+    rigctld -m 1 -T 127.0.0.1 -t "$PORT" >"$WORK_DIR/rigctld.log" 2>&1 &
+    RIGCTLD_PID=$!
+  fi
   sleep 0.1
 done
 rig F 14074000 M USB 2400
