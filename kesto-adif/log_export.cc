@@ -1,6 +1,7 @@
 #include "kesto-adif/log_export.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,7 +90,9 @@ void FormatRecords(const ExportSource& source, std::int32_t first, std::int32_t 
       ++counts.deleted;
       continue;
     }
-    const logdata::CompanionFields extra = source.companion.Find(n, source.log.Record(n));
+    const logdata::CompanionFields extra = source.companion.HasEntry(n)
+                                               ? source.companion.Find(n, source.log.Record(n))
+                                               : logdata::CompanionFields();
     const logdata::LogRecord& contact = source.log.Contact(n, scratch);
     if (!Selected(source.selection, contact, extra)) {
       ++counts.not_selected;
@@ -113,8 +116,12 @@ void AddCounts(ExportCounts& sum, const ExportCounts& block) {
 
 unsigned ThreadsOf(const ExportPlan& plan) {
   if (plan.threads != 0) return plan.threads;
-  // The writing thread waits on the disk; formatting takes the processors.
-  const unsigned processors = std::thread::hardware_concurrency();
+  // The writing thread waits on the disk; formatting takes the processors
+  // this process may run on.
+  unsigned processors = std::thread::hardware_concurrency();
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
   return std::clamp(processors, 1u, kMostThreads);
 }
 
