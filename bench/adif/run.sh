@@ -11,8 +11,8 @@
 #               import wrote (KESTO.DAT, KESTO.IDX, QSL.IDX, KESTO.QSL) to copies; sync
 # (-o and the import flush their files to disk, so their cat peers sync too;
 # FRESH is a log with no contacts, made anew before each run) and prints the
-# medians in seconds (the export's with their spread) and the ratios.
-# Goals: export 3 x its cat, import under 10 s.
+# medians in seconds, the spread (fastest to slowest run) and the ratios.
+# Goals: export within 3 x its cat; import within 6 x its floor.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$repo/build}"
@@ -36,14 +36,14 @@ time_once() {
   t1=$(date +%s%N)
   echo $(( (t1 - t0) / 1000000 ))
 }
+# Fastest-slowest of the samples given, in seconds.
+spread() {
+  printf '%s\n' "$@" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END { printf "%.3f-%.3f", lo / 1e3, hi / 1e3 }'
+}
 # Median over the samples given, in seconds with three decimals.
 median() {
   printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {
     m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2; printf "%.3f", m / 1e3 }'
-}
-# Their spread, "lowest-highest" in seconds.
-spread() {
-  printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END { printf "%.3f-%.3f", a[1] / 1e3, a[NR] / 1e3 }'
 }
 
 export_adif() { "$bin/kesto-adif" export "$work/log" > "$work/log.adi" 2>/dev/null; }
@@ -86,11 +86,12 @@ done
 E=$(median "${e[@]}") EC=$(median "${ec[@]}") O=$(median "${o[@]}") OC=$(median "${oc[@]}")
 I=$(median "${i[@]}") IC=$(median "${ic[@]}")
 ES=$(spread "${e[@]}") ECS=$(spread "${ec[@]}") OS=$(spread "${o[@]}") OCS=$(spread "${oc[@]}")
+IS=$(spread "${i[@]}") ICS=$(spread "${ic[@]}")
 adi_mb=$(( $(stat -c %s "$work/log.adi") / 1000000 ))
 dat_mb=$(( $(stat -c %s "$work/log/KESTO.DAT") / 1000000 ))
 echo "kesto-adif on $contacts demo contacts (KESTO.DAT $dat_mb MB, ADI $adi_mb MB), medians of $repeats:"
-awk -v e="$E" -v ec="$EC" -v o="$O" -v oc="$OC" -v i="$I" -v ic="$IC" \
+awk -v e="$E" -v ec="$EC" -v o="$O" -v oc="$OC" -v i="$I" -v ic="$IC" -v is="$IS" -v ics="$ICS" \
     -v es="$ES" -v ecs="$ECS" -v os="$OS" -v ocs="$OCS" 'BEGIN {
-  printf "  export    %6.3f s (%s)   cat        %6.3f s (%s)   ratio %5.1f   (goal: 3.0)\n", e, es, ec, ecs, e / ec
+  printf "  export    %6.3f s (%s)   cat        %6.3f s (%s)   ratio %5.1f   (goal: 3 x)\n", e, es, ec, ecs, e / ec
   printf "  export -o %6.3f s (%s)   cat, sync  %6.3f s (%s)   ratio %5.1f\n", o, os, oc, ocs, o / oc
-  printf "  import    %6.3f s   cat, sync of its four files %6.3f s   ratio %5.1f   (goal: under 10 s)\n", i, ic, i / ic }'
+  printf "  import    %6.3f s (%s)   cat, sync of its four files %6.3f s (%s)   ratio %5.1f   (goal: 6 x)\n", i, is, ic, ics, i / ic }'
