@@ -20,13 +20,14 @@ namespace kesto::adif::testing {
 namespace {
 
 // New contacts, every fifth with fields the record has no place for (kept
-// in the companion).
+// in the companion), one of them a long one.
 std::string AdiWithExtras(int count) {
   std::string adi;
   for (int i = 0; i < count; ++i) {
     adi += "<CALL:6>G" + std::to_string(1000 + i) +
            "X<QSO_DATE:8>20240315<TIME_ON:6>184512<MODE:3>FT8<FREQ:9>14.075123";
     if (i % 5 == 0) adi += "<GRIDSQUARE:4>JO62<TX_PWR:2>50";
+    if (i == 7) adi += "<NOTES:2500>" + std::string(2500, 'n');  // longer than a record's array
     adi += "<EOR>\n";
   }
   return adi;
@@ -76,6 +77,8 @@ TEST_F(ExportBlocksTest, EveryPlanGivesThePlainRunsBytes) {
     ASSERT_GT(plain.counts.contacts, 200);
     ASSERT_GT(plain.counts.deleted, 0);
     EXPECT_NE(plain.records.find("<GRIDSQUARE:4>JO62"), std::string::npos);
+    EXPECT_NE(plain.records.find("<NOTES:2500>" + std::string(2500, 'n') + " <EOR>\r\n"),
+              std::string::npos);
     for (const ExportPlan plan : {ExportPlan{.threads = 4, .block_records = 7},
                                   ExportPlan{.threads = 3, .block_records = 1},
                                   ExportPlan{.threads = 2, .block_records = 100},
