@@ -133,7 +133,8 @@ ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& select
   platform::LogLock lock;  // taken only to finish an interrupted replacement
   if (!FinishInterruptedReplacement(lock, error)) return counts;
   StoredLog log;
-  if (!log.Open(error)) return counts;
+  // Each formatting thread brings in the pages of its own blocks.
+  if (!log.Open(error, logdata::MappedLog::Fill::kOnRead)) return counts;
   // A damaged companion still gives the entries before the damage; the
   // export goes on with them and says so.
   logdata::Companion companion;
