@@ -318,9 +318,16 @@ std::size_t NameBucket(std::string_view name) {
 // letter in either case or "_" itself.
 bool SameName(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
-  unsigned differ = 0;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    differ |= (static_cast<unsigned char>(name[i]) & ~0x20u) ^ static_cast<unsigned char>(upper[i]);
+  std::uint64_t differ = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {  // eight at a time: the names are short
+    std::uint64_t a, b;
+    std::memcpy(&a, name.data() + i, 8);
+    std::memcpy(&b, upper.data() + i, 8);
+    differ |= (a & 0xDFDFDFDFDFDFDFDFull) ^ b;
+  }
+  for (; i < name.size(); ++i)
+    differ |= (static_cast<unsigned char>(name[i]) & 0xDFu) ^ static_cast<unsigned char>(upper[i]);
   return differ == 0;
 }
 
