@@ -194,12 +194,15 @@ class Beside {
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
                       const std::vector<logdata::LogRecord>& taken, Beside& gathering,
                       const std::vector<std::span<const logdata::LogRecord>>& packed,
-                      std::string_view companion_entries, std::string& error) {  const std::int32_t first = log.RecordCount() + 1;
+                      const std::vector<std::string_view>& companion_entries,
+                      std::string& error) {  const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
   // The companion: its valid entries, then the new ones.
   logdata::Companion companion;
   if (!companion.Load(error)) return fail();
-  const bool with_companion = companion.exists() || !companion_entries.empty();
+  const bool with_companion =
+      companion.exists() || std::any_of(companion_entries.begin(), companion_entries.end(),
+                                        [](std::string_view part) { return !part.empty(); });
   if (with_companion && !WriteCompanionWork(companion, companion_entries, error)) return fail();
   // KESTO.DAT goes to the disk while the indexes are made; it is fsynced
   // once they are written.
@@ -621,10 +624,10 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     t = Tally{};
   }
   if (options.dry_run || summary.added == 0) return summary;
-  std::string companion_entries;
+  // The companion entries of the contacts added, as the pieces made them.
+  std::vector<std::string_view> companion_entries;
   for (Piece& piece : pieces) {
-    companion_entries += piece.entries;
-    piece.entries = {};
+    companion_entries.push_back(piece.entries);
     piece.fields = {};
   }
   // The disk form of the contacts to add, as runs of the pieces' records.
@@ -643,7 +646,9 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     logdata::Companion companion;
     if (!companion.Load(summary.fault)) return summary;
     // The companion's entries are part of the add: all of it or none.
-    if (book.AddContacts(taken, companion_entries) == 0) {
+    std::string entries;
+    for (std::string_view part : companion_entries) entries += part;
+    if (book.AddContacts(taken, entries) == 0) {
       summary.fault = book.last_error();
       summary.write_failed = true;
     }

@@ -1,6 +1,6 @@
 #include "kesto-adif/replacement_set.h"
 
-
+#include <vector>
 
 #include "logdata/log_replacement.h"
 #include "platform/files/file_names.h"
@@ -14,11 +14,18 @@ bool RemoveReplacementWorkFiles() {
   return false;
 }
 
-bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,
-                        std::string& error) {
+bool WriteCompanionWork(const logdata::Companion& companion,
+                        std::span<const std::string_view> entries, std::string& error) {
   const std::string header =
       companion.valid_bytes().empty() ? logdata::CompanionHeader() : std::string();
-  return logdata::WriteCompanionWorkFile({header, companion.valid_bytes(), entries}, error);
+  std::vector<std::string_view> parts{header, companion.valid_bytes()};
+  parts.insert(parts.end(), entries.begin(), entries.end());
+  return logdata::WriteCompanionWorkFile(parts, error);
+}
+
+bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,
+                        std::string& error) {
+  return WriteCompanionWork(companion, std::span<const std::string_view>(&entries, 1), error);
 }
 
 bool PutWorkFilesInPlace(logbook::Logbook& book, bool with_companion, std::string& error) {

@@ -7,6 +7,7 @@
 // failure the caller removes them all with RemoveReplacementWorkFiles().
 
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "logbook/logbook.h"
@@ -18,7 +19,10 @@ namespace kesto::adif {
 // Removes the work files of every pair, the companion's included; false.
 bool RemoveReplacementWorkFiles();
 
-// KESTOADX.DDD: the companion's valid entries, then `entries`.
+// KESTOADX.DDD: the companion's valid entries, then `entries` (in parts,
+// one after the other).
+bool WriteCompanionWork(const logdata::Companion& companion,
+                        std::span<const std::string_view> entries, std::string& error);
 bool WriteCompanionWork(const logdata::Companion& companion, std::string_view entries,
                         std::string& error);
 

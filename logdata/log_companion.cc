@@ -457,7 +457,7 @@ bool CarryCompanionFields(std::int32_t record, const LogRecord& old_stored,
   return AppendToCompanion(entry, error);
 }
 
-bool WriteCompanionWorkFile(std::initializer_list<std::string_view> parts, std::string& error) {
+bool WriteCompanionWorkFile(std::span<const std::string_view> parts, std::string& error) {
   platform::WorkFile work(kCompanionWorkName);
   for (std::string_view part : parts) work.Append(part);
   return work.Finish(true, &error);

@@ -53,7 +53,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -202,7 +202,7 @@ bool CarryCompanionFields(std::int32_t record, const LogRecord& old_stored,
 
 // Writes the image given in `parts` (header and entries, one after the
 // other) whole as KESTOADX.DDD, fsynced, for a replacement of the log's files.
-bool WriteCompanionWorkFile(std::initializer_list<std::string_view> parts, std::string& error);
+bool WriteCompanionWorkFile(std::span<const std::string_view> parts, std::string& error);
 
 }  // namespace kesto::logdata
 
