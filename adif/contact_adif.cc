@@ -1,6 +1,7 @@
 #include "adif/contact_adif.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -41,12 +42,18 @@ int Number(std::string_view digits) {
 
 // ValidDate walks the years from 1899; the log's hundred years of dates are
 // few enough to remember each answer.
+// Imports convert on several threads: every thread finds the same answer,
+// so a relaxed atomic is all the sharing needs.
 bool IsDate(int month, int day, int year) {
   if (year < 1980 || year > 2079 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-  static std::int8_t known[100][12][31] = {};  // 0 not asked yet, 1 a date, -1 none
-  std::int8_t& k = known[year - 1980][month - 1][day - 1];
-  if (k == 0) k = logdata::ValidDate(month, day, year) == 0 ? 1 : -1;
-  return k == 1;
+  static std::atomic<std::int8_t> known[100][12][31] = {};  // 0 not asked yet, 1 a date, -1 none
+  std::atomic<std::int8_t>& k = known[year - 1980][month - 1][day - 1];
+  std::int8_t answer = k.load(std::memory_order_relaxed);
+  if (answer == 0) {
+    answer = logdata::ValidDate(month, day, year) == 0 ? 1 : -1;
+    k.store(answer, std::memory_order_relaxed);
+  }
+  return answer == 1;
 }
 
 std::string TwoDigits(int v) {
@@ -103,51 +110,103 @@ bool ModeSaysTheCode(std::int16_t code, const AdifMode& mode) {
     return CodeOfAdifMode(mode.mode, mode.submode).value_or(logdata::kNoMode) == code;
   };
   if (code < -64 || code >= 64) return says();
-  static std::int8_t known[128] = {};  // 0 not asked yet, 1 yes, -1 no
-  std::int8_t& k = known[code + 64];
-  if (k == 0) k = says() ? 1 : -1;
-  return k == 1;
+  static std::atomic<std::int8_t> known[128] = {};  // 0 not asked yet, 1 yes, -1 no
+  std::atomic<std::int8_t>& k = known[code + 64];
+  std::int8_t answer = k.load(std::memory_order_relaxed);
+  if (answer == 0) {
+    answer = says() ? 1 : -1;
+    k.store(answer, std::memory_order_relaxed);
+  }
+  return answer == 1;
 }
 
 // --- writing fields
 
-void Field(std::string& out, std::string_view name, std::string_view value,
+// The text of one record, put together in an array and appended to the
+// output at once (the export writes millions of fields); what does not fit
+// goes to the output on the way.
+class RecordText {
+ public:
+  explicit RecordText(std::string& out) : out_(out) {}
+  ~RecordText() { out_.append(text_, size_); }
+  RecordText(const RecordText&) = delete;
+  RecordText& operator=(const RecordText&) = delete;
+
+  // Where the next `n` bytes go, or nullptr when the array cannot hold them.
+  char* Room(std::size_t n) {
+    if (n > sizeof text_ - size_) {
+      out_.append(text_, size_);
+      size_ = 0;
+      if (n > sizeof text_) return nullptr;
+    }
+    return text_ + size_;
+  }
+  // `n` bytes were written at Room().
+  void Used(std::size_t n) { size_ += n; }
+  RecordText& operator+=(std::string_view bytes) {
+    if (char* p = Room(bytes.size())) {
+      std::memcpy(p, bytes.data(), bytes.size());
+      Used(bytes.size());
+    } else {
+      out_.append(bytes);
+    }
+    return *this;
+  }
+
+ private:
+  std::string& out_;
+  std::size_t size_ = 0;
+  char text_[1024];
+};
+
+// "<NAME:LENGTH[:TYPE]>VALUE ", for fields of any name.
+void Field(RecordText& out, std::string_view name, std::string_view value,
            std::string_view type = {}) {
-  // The specifier, and a short value with it, are put together on the stack
-  // and appended at once: the export writes millions of fields. Names are
-  // this file's own (at most 17 characters), so the specifier needs at most
-  // 2 + 17 + 20 digits + 3 bytes.
-  char field[160];
-  char* p = field;
+  constexpr std::size_t kDigits = 20;  // of a length
+  char digits[kDigits];
+  const char* digits_end = std::to_chars(digits, digits + kDigits, value.size()).ptr;
+  const std::string_view length(digits, static_cast<std::size_t>(digits_end - digits));
+  // "<" name ":" length ":" type ">" value " "
+  char* p = out.Room(name.size() + length.size() + value.size() + 6);
+  if (p == nullptr) {  // a value longer than a record's array
+    out += "<";
+    out += name;
+    out += ":";
+    out += length;
+    if (!type.empty()) {
+      out += ":";
+      out += type.substr(0, 1);
+    }
+    out += ">";
+    out += value;
+    out += " ";
+    return;
+  }
+  char* const start = p;
   *p++ = '<';
   std::memcpy(p, name.data(), name.size());
   p += name.size();
   *p++ = ':';
-  p = std::to_chars(p, field + 48, value.size()).ptr;
+  std::memcpy(p, length.data(), length.size());
+  p += length.size();
   if (!type.empty()) {
     *p++ = ':';
     *p++ = type.front();
   }
   *p++ = '>';
-  if (value.size() < static_cast<std::size_t>(field + sizeof field - p)) {
-    std::memcpy(p, value.data(), value.size());
-    p += value.size();
-    *p++ = ' ';
-    out.append(field, static_cast<std::size_t>(p - field));
-    return;
-  }
-  out.append(field, static_cast<std::size_t>(p - field));
-  out.append(value);
-  out += ' ';
+  std::memcpy(p, value.data(), value.size());
+  p += value.size();
+  *p++ = ' ';
+  out.Used(static_cast<std::size_t>(p - start));
 }
 
-void NumberField(std::string& out, std::string_view name, int value, std::string_view type = {}) {
+void NumberField(RecordText& out, std::string_view name, int value, std::string_view type = {}) {
   char text[16];
   auto end = std::to_chars(text, text + sizeof text, value).ptr;
   Field(out, name, std::string_view(text, static_cast<std::size_t>(end - text)), type);
 }
 
-void ExactField(std::string& out, std::string_view name, std::string_view cp437) {
+void ExactField(RecordText& out, std::string_view name, std::string_view cp437) {
   Field(out, name, EscapedText(cp437), "S");
 }
 
@@ -165,7 +224,7 @@ bool SurelyImportsAsItself(std::string_view name, std::string_view stored) {
 }
 
 template <typename Import>
-void TextField(std::string& out, std::string_view name, std::string_view exact_name,
+void TextField(RecordText& out, std::string_view name, std::string_view exact_name,
                std::string_view stored, Import import) {
   std::string transliterated;
   std::string_view ascii = stored;
@@ -245,30 +304,27 @@ constexpr Known kKnown[] = {
     {"APP_KESTO_DELMARK", Id::kAppDelMark},
 };
 
-Id LookUp(std::string_view name) {
-  for (const Known& k : kKnown)
-    if (NameIs(name, k.name)) return k.id;
-  return Id::kUnknown;
-}
-
-// A file names the same fields in every record, spelt the same way: the
-// answers for the spellings seen are kept, by a hash of the whole name.
+// The names by length, so that a name is compared with the few of its
+// length only (no state: records are converted on several threads).
 Id IdOf(std::string_view name) {
-  struct Seen {
-    char text[32];
-    std::uint8_t size = 0;
-    Id id = Id::kUnknown;
+  constexpr std::size_t kLongest = 17;
+  struct ByLength {
+    const Known* names[kLongest + 1][8] = {};  // seven names have 14 letters
+    ByLength() {
+      for (const Known& k : kKnown) {
+        const Known** slot = names[k.name.size()];
+        while (*slot != nullptr) ++slot;
+        *slot = &k;
+      }
+    }
   };
-  static Seen seen[512];
-  if (name.empty() || name.size() >= sizeof seen[0].text) return LookUp(name);
-  std::uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  Seen& s = seen[h % 512];
-  if (s.size == name.size() && std::memcmp(s.text, name.data(), name.size()) == 0) return s.id;
-  s.id = LookUp(name);
-  std::memcpy(s.text, name.data(), name.size());
-  s.size = static_cast<std::uint8_t>(name.size());
-  return s.id;
+  static const ByLength by_length;
+  if (name.size() > kLongest) return Id::kUnknown;
+  for (const Known* k : by_length.names[name.size()]) {
+    if (k == nullptr) break;
+    if (NameIs(name, k->name)) return k->id;
+  }
+  return Id::kUnknown;
 }
 
 bool IsExactField(Id id) { return id >= Id::kAppCall; }
@@ -440,8 +496,8 @@ int BandOfAdifRecord(const AdiRecord& record) {
 
 namespace {
 
-void RawField(std::string& out, std::string_view name, std::string_view value) {
-  AppendField(out, name, value, " ");
+void RawField(RecordText& out, std::string_view name, std::string_view value) {
+  Field(out, name, value);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -476,7 +532,7 @@ bool StillSays(const logdata::CompanionField* o, std::string_view stored, Import
 
 // The text field of the table, or the companion's value while it says the same.
 template <typename Import>
-void TextFieldOr(std::string& out, std::string_view name, std::string_view exact_name,
+void TextFieldOr(RecordText& out, std::string_view name, std::string_view exact_name,
                  std::string_view stored, Import import, const logdata::CompanionField* o) {
   if (StillSays(o, stored, import)) {
     Field(out, name, o->value);
@@ -506,8 +562,9 @@ std::int16_t ImportedCode(std::string_view mode, std::string_view submode) {
 }
 
 void AppendRecord(const logdata::LogRecord& stored, std::string_view station_call,
-                  const logdata::CompanionFields* companion, std::string& out,
+                  const logdata::CompanionFields* companion, std::string& into,
                   ExportCounts& counts) {
+  RecordText out(into);
   const Overrides o = OverridesOf(companion);
   bool inexact = false;
   TextFieldOr(out, "CALL", "APP_KESTO_CALL", PackedText(stored, f::Call), ImportedCall,

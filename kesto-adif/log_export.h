@@ -3,6 +3,7 @@
 
 // kesto-adif export: the log of the current directory as an ADI file.
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,15 +24,27 @@ struct ExportSelection {
   std::optional<UploadService> not_uploaded;
 };
 
+// How an export is made: blocks of `block_records` records formatted on
+// `threads` threads (0: one a processor, up to 8), written in log order.
+// Every plan gives the same bytes.
+struct ExportPlan {
+  unsigned threads = 0;
+  std::int32_t block_records = 8192;  // about 1.9 MB of ADI
+  // For a file flushed to disk at the end: each block is handed to the disk
+  // as it is written, so the disk works while the rest is formatted.
+  bool start_writeback = false;
+};
+
 // Writes the ADI text of KESTO.DAT in the current directory to `fd`: the
 // header, then one record per live contact in log order. Returns the counts;
 // sets `error` (and writes nothing more) when the log cannot be read.
-ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& selection = {});
+ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& selection = {},
+                       const ExportPlan& plan = {});
 
 // The export into the file `path`: written whole beside it, flushed to disk
 // and renamed over it, so that a failure leaves an earlier file as it was.
 ExportCounts ExportLogToFile(const std::string& path, std::string& error,
-                             const ExportSelection& selection = {});
+                             const ExportSelection& selection = {}, const ExportPlan& plan = {});
 
 }  // namespace kesto::adif
 

@@ -39,14 +39,14 @@ bool OpenLogToChange(logbook::Logbook& book, bool take_lock, StoredLog& log, std
   return log.Open(error);
 }
 
-bool StoredLog::Open(std::string& error) {
+bool StoredLog::Open(std::string& error, logdata::MappedLog::Fill fill) {
   std::optional<std::string> path = platform::FindFile(logdata::kLogFileName);
   if (!path) {
     error = "there is no log (KESTO.DAT) here; run vandrell to set one up";
     return false;
   }
   path_ = *path;
-  if (!map_.Open(path_, &error)) return false;
+  if (!map_.Open(path_, &error, fill)) return false;
   if (!logdata::IsControlRecord(map_.At(1))) {
     error = path_ + " is not a KESTO log: its first record is not the control record";
     return false;

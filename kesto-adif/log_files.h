@@ -32,7 +32,7 @@ class StoredLog {
  public:
   // Maps KESTO.DAT (any case). False, with `error` set, when there is none,
   // it cannot be read, or its record 1 is not a control record.
-  bool Open(std::string& error);
+  bool Open(std::string& error, logdata::MappedLog::Fill fill = logdata::MappedLog::Fill::kAtOpen);
 
   // File length / 200, the control record included.
   std::int32_t RecordCount() const { return map_.count(); }

@@ -15,7 +15,7 @@ namespace kesto::logdata {
 
 MappedLog::~MappedLog() { Close(); }
 
-bool MappedLog::Open(std::string_view name, std::string* error) {
+bool MappedLog::Open(std::string_view name, std::string* error, Fill fill) {
   Close();
   std::optional<std::string> path = platform::FindFile(name);
   if (!path) {
@@ -35,7 +35,9 @@ bool MappedLog::Open(std::string_view name, std::string* error) {
     *error = std::string(name) + " holds no control record";
     return false;
   }
-  void* base = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  const int populate = fill == Fill::kAtOpen ? MAP_POPULATE : 0;
+  void* base =
+      mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | populate, fd, 0);
   int saved = errno;
   close(fd);
   if (base == MAP_FAILED) {

@@ -20,9 +20,13 @@ class MappedLog {
   MappedLog(const MappedLog&) = delete;
   MappedLog& operator=(const MappedLog&) = delete;
 
+  // When the pages come into the mapping: all when it is made, or each as
+  // it is first read (readers on several threads then bring in their own).
+  enum class Fill { kAtOpen, kOnRead };
+
   // Maps the file `name` (name matched without regard to case). False with
   // *error when it is missing, unreadable or holds no whole record.
-  bool Open(std::string_view name, std::string* error);
+  bool Open(std::string_view name, std::string* error, Fill fill = Fill::kAtOpen);
   void Close();
 
   // File length / 200.

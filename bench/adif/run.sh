@@ -4,20 +4,20 @@
 #   bash bench/adif/run.sh [BUILD_DIR] [CONTACTS] [REPEATS]
 #
 # Makes a demo log of CONTACTS contacts (default 1,000,000) with demolog in a
-# temporary directory, then times, REPEATS times each (default 3):
+# temporary directory, then times, REPEATS times each (default 5):
 #   export:     kesto-adif export LOG > FILE    against  cat KESTO.DAT > FILE
 #   export -o:  kesto-adif export -o FILE LOG   against  cat KESTO.DAT > FILE; sync FILE
 #   import:     kesto-adif import FILE FRESH    against  cat of the four files that
 #               import wrote (KESTO.DAT, KESTO.IDX, QSL.IDX, KESTO.QSL) to copies; sync
 # (-o and the import flush their files to disk, so their cat peers sync too;
 # FRESH is a log with no contacts, made anew before each run) and prints the
-# medians in seconds and the ratios.
-# Goals: export under 1 s, import under 10 s.
+# medians in seconds, the spread (fastest to slowest run) and the ratios.
+# Goals: export within 3 x its cat; import within 6 x its floor.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$repo/build}"
 contacts="${2:-1000000}"
-repeats="${3:-3}"
+repeats="${3:-5}"
 bin="$build/bin"
 if [[ ! -x "$bin/kesto-adif" || ! -x "$bin/demolog" ]]; then
   cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -35,6 +35,10 @@ time_once() {
   "$@"
   t1=$(date +%s%N)
   echo $(( (t1 - t0) / 1000000 ))
+}
+# Fastest-slowest of the samples given, in seconds.
+spread() {
+  printf '%s\n' "$@" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END { printf "%.3f-%.3f", lo / 1e3, hi / 1e3 }'
 }
 # Median over the samples given, in seconds with three decimals.
 median() {
@@ -60,11 +64,18 @@ cat_imported() {
   sync "$work/copy"/*
 }
 
+# Each output is removed (untimed) before the run that writes it: freeing the
+# last run's 200 MB is no part of either side, and a constant added to both
+# would flatter the ratio.
 e=() ec=() o=() oc=() i=() ic=()
 for ((r = 0; r < repeats; ++r)); do
+  rm -f "$work/log.adi"
   e+=("$(time_once export_adif)")
+  rm -f "$work/cat.out"
   ec+=("$(time_once cat_log)")
+  rm -f "$work/log.adi"
   o+=("$(time_once export_file)")
+  rm -f "$work/cat.out"
   oc+=("$(time_once cat_log_sync)")
   fresh
   i+=("$(time_once import_adif)")
@@ -74,10 +85,13 @@ done
 "$bin/kesto-adif" import --dry-run "$work/log.adi" "$work/log" 2>&1 | sed -n 2,3p
 E=$(median "${e[@]}") EC=$(median "${ec[@]}") O=$(median "${o[@]}") OC=$(median "${oc[@]}")
 I=$(median "${i[@]}") IC=$(median "${ic[@]}")
+ES=$(spread "${e[@]}") ECS=$(spread "${ec[@]}") OS=$(spread "${o[@]}") OCS=$(spread "${oc[@]}")
+IS=$(spread "${i[@]}") ICS=$(spread "${ic[@]}")
 adi_mb=$(( $(stat -c %s "$work/log.adi") / 1000000 ))
 dat_mb=$(( $(stat -c %s "$work/log/KESTO.DAT") / 1000000 ))
 echo "kesto-adif on $contacts demo contacts (KESTO.DAT $dat_mb MB, ADI $adi_mb MB), medians of $repeats:"
-awk -v e="$E" -v ec="$EC" -v o="$O" -v oc="$OC" -v i="$I" -v ic="$IC" 'BEGIN {
-  printf "  export    %6.3f s   cat        %6.3f s   ratio %5.1f   (goal: under 1 s)\n", e, ec, e / ec
-  printf "  export -o %6.3f s   cat, sync  %6.3f s   ratio %5.1f\n", o, oc, o / oc
-  printf "  import    %6.3f s   cat, sync of its four files %6.3f s   ratio %5.1f   (goal: under 10 s)\n", i, ic, i / ic }'
+awk -v e="$E" -v ec="$EC" -v o="$O" -v oc="$OC" -v i="$I" -v ic="$IC" -v is="$IS" -v ics="$ICS" \
+    -v es="$ES" -v ecs="$ECS" -v os="$OS" -v ocs="$OCS" 'BEGIN {
+  printf "  export    %6.3f s (%s)   cat        %6.3f s (%s)   ratio %5.1f   (goal: 3 x)\n", e, es, ec, ecs, e / ec
+  printf "  export -o %6.3f s (%s)   cat, sync  %6.3f s (%s)   ratio %5.1f\n", o, os, oc, ocs, o / oc
+  printf "  import    %6.3f s (%s)   cat, sync of its four files %6.3f s (%s)   ratio %5.1f   (goal: 6 x)\n", i, is, ic, ics, i / ic }'
