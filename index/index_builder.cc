@@ -21,7 +21,8 @@ constexpr size_t kParallelFrom = size_t{1} << 16;
 // The first two key bytes pick a bucket; buckets are sorted on their own.
 constexpr int kBucketBits = 16;
 constexpr size_t kBuckets = size_t{1} << kBucketBits;
-constexpr size_t kWriteChunk = size_t{4} << 20;
+// The file is filled and written this many bytes at a time.
+constexpr int64_t kWritePiece = int64_t{8} << 20;
 
 uint64_t BigEndianWord(const char* p, size_t n) {
   uint64_t w = 0;
@@ -380,23 +381,29 @@ bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool s
     *error = "the index would be larger than its positions can address";
     return false;
   }
-  std::unique_ptr<uint8_t, Free> image(static_cast<uint8_t*>(LargeAlloc(file_size)));
-  FillNode(levels, first_block, levels.size() - 1, 0, image.get());
-  PutLong(image.get() + kFreeHeadOffset, kNoBlock);
-  PutShort(image.get() + kHeightOffset, static_cast<int16_t>(levels.size()));
-  const int fillers = blocks < 1024 ? 1 : threads;
-  OnThreads(fillers, [&](int k) {
-    size_t level = 0;
-    for (int64_t block = blocks * k / fillers; block < blocks * (k + 1) / fillers; ++block) {
-      while (block >= first_block[level + 1]) ++level;
-      FillNode(levels, first_block, level, static_cast<size_t>(block - first_block[level]),
-               image.get() + kHeaderSize + block * kNodeSize);
-    }
-  });
-
   platform::WorkFile file(path);
-  for (size_t at = 0; file.ok() && at < file_size; at += kWriteChunk) {
-    file.Append(image.get() + at, std::min(kWriteChunk, file_size - at));
+  uint8_t header[kHeaderSize];
+  FillNode(levels, first_block, levels.size() - 1, 0, header);
+  PutLong(header + kFreeHeadOffset, kNoBlock);
+  PutShort(header + kHeightOffset, static_cast<int16_t>(levels.size()));
+  file.Append(header, sizeof header);
+  // The blocks in pieces, each filled on the threads into one buffer and
+  // written, so that the file's image is never all in memory.
+  constexpr int64_t kPieceBlocks = kWritePiece / kNodeSize;
+  std::unique_ptr<uint8_t, Free> piece(static_cast<uint8_t*>(
+      LargeAlloc(static_cast<size_t>(std::min(blocks, kPieceBlocks)) * kNodeSize)));
+  for (int64_t from = 0; file.ok() && from < blocks; from += kPieceBlocks) {
+    const int64_t count = std::min(kPieceBlocks, blocks - from);
+    const int fillers = count < 1024 ? 1 : threads;
+    OnThreads(fillers, [&](int k) {
+      size_t level = 0;
+      for (int64_t b = from + count * k / fillers; b < from + count * (k + 1) / fillers; ++b) {
+        while (b >= first_block[level + 1]) ++level;
+        FillNode(levels, first_block, level, static_cast<size_t>(b - first_block[level]),
+                 piece.get() + (b - from) * kNodeSize);
+      }
+    });
+    file.Append(piece.get(), static_cast<size_t>(count) * kNodeSize);
   }
   if (!file.Finish(sync)) {
     *error = std::strerror(file.error().error);

@@ -172,6 +172,18 @@ TEST_F(IndexBuilderTest, EmptyIndexIsACreatedOne) {
 }
 
 TEST_F(IndexBuilderTest, NodeSizesAtTheEdges) {
+  // One key: a root of one entry, nothing else.
+  Build({{"K1ABC", 2}}, true, "ONE.IDX");
+  std::string one = ReadBytes("ONE.IDX");
+  ASSERT_EQ(one.size(), static_cast<size_t>(kHeaderSize));
+  EXPECT_EQ(Short(one, 4), 14);
+  EXPECT_EQ(Long(one, 6), -1);
+  EXPECT_EQ(Long(one, 10), -1);
+  EXPECT_EQ(Long(one, 14), 2);
+  EXPECT_EQ(one.substr(18, 6), std::string("K1ABC\0", 6));
+  EXPECT_EQ(Short(one, kHeightOffset), 1);
+  ExpectLikeOneByOne({{"K1ABC", 2}}, true);
+
   // 78 entries of 13 bytes (4-byte keys) fill the root to exactly 1014.
   std::vector<Pair> full;
   for (int i = 0; i < 78; ++i) full.push_back({"K" + std::to_string(100 + i), i + 1});

@@ -95,7 +95,10 @@ class Run {
       return Fail(error, kTitle);
     }
     RemoveWorkFiles();
-    if (!log_.Open(logdata::kLogFileName, &error)) return Fail(error, kTitle);
+    // Pass 1's workers bring in the pages of their own records.
+    if (!log_.Open(logdata::kLogFileName, &error, logdata::MappedLog::Fill::kOnRead)) {
+      return Fail(error, kTitle);
+    }
     // The companion's entries follow their contacts to their new numbers; a
     // damaged one would lose what follows the damage, so the run refuses.
     if (!companion_.Load(error)) return Fail(error + ". Nothing was changed.", kTitle);
