@@ -33,7 +33,8 @@ struct Outcome {
 std::vector<AdiPiece> ReadAdiInPieces(std::string_view data, std::size_t piece_bytes,
                                       unsigned threads,
                                       const std::function<bool(std::size_t, AdiReader&)>& read) {
-  const std::size_t count = std::max<std::size_t>(1, data.size() / std::max<std::size_t>(1, piece_bytes));
+  const std::size_t count =
+      std::max<std::size_t>(1, data.size() / std::max<std::size_t>(1, piece_bytes));
   std::vector<std::size_t> begins{0};
   for (std::size_t i = 1; i < count; ++i) {
     const std::size_t from = std::max(data.size() / count * i, begins.back());
@@ -57,7 +58,8 @@ std::vector<AdiPiece> ReadAdiInPieces(std::string_view data, std::size_t piece_b
   const auto work = [&] {
     for (std::size_t i; (i = next++) < n;) run(i, begins[i]);
   };
-  const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(n, std::max(1u, threads))) - 1;
+  const unsigned helpers =
+      static_cast<unsigned>(std::min<std::size_t>(n, std::max(1u, threads))) - 1;
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
   work();

@@ -308,7 +308,9 @@ constexpr Known kKnown[] = {
 // case, which sets each apart: a name is compared with one of them only, and
 // no state is kept (records are converted on several threads).
 std::size_t NameBucket(std::string_view name) {
-  const auto up = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(c) & ~0x20u); };
+  const auto up = [](char c) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(c) & ~0x20u);
+  };
   const char fourth_last = name.size() >= 4 ? name[name.size() - 4] : name.front();
   return (name.size() + up(name.front()) + up(fourth_last) * 3 + up(name.back()) * 17) % 64;
 }

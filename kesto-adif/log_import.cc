@@ -14,8 +14,8 @@
 #include "adif/adi_pieces.h"
 #include "adif/adi_reader.h"
 #include "adif/contact_adif.h"
-#include "index/index_builder.h"
 #include "index/idx.h"
+#include "index/index_builder.h"
 #include "index/log_index.h"
 #include "index/log_keys.h"
 #include "kesto-adif/log_files.h"
@@ -64,13 +64,14 @@ ContactKey KeyOf(const logdata::LogRecord& r) {
   Put(key, at, Trimmed(r, f::Call), 13, /*upper=*/true);
   Put(key, at, Trimmed(r, f::Date), 6);
   Put(key, at, Trimmed(r, f::Time).substr(0, 4), 4);
-  key.bytes[at] = static_cast<char>(BandOfStoredFreq(logdata::TrimRight(logdata::StoredText(r, f::Freq))));
+  key.bytes[at] =
+      static_cast<char>(BandOfStoredFreq(logdata::TrimRight(logdata::StoredText(r, f::Freq))));
   return key;
 }
 
 std::string Where(const ImportOptions& options, long line, std::size_t offset) {
-  return options.file_name + ": line " + std::to_string(line) + ", byte " +
-         std::to_string(offset) + ": ";
+  return options.file_name + ": line " + std::to_string(line) + ", byte " + std::to_string(offset) +
+         ": ";
 }
 
 std::string Upper(std::string_view name) { return logdata::UpperCase(name); }
@@ -83,7 +84,6 @@ std::string MissingFile(bool dry_run) {
     return "there is no QSL index (QSL.IDX) here; run vandrell in this directory to make it";
   return "";
 }
-
 
 // KESTO.IDX with the keys of `taken` (numbered from `first`) added, as
 // SCRATCH.IDX, built whole (index::IndexBuilder): the keys already there keep
@@ -139,7 +139,8 @@ void CountNewContacts(const std::vector<logdata::LogRecord>& taken, std::int32_t
   for (std::size_t i = 0; i < taken.size(); ++i) {
     const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
     if (logbook::RequestOpen(bits) || logbook::CardAwaited(bits))
-      requests.push_back({logdata::GetText(taken[i], f::Call), first + static_cast<std::int32_t>(i)});
+      requests.push_back(
+          {logdata::GetText(taken[i], f::Call), first + static_cast<std::int32_t>(i)});
     logbook::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
   }
 }
@@ -194,8 +195,8 @@ class Beside {
 bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
                       const std::vector<logdata::LogRecord>& taken, Beside& gathering,
                       const std::vector<std::span<const logdata::LogRecord>>& packed,
-                      const std::vector<std::string_view>& companion_entries,
-                      std::string& error) {  const std::int32_t first = log.RecordCount() + 1;
+                      const std::vector<std::string_view>& companion_entries, std::string& error) {
+  const std::int32_t first = log.RecordCount() + 1;
   const auto fail = RemoveReplacementWorkFiles;
   // The companion: its valid entries, then the new ones.
   logdata::Companion companion;
@@ -225,7 +226,6 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   return PutWorkFilesInPlace(book, with_companion, error);
 }
 
-
 // The checking runs on the threads the machine has, up to twelve (past that
 // the memory is the limit; the writing after it is one thread's), in pieces
 // of no less than 1 MB.
@@ -250,13 +250,13 @@ struct Checked {
   ContactKey key;
   std::uint64_t hash = 0;
   std::size_t offset = 0;
-  long line = 0;                // in its piece, from 1
-  std::size_t fields_at = 0;    // its companion fields in the piece's `fields`
+  long line = 0;              // in its piece, from 1
+  std::size_t fields_at = 0;  // its companion fields in the piece's `fields`
   std::size_t fields_size = 0;
   int field_count = 0;
-  std::int32_t note = -1;       // its entry in the piece's `notes`, or none
-  bool faulty = false;          // it cannot be taken (the note says why)
-  bool duplicate = false;       // of a contact in the log or earlier in the file
+  std::int32_t note = -1;  // its entry in the piece's `notes`, or none
+  bool faulty = false;     // it cannot be taken (the note says why)
+  bool duplicate = false;  // of a contact in the log or earlier in the file
 };
 
 // What the summary says of one piece, its lines counted in the file.
@@ -273,7 +273,7 @@ struct Piece {
   // The records that can be taken (those not faulty), in both forms; none
   // on a dry run.
   std::vector<logdata::LogRecord> memory, packed;
-  std::string fields;     // the companion fields of all of them
+  std::string fields;  // the companion fields of all of them
   std::vector<Note> notes;
   std::optional<AdiError> error;  // where the reader failed
   Tally tally;
@@ -330,9 +330,11 @@ bool CheckPiece(AdiReader& reader, const std::string& station, const ImportOptio
     k.fields_at = piece.fields.size();
     k.field_count = AppendFieldsWithoutPlaceTo(record, c, packed, station, piece.fields);
     k.fields_size = piece.fields.size() - k.fields_at;
-    if (k.fields_size + kCompanionEntryFrame > logdata::kMaxCompanionEntry || k.field_count > 65535) {
-      c.fault = "the fields with no place in the record take more than the 1 MB that KESTO.ADX "
-                "keeps of a contact";
+    if (k.fields_size + kCompanionEntryFrame > logdata::kMaxCompanionEntry ||
+        k.field_count > 65535) {
+      c.fault =
+          "the fields with no place in the record take more than the 1 MB that KESTO.ADX "
+          "keeps of a contact";
       k.faulty = true;
       note();
       piece.checked.push_back(k);
@@ -430,7 +432,8 @@ void MarkDuplicates(const StoredLog& log, std::vector<Piece>& pieces, unsigned t
   });
 }
 
-void Count(std::map<std::string, ImportSummary::Problem>& into, const std::string& what, long line) {
+void Count(std::map<std::string, ImportSummary::Problem>& into, const std::string& what,
+           long line) {
   ImportSummary::Problem& entry = into[what];
   if (entry.count++ == 0) entry.first_line = line;
 }
@@ -442,8 +445,8 @@ void Merge(ImportSummary::Problem& into, const ImportSummary::Problem& piece) {
 
 // The summary's share of each piece, and the companion entries of the
 // contacts added, numbered from `first`.
-void TallyPieces(std::vector<Piece>& pieces, const std::vector<AdiPiece>& spans,
-                 std::int32_t first, const ImportOptions& options, unsigned threads) {
+void TallyPieces(std::vector<Piece>& pieces, const std::vector<AdiPiece>& spans, std::int32_t first,
+                 const ImportOptions& options, unsigned threads) {
   std::vector<std::int32_t> firsts;
   for (const Piece& piece : pieces) {
     firsts.push_back(first);
@@ -580,8 +583,8 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
   // Records in a piece, at most (an ADI record of a contact is seldom under
   // 100 bytes): room that is never touched costs nothing.
   const std::size_t expected = std::min(piece_bytes, data.size()) / 100 + 16;
-  const std::vector<AdiPiece> spans = ReadAdiInPieces(
-      data, piece_bytes, threads, [&](std::size_t i, AdiReader& reader) {
+  const std::vector<AdiPiece> spans =
+      ReadAdiInPieces(data, piece_bytes, threads, [&](std::size_t i, AdiReader& reader) {
         return CheckPiece(reader, station, options, expected, pieces[i]);
       });
   pieces.resize(spans.size());
@@ -598,8 +601,8 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
       }
     }
     if (piece.error) {
-      summary.fault = Where(options, piece.error->line + line_base, piece.error->offset) +
-                      piece.error->message;
+      summary.fault =
+          Where(options, piece.error->line + line_base, piece.error->offset) + piece.error->message;
       return summary;
     }
   }
@@ -669,8 +672,8 @@ std::string SummaryText(const ImportSummary& s, const ImportOptions& options) {
     return out;
   }
   out += "kesto-adif: " + options.file_name + ": " + std::to_string(s.read) + " records read\n";
-  out += std::string(options.dry_run ? "  would be added: " : "  added: ") +
-         std::to_string(s.added);
+  out +=
+      std::string(options.dry_run ? "  would be added: " : "  added: ") + std::to_string(s.added);
   if (!options.dry_run && s.added > 0)
     out += " (records " + std::to_string(s.first_record) + " to " +
            std::to_string(s.first_record + s.added - 1) + ")";

@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AdiRecord back;
     if (!again.Next(back)) std::abort();
     ImportedContact d = ContactOfAdif(back, "W1AW");
-    if (!d.fault.empty() || kesto::logdata::PackRecord(d.memory) != kesto::logdata::PackRecord(c.memory))
+    if (!d.fault.empty() ||
+        kesto::logdata::PackRecord(d.memory) != kesto::logdata::PackRecord(c.memory))
       std::abort();
   }
   return 0;

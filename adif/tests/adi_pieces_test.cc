@@ -17,7 +17,8 @@ std::vector<std::string> ReadWhole(std::string_view text) {
   std::vector<std::string> out;
   while (reader.Next(record)) {
     std::string r = std::to_string(record.offset) + " " + std::to_string(record.line) + ":";
-    for (const AdiField& f : record.fields) r += std::string(f.name) + "=" + std::string(f.value) + ";";
+    for (const AdiField& f : record.fields)
+      r += std::string(f.name) + "=" + std::string(f.value) + ";";
     out.push_back(r);
   }
   if (const AdiError* e = reader.error())
@@ -58,7 +59,8 @@ std::vector<std::string> ReadInPieces(std::string_view text, std::size_t bytes, 
       const bool fault = r.rfind("fault ", 0) == 0;
       const std::size_t space = r.find(' ', fault ? 6 : 0);
       const std::size_t colon = r.find(':', space);
-      const long line = std::stol(r.substr(space + 1, colon - space - 1)) + pieces[i].first_line - 1;
+      const long line =
+          std::stol(r.substr(space + 1, colon - space - 1)) + pieces[i].first_line - 1;
       out.push_back(r.substr(0, space + 1) + std::to_string(line) + r.substr(colon));
     }
   }
@@ -86,9 +88,8 @@ TEST(AdiPiecesTest, PiecesReadWhatOneReaderReads) {
       {"a value running past the end", many + "<CALL:400>W1AW<EOR>"},
       {"the last record without <EOR>", many + "<CALL:4>W1AW"},
       {"no data", "just text <eor> and more"},
-      {"one long value over every piece",
-       "<CALL:4>W1AW<COMMENT:200>" + std::string(50, 'x') + "<EOR>" + std::string(145, 'y') +
-           "<EOR>\n" + many},
+      {"one long value over every piece", "<CALL:4>W1AW<COMMENT:200>" + std::string(50, 'x') +
+                                              "<EOR>" + std::string(145, 'y') + "<EOR>\n" + many},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

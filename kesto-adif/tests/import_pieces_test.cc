@@ -79,7 +79,7 @@ TEST_F(ImportPiecesTest, AnyPiecesOnAnyThreadsImportAsOneReader) {
 TEST_F(ImportPiecesTest, TheFirstFaultIsTheOneReported) {
   const std::string good = MixedFile(300);
   for (const std::string& adi :
-       {good + "<CALL:4>W1AW<QSO_DATE:80>2024<EOR>",           // a reader's fault at the end
+       {good + "<CALL:4>W1AW<QSO_DATE:80>2024<EOR>",  // a reader's fault at the end
         good.substr(0, good.size() / 2) + "<CALL:4>W1AW<EOR>\r\n" + good,  // a record's fault
         good.substr(0, good.size() / 3) + "<CALL>" + good +
             "<call:4>w1aw<qso_date:8>19700101<eor>"}) {
