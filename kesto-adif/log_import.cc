@@ -368,6 +368,12 @@ void InParallel(std::size_t count, unsigned threads, const std::function<void(st
 // The keys seen, by hash: open addressing, grown at half full.
 class KeySet {
  public:
+  // Room for `expected` keys without growing.
+  explicit KeySet(std::size_t expected) {
+    std::size_t size = 64;
+    while (size < expected * 2) size *= 2;
+    slots_.resize(size);
+  }
   // False when an equal key is in already.
   bool Insert(const ContactKey* key, std::uint64_t hash) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
@@ -420,9 +426,12 @@ void MarkDuplicates(const StoredLog& log, std::vector<Piece>& pieces, unsigned t
     }
   });
   const std::size_t shares = std::max(1u, threads);
+  std::size_t expected = 0;  // keys in all, about evenly shared
+  for (const std::vector<Live>& part : live) expected += part.size();
+  for (const Piece& piece : pieces) expected += piece.checked.size();
   InParallel(shares, threads, [&](std::size_t share) {
     const auto mine = [&](std::uint64_t hash) { return (hash >> 40) % shares == share; };
-    KeySet seen;
+    KeySet seen(expected / shares + expected / (shares * 8) + 16);
     for (const std::vector<Live>& part : live)
       for (const Live& l : part)
         if (mine(l.hash)) seen.Insert(&l.key, l.hash);
