@@ -519,15 +519,16 @@ std::vector<std::span<const logdata::LogRecord>> PackedRuns(const std::vector<Pi
 }
 
 // The memory form of the contacts added (not faulty, not duplicates), in
-// order, copied on `threads` threads; the pieces keep only their disk form.
-std::vector<logdata::LogRecord> TakenOf(std::vector<Piece>& pieces, unsigned threads) {
+// order, copied on `threads` threads into `taken`, which has room for every
+// record that can be taken; the pieces keep only their disk form.
+void GatherTaken(std::vector<Piece>& pieces, unsigned threads,
+                 std::vector<logdata::LogRecord>& taken) {
   std::vector<std::size_t> at{0};  // where each piece's go
   for (const Piece& piece : pieces) {
     std::size_t added = 0;
     for (const Checked& k : piece.checked) added += !k.faulty && !k.duplicate;
     at.push_back(at.back() + added);
   }
-  std::vector<logdata::LogRecord> taken(at.back());
   InParallel(pieces.size(), threads, [&](std::size_t i) {
     Piece& piece = pieces[i];
     std::size_t m = 0, to = at[i];
@@ -538,7 +539,7 @@ std::vector<logdata::LogRecord> TakenOf(std::vector<Piece>& pieces, unsigned thr
     }
     piece.memory = {};
   });
-  return taken;
+  taken.resize(at.back());
 }
 
 }  // namespace
@@ -597,6 +598,16 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
         return CheckPiece(reader, station, options, expected, pieces[i]);
       });
   pieces.resize(spans.size());
+  // The memory form of the contacts to add: room for every record that can
+  // be taken, zeroed while the faults and the duplicates are looked for, then
+  // filled while the summary is made and KESTO.DAT written.
+  std::vector<logdata::LogRecord> taken;
+  std::optional<Beside> room, gathering;
+  if (!options.dry_run) {
+    std::size_t takeable = 0;
+    for (const Piece& piece : pieces) takeable += piece.memory.size();
+    room.emplace([&taken, takeable] { taken.resize(takeable); });
+  }
   // The first fault in the file refuses it.
   for (std::size_t i = 0; i < spans.size(); ++i) {
     const Piece& piece = pieces[i];
@@ -616,11 +627,12 @@ ImportSummary ImportLog(std::string_view data, const ImportOptions& options) {
     }
   }
   MarkDuplicates(log, pieces, threads);
-  // The memory form of the contacts to add, gathered while the summary is
-  // made and KESTO.DAT written.
-  std::vector<logdata::LogRecord> taken;
-  std::optional<Beside> gathering;
-  if (!options.dry_run) gathering.emplace([&] { taken = TakenOf(pieces, threads); });
+  if (room) {
+    gathering.emplace([&] {
+      room->Wait();
+      GatherTaken(pieces, threads, taken);
+    });
+  }
   TallyPieces(pieces, spans, log.RecordCount() + 1, options, threads);
   for (Piece& piece : pieces) {
     Tally& t = piece.tally;
