@@ -17,11 +17,11 @@
 #include "adif/adif_text.h"
 #include "adif/contact_time.h"
 #include "kesto-adif/log_files.h"
-#include "kesto-adif/ordered_blocks.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
+#include "platform/devices/ordered_blocks.h"
 #include "platform/files/file_calls.h"
 #include "platform/files/file_replacement.h"
 
@@ -178,6 +178,7 @@ ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& select
     const std::int32_t first = 2 + static_cast<std::int32_t>(block) * per_block;
     const std::int32_t last = static_cast<std::int32_t>(
         std::min<std::int64_t>(log.RecordCount(), std::int64_t{first} + per_block - 1));
+    text.clear();
     FormatRecords(source, first, last, text, block_counts[block]);
   };
   int write_error = 0;
@@ -193,7 +194,7 @@ ExportCounts ExportLog(int fd, std::string& error, const ExportSelection& select
     at += static_cast<off_t>(text.size());
     return true;
   };
-  const bool written = MakeInOrder(blocks, ThreadsOf(plan), make, take);
+  const bool written = platform::MakeInOrder<std::string>(blocks, ThreadsOf(plan), make, take);
   for (const ExportCounts& c : block_counts) AddCounts(counts, c);
   if (!written) error = std::string("cannot write the ADIF output: ") + std::strerror(write_error);
   return counts;

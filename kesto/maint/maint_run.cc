@@ -15,7 +15,6 @@
 #include "index/index_builder.h"
 #include "index/log_keys.h"
 #include "kesto/maint/key_index_builder.h"
-#include "kesto/maint/ordered_blocks.h"
 #include "kesto/maint/prefix_text.h"
 #include "kesto/maint/resequenced.h"
 #include "kesto/maint/sort_line.h"
@@ -29,6 +28,7 @@
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 #include "platform/devices/child_program.h"
+#include "platform/devices/ordered_blocks.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/log_lock.h"
@@ -53,6 +53,23 @@ constexpr std::size_t kBlockLines = 8192;
 std::size_t Workers() {
   const unsigned cores = std::thread::hardware_concurrency();
   return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 6);
+}
+
+// Items 0 .. count - 1 in blocks of kBlockLines: make(first, end, block) on
+// the workers, join(first, end, block) here in item order; join leaves the
+// block ready for the next make.
+template <typename Block, typename Make, typename Join>
+void InOrderedBlocks(std::size_t count, Make make, Join join) {
+  const std::size_t blocks = (count + kBlockLines - 1) / kBlockLines;
+  const auto first = [](std::size_t b) { return b * kBlockLines; };
+  const auto end = [count](std::size_t b) { return std::min(count, (b + 1) * kBlockLines); };
+  platform::MakeInOrder<Block>(
+      blocks, static_cast<unsigned>(Workers()),
+      [&](std::size_t b, Block& block) { make(first(b), end(b), block); },
+      [&](std::size_t b, Block& block) {
+        join(first(b), end(b), block);
+        return true;
+      });
 }
 
 using logdata::StoredText;
@@ -195,7 +212,7 @@ class Run {
     // Records 2 on, as items from 0.
     const auto record = [](std::size_t item) { return static_cast<std::int32_t>(item + 2); };
     InOrderedBlocks<SortLines>(
-        static_cast<std::size_t>(std::max(0, log_.count() - 1)), kBlockLines, Workers(),
+        static_cast<std::size_t>(std::max(0, log_.count() - 1)),
         [&](std::size_t first, std::size_t end, SortLines& out) {
           MakeSortLines(record(first), record(end), out);
         },
@@ -332,7 +349,7 @@ class Run {
     copies_.clear();
     counters_ = {};
     InOrderedBlocks<NewRecords>(
-        order_.size(), kBlockLines, Workers(),
+        order_.size(),
         [&](std::size_t first, std::size_t end, NewRecords& block) {
           MakeNewRecords(first, end, block);
         },

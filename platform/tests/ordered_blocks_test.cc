@@ -1,14 +1,14 @@
 // Blocks made on threads are taken in order, never more than the window
 // ahead of the taker, and a take that fails ends the run.
 
-#include "kesto-adif/ordered_blocks.h"
+#include "platform/devices/ordered_blocks.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 
-namespace kesto::adif {
+namespace kesto::platform {
 namespace {
 
 TEST(OrderedBlocksTest, TakenInOrderWithinTheWindowAndStoppedByAFailedTake) {
@@ -26,11 +26,10 @@ TEST(OrderedBlocksTest, TakenInOrderWithinTheWindowAndStoppedByAFailedTake) {
     long taken = 0;
     bool in_order = true, ahead_of_window = false;
     const std::size_t window = 2 * static_cast<std::size_t>(c.threads);
-    const bool ok = MakeInOrder(
+    const bool ok = MakeInOrder<std::string>(
         c.count, c.threads,
         [&](std::size_t block, std::string& text) {
-          if (!text.empty()) text = "(not empty)";
-          text += "block " + std::to_string(block);
+          text = "block " + std::to_string(block);
           ++made;
           long seen = highest_made.load();
           while (static_cast<long>(block) > seen &&
@@ -56,4 +55,4 @@ TEST(OrderedBlocksTest, TakenInOrderWithinTheWindowAndStoppedByAFailedTake) {
 }
 
 }  // namespace
-}  // namespace kesto::adif
+}  // namespace kesto::platform
