@@ -9,60 +9,54 @@
 namespace kesto::adif {
 namespace {
 
-// Each record as "offset line: NAME=value;..." and the fault, if any, as
-// "fault offset line: message": what one reader from the start reads.
-std::vector<std::string> ReadWhole(std::string_view text) {
-  AdiReader reader(text);
+// What a reader reads: each record as "offset: NAME=value;...", the fault,
+// if any, as "fault offset: message", each with its line.
+struct Read {
+  std::string what;
+  long line;
+};
+std::vector<Read> Trace(AdiReader& reader) {
   AdiRecord record;
-  std::vector<std::string> out;
+  std::vector<Read> out;
   while (reader.Next(record)) {
-    std::string r = std::to_string(record.offset) + " " + std::to_string(record.line) + ":";
+    std::string r = std::to_string(record.offset) + ":";
     for (const AdiField& f : record.fields)
       r += std::string(f.name) + "=" + std::string(f.value) + ";";
-    out.push_back(r);
+    out.push_back({r, record.line});
   }
   if (const AdiError* e = reader.error())
-    out.push_back("fault " + std::to_string(e->offset) + " " + std::to_string(e->line) + ": " +
-                  e->message);
+    out.push_back({"fault " + std::to_string(e->offset) + ": " + e->message, e->line});
+  return out;
+}
+
+// One reader from the start, as "line N what".
+std::vector<std::string> ReadWhole(std::string_view text) {
+  AdiReader reader(text);
+  std::vector<std::string> out;
+  for (const Read& r : Trace(reader))
+    out.push_back("line " + std::to_string(r.line) + " " + r.what);
   return out;
 }
 
 // The same read in pieces of `bytes` on `threads` threads.
 std::vector<std::string> ReadInPieces(std::string_view text, std::size_t bytes, unsigned threads,
                                       std::size_t* reads = nullptr) {
-  std::vector<std::vector<std::string>> parts(text.size() + 1);
+  std::vector<std::vector<Read>> parts(text.size() + 1);
   std::mutex counting;
   const std::vector<AdiPiece> pieces =
       ReadAdiInPieces(text, bytes, threads, [&](std::size_t i, AdiReader& reader) {
-        std::vector<std::string>& part = parts[i];
-        part.clear();  // a piece read again starts anew
+        parts[i] = Trace(reader);  // a piece read again starts anew
         if (reads) {
           std::lock_guard<std::mutex> lock(counting);
           ++*reads;
         }
-        AdiRecord record;
-        while (reader.Next(record)) {
-          std::string r = std::to_string(record.offset) + " " + std::to_string(record.line) + ":";
-          for (const AdiField& f : record.fields)
-            r += std::string(f.name) + "=" + std::string(f.value) + ";";
-          part.push_back(r);
-        }
-        if (const AdiError* e = reader.error())
-          part.push_back("fault " + std::to_string(e->offset) + " " + std::to_string(e->line) +
-                         ": " + e->message);
         return true;
       });
   std::vector<std::string> out;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    for (std::string r : parts[i]) {
-      // Lines count from the piece's first line: the file's line of each.
-      const bool fault = r.rfind("fault ", 0) == 0;
-      const std::size_t space = r.find(' ', fault ? 6 : 0);
-      const std::size_t colon = r.find(':', space);
-      const long line =
-          std::stol(r.substr(space + 1, colon - space - 1)) + pieces[i].first_line - 1;
-      out.push_back(r.substr(0, space + 1) + std::to_string(line) + r.substr(colon));
-    }
+    // Lines count from the piece's first line: the file's line of each.
+    for (const Read& r : parts[i])
+      out.push_back("line " + std::to_string(r.line + pieces[i].first_line - 1) + " " + r.what);
   }
   return out;
 }
