@@ -29,6 +29,7 @@
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
+#include "platform/devices/ordered_blocks.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/log_lock.h"
@@ -107,18 +108,41 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   index::IndexBuilder built(true);
   for (auto k = existing.rbegin(); k != existing.rend(); ++k) built.Add(k->text, k->record);
   existing = {};
-  for (std::size_t i = 0; i < taken.size(); ++i) {
-    const std::int32_t n = first + static_cast<std::int32_t>(i);
-    const index::LogKeys keys = index::AddFormKeys(taken[i]);
-    bool added = built.Add(keys.call, n);
-    if (keys.name) added = built.Add(*keys.name, n) && added;
-    if (keys.qth) added = built.Add(*keys.qth, n) && added;
-    if (!added) {
-      error = "the log index cannot take the key of contact " + std::to_string(n);
-      return false;
-    }
-  }
-  if (!built.WriteFile(platform::NameForWrite("SCRATCH.IDX"), &error)) {
+  // The new contacts' keys are made in blocks on the machine's threads and
+  // joined in contact order, so the builder sees them as added one by one.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+  struct Block {
+    std::optional<index::IndexBuilder> keys;
+    std::int32_t refused = 0;  // the first contact whose key was refused
+  };
+  constexpr std::size_t kContactsPerBlock = 65536;
+  const std::size_t blocks = (taken.size() + kContactsPerBlock - 1) / kContactsPerBlock;
+  const bool keyed = platform::MakeInOrder<Block>(
+      blocks, threads,
+      [&](std::size_t b, Block& block) {
+        block.keys.emplace(true);
+        block.refused = 0;
+        const std::size_t end = std::min(taken.size(), (b + 1) * kContactsPerBlock);
+        for (std::size_t i = b * kContactsPerBlock; i < end && block.refused == 0; ++i) {
+          const std::int32_t n = first + static_cast<std::int32_t>(i);
+          const index::LogKeys keys = index::AddFormKeys(taken[i]);
+          bool added = block.keys->Add(keys.call, n);
+          if (keys.name) added = block.keys->Add(*keys.name, n) && added;
+          if (keys.qth) added = block.keys->Add(*keys.qth, n) && added;
+          if (!added) block.refused = n;
+        }
+      },
+      [&](std::size_t, Block& block) {
+        if (block.refused != 0) {
+          error = "the log index cannot take the key of contact " + std::to_string(block.refused);
+          return false;
+        }
+        built.Append(std::move(*block.keys));
+        return true;
+      });
+  if (!keyed) return false;
+  if (!built.WriteFile(platform::NameForWrite("SCRATCH.IDX"), &error, true,
+                      static_cast<int>(threads))) {
     error = "cannot write the new log index: " + error;
     return false;
   }
