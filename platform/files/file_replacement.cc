@@ -172,6 +172,9 @@ WorkFile::WorkFile(WorkFile&& other) noexcept
       fd_(std::exchange(other.fd_, -1)),
       finished_(other.finished_),
       device_(other.device_),
+      write_back_(other.write_back_),
+      written_(other.written_),
+      handed_(other.handed_),
       error_(std::move(other.error_)),
       buffer_(std::move(other.buffer_)) {}
 
@@ -191,7 +194,7 @@ void WorkFile::Append(const void* data, std::size_t size) {
   if (size >= kBufferSize) {
     // A large piece goes out as it is, not through the buffer.
     Flush();
-    if (ok() && !WriteAll(fd_, p, size)) Fail("write", errno);
+    WriteOut(p, size);
     return;
   }
   buffer_.insert(buffer_.end(), p, p + size);
@@ -199,10 +202,22 @@ void WorkFile::Append(const void* data, std::size_t size) {
 }
 
 void WorkFile::Flush() {
-  if (ok() && !buffer_.empty() && !WriteAll(fd_, buffer_.data(), buffer_.size())) {
-    Fail("write", errno);
-  }
+  if (!buffer_.empty()) WriteOut(buffer_.data(), buffer_.size());
   buffer_.clear();
+}
+
+void WorkFile::WriteOut(const void* data, std::size_t size) {
+  if (!ok()) return;
+  if (!WriteAll(fd_, data, size)) {
+    Fail("write", errno);
+    return;
+  }
+  written_ += static_cast<std::int64_t>(size);
+  constexpr std::int64_t kWriteBackStep = std::int64_t{8} << 20;
+  if (write_back_ && !device_ && written_ - handed_ >= kWriteBackStep) {
+    ::sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
+    handed_ = written_;
+  }
 }
 
 bool WorkFile::Finish(bool sync) {

@@ -72,6 +72,10 @@ class WorkFile {
   // Finish, then rename over `target` (ReplacementTarget) and fsync the
   // directory. False with error() set; the old target is then untouched.
   bool CommitOver(std::string_view target);
+  // From now on the written bytes are handed to the disk every few
+  // megabytes (sync_file_range), so that the final fsync of a large file
+  // finds little left to write. A hint: its failure is the fsync's.
+  void WriteBackAsWritten() { write_back_ = true; }
   bool ok() const { return error_.ok(); }
   const FileError& error() const { return error_; }
   const std::string& path() const { return path_; }
@@ -83,11 +87,15 @@ class WorkFile {
   void Open(std::string path);
   void Fail(std::string_view step, int error);
   void Flush();
+  void WriteOut(const void* data, std::size_t size);
 
   std::string path_;
   int fd_ = -1;
   bool finished_ = false;
   bool device_ = false;
+  bool write_back_ = false;
+  std::int64_t written_ = 0;  // bytes written so far
+  std::int64_t handed_ = 0;   // of them handed to the disk
   FileError error_;
   std::vector<std::uint8_t> buffer_;
 };
