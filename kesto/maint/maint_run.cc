@@ -29,6 +29,7 @@
 #include "logdata/text_helpers.h"
 #include "platform/devices/child_program.h"
 #include "platform/devices/ordered_blocks.h"
+#include "platform/files/background_work_file.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
 #include "platform/files/log_lock.h"
@@ -91,9 +92,7 @@ class Run {
  public:
   Run(MaintProgress& progress, const MaintSettings& settings)
       : progress_(progress), settings_(settings) {}
-  ~Run() {
-    if (companion_writer_.joinable()) companion_writer_.join();
-  }
+  ~Run() = default;
 
   MaintOutcome Go() {
     std::optional<std::string> klaven =
@@ -125,6 +124,7 @@ class Run {
     bool ok = PassOne(&error) && Sort(*klaven, &error) && PassTwo(&error) && PassThree(&error);
     // An index still being written when a pass failed is waited for.
     keys_.reset();
+    if (!ok) companion_file_.reset();  // removed with the other work files
     std::string companion_error;
     if (!CompanionDone(&companion_error) && ok) {
       error = companion_error;
@@ -279,14 +279,6 @@ class Run {
     return true;
   }
 
-  // A companion entry carried to its contact's new number.
-  struct CompanionCopy {
-    std::int32_t number = 0;
-    logdata::CompanionStamp stamp{};
-    std::string_view fields;
-    std::uint16_t count = 0;
-  };
-
   // What the statistics take of one contact: counted as a new one with its
   // QSL bits through the add form's update, with US or DX by the DXCC
   // prefixes and the frequency not rounded. The call is kept only when the
@@ -312,7 +304,7 @@ class Run {
   struct NewRecords {
     std::vector<std::uint8_t> bytes;
     KeyIndexBuilder keys;
-    std::vector<CompanionCopy> copies;
+    std::string companion;  // the entries carried, under the new numbers
     std::vector<Counted> counted;  // the contacts' (record 1 has none)
   };
 
@@ -326,11 +318,11 @@ class Run {
         record = Resequenced(record);
         block.keys.Add(record, static_cast<std::int32_t>(i + 1));
         block.counted.push_back(CountingOf(record));
-        CompanionCopy copy;
-        if (companion_.exists() && companion_.FindRaw(old, stored, copy.fields, copy.count)) {
-          copy.number = static_cast<std::int32_t>(i + 1);
-          copy.stamp = logdata::StampOf(record);
-          block.copies.push_back(copy);
+        std::string_view fields;
+        std::uint16_t count = 0;
+        if (companion_.exists() && companion_.FindRaw(old, stored, fields, count)) {
+          logdata::AppendCompanionEntryRaw(block.companion, static_cast<std::int32_t>(i + 1),
+                                           logdata::StampOf(record), fields, count);
         }
       }
       std::copy(record.begin(), record.end(),
@@ -345,9 +337,15 @@ class Run {
     progress_.Clear(kProgressDetailLine);
     progress_.Show(kProgressPassLine, "Generating re-sequenced log file");
     platform::WorkFile ddd("KESTO.DDD");
+    ddd.WriteBackAsWritten();
     keys_ = std::make_unique<KeyIndexBuilder>();
-    copies_.clear();
     counters_ = {};
+    // The companion goes to the disk on its own thread as its blocks come:
+    // it is often larger than the log.
+    if (companion_.exists()) {
+      companion_file_.emplace(logdata::kCompanionWorkName);
+      companion_file_->Append(logdata::CompanionHeader());
+    }
     InOrderedBlocks<NewRecords>(
         order_.size(),
         [&](std::size_t first, std::size_t end, NewRecords& block) {
@@ -366,13 +364,11 @@ class Run {
           }
           block.counted.clear();
           keys_->Append(std::move(block.keys));
-          copies_.insert(copies_.end(), block.copies.begin(), block.copies.end());
-          block.copies.clear();
+          if (companion_file_) companion_file_->Append(std::move(block.companion));
+          block.companion.clear();
         });
     new_count_ = static_cast<std::int32_t>(order_.size());
-    // The companion and the new index are written on their own threads
-    // meanwhile: the companion is often larger than the log.
-    if (companion_.exists()) companion_writer_ = std::thread([this] { WriteCompanion(); });
+    // The new index is written on its own thread meanwhile.
     keys_->StartWrite(platform::NameForWrite("SCRATCH.IDX"), static_cast<int>(Workers()));
     return ddd.Finish(true, error);
   }
@@ -398,28 +394,15 @@ class Run {
     return stats.Finish(true, error);
   }
 
-  // KESTOADX.DDD: each carried entry under its contact's new number.
-  void WriteCompanion() {
-    platform::WorkFile adx(logdata::kCompanionWorkName);
-    std::string entries = logdata::CompanionHeader();
-    for (const CompanionCopy& copy : copies_) {
-      logdata::AppendCompanionEntryRaw(entries, copy.number, copy.stamp, copy.fields, copy.count);
-      if (entries.size() >= (1 << 20)) {
-        adx.Append(entries);
-        entries.clear();
-      }
-    }
-    adx.Append(entries);
-    companion_written_ = adx.Finish(true, &companion_error_);
+  // Waits for the companion's writer and fsyncs; false with *error when a
+  // write failed.
+  bool CompanionDone(std::string* error) {
+    if (!companion_file_) return true;
+    const bool written = companion_file_->Finish(true, error);
+    companion_file_.reset();
+    return written;
   }
 
-  // Waits for the companion's thread; false with *error when it failed.
-  bool CompanionDone(std::string* error) {
-    if (!companion_writer_.joinable()) return true;
-    companion_writer_.join();
-    if (!companion_written_) *error = companion_error_;
-    return companion_written_;
-  }
 
   MaintProgress& progress_;
   const MaintSettings& settings_;
@@ -432,10 +415,7 @@ class Run {
   index::IndexBuilder requests_{false};
   logbook::QslCounters counters_{};
   logdata::Companion companion_;
-  std::vector<CompanionCopy> copies_;
-  std::thread companion_writer_;
-  bool companion_written_ = false;
-  std::string companion_error_;
+  std::optional<platform::BackgroundWorkFile> companion_file_;
   std::int32_t new_count_ = 0;
   std::int32_t purged_ = 0;
 };
