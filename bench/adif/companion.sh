@@ -32,7 +32,9 @@ awk 'BEGIN { RS = "<EOR>\r\n"; ORS = "" }
      NR % 10 == 1 { print $0 "<QSL_RCVD:1>Y <QSLRDATE:8>20240318 <eor>\n" }' \
   "$work/plain.adi" > "$work/report.adi"
 
-ms() { local t0; t0=$(date +%s%N); "$@" >/dev/null 2>&1; echo $(( ($(date +%s%N) - t0) / 1000000 )); }
+# Each timed step starts with nothing left to write back (the copies made for
+# it would otherwise reach the disk during the step timed first).
+ms() { local t0; sync; t0=$(date +%s%N); "$@" >/dev/null 2>&1; echo $(( ($(date +%s%N) - t0) / 1000000 )); }
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)] / 1e3}'; }
 fresh() { rm -rf "$work/log"; mkdir -p "$work/log"; "$bin/demolog" --call W1AW --contacts 0 --dir "$work/log" >/dev/null; }
 
@@ -45,8 +47,14 @@ for ((r = 0; r < repeats; ++r)); do
   c+=("$(ms "$bin/kesto-adif" confirm "$work/report.adi" "$work/confirm")")
   rm -rf "$work/with" "$work/without"; cp -r "$work/log" "$work/with"; cp -r "$work/log" "$work/without"
   rm "$work/without/KESTO.ADX"
-  m+=("$(ms "$bin/maint_bench" "$work/with")")
-  n+=("$(ms "$bin/maint_bench" "$work/without")")
+  # With and without the companion take turns at going first.
+  if ((r % 2 == 0)); then
+    m+=("$(ms "$bin/maint_bench" "$work/with")")
+    n+=("$(ms "$bin/maint_bench" "$work/without")")
+  else
+    n+=("$(ms "$bin/maint_bench" "$work/without")")
+    m+=("$(ms "$bin/maint_bench" "$work/with")")
+  fi
 done
 "$bin/idxtool" check "$work/log/KESTO.ADX" "$work/log/KESTO.DAT"
 echo "ADI with 20 extra fields: $(stat -c %s "$work/full.adi") bytes; KESTO.ADX $(stat -c %s "$work/log/KESTO.ADX") bytes"
