@@ -97,6 +97,16 @@ void FinishGroup(T* a, std::size_t n, bool descending, Cmp& cmp, NextKey& next_k
   }
 }
 
+// The first byte (0 = most significant) in which the keys of a[0..n)
+// differ; 8 when they are all equal.
+template <typename T>
+int FirstDifferingByte(const T* a, std::size_t n) {
+  const std::uint64_t first = a[0].key;
+  std::uint64_t diff = 0;
+  for (std::size_t i = 1; i < n; ++i) diff |= a[i].key ^ first;
+  return diff == 0 ? 8 : __builtin_clzll(diff) / 8;
+}
+
 template <typename T, typename Cmp, typename NextKey>
 void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_key,
                     int byte = 0, std::size_t word = 0) {
@@ -123,14 +133,15 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
       ++word;
       byte = 0;
     }
-    std::size_t count[256] = {};
-    for (std::size_t i = 0; i < n; ++i) ++count[KeyByte(a[i].key, byte) ^ flip];
-    // All in one bucket: go on with the next byte without moving anything.
-    unsigned only = KeyByte(a[0].key, byte) ^ flip;
-    if (count[only] == n) {
-      ++byte;
+    // Bytes that all the items share are skipped at once: counting them
+    // would add every item to one counter, each add waiting for the last.
+    const int first_diff = FirstDifferingByte(a, n);
+    if (first_diff > byte) {
+      byte = first_diff;
       continue;
     }
+    std::size_t count[256] = {};
+    for (std::size_t i = 0; i < n; ++i) ++count[KeyByte(a[i].key, byte) ^ flip];
     std::size_t next[256], end[256];
     std::size_t at = 0;
     for (int b = 0; b < 256; ++b) {

@@ -1,6 +1,9 @@
 #include "klaven/record_sorter.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <memory>
 #include <new>
@@ -11,26 +14,14 @@
 #include "klaven/line_reader.h"
 #include "klaven/radix_sort.h"
 #include "klaven/run_merger.h"
+#include "klaven/sort_item.h"
 #include "klaven/work_file.h"
 
 namespace kesto::klaven {
 namespace {
 
-constexpr uint32_t kCrLfBit = 0x80000000u;
 // Reading straight into a run's block stops when less than this may be read.
 constexpr size_t kMinReadInPlace = 4096;
-
-// A record of the batch: where its view lies in the batch memory, and the
-// first eight bytes of its first key field (as KeyComparer::Prefix gives
-// them) for quick comparisons and the radix sort.
-struct SortItem {
-  uint64_t key;
-  uint32_t offset;
-  uint32_t len_and_crlf;  // view length; top bit: the line ended with CR LF
-
-  size_t len() const { return len_and_crlf & ~kCrLfBit; }
-  bool crlf() const { return (len_and_crlf & kCrLfBit) != 0; }
-};
 
 // The records of one run and their sort items share one block of the
 // budget: the records are packed at their own length from the front, the
@@ -46,15 +37,17 @@ class Batch {
     if (!memory_) Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
   }
 
-  // Reads records until the block is full; returns how many.
-  size_t Read(LineReader& reader) {
+  // Reads records until the block is full or they take `byte_limit` bytes
+  // of it; returns how many.
+  size_t Read(LineReader& reader, size_t byte_limit = SIZE_MAX) {
     count_ = 0;
+    byte_limit_ = byte_limit;
     size_t used = ReadInPlace(reader);
     // The last stretch of the block, too small to read into safely in bulk:
     // record by record through the reader's buffer.
     LineRecord rec;
     uint8_t* mem = memory_.get();
-    while (Fits(used, count_ + 1) && reader.Next(&rec)) {
+    while (Fits(used, count_ + 1) && used < byte_limit_ && reader.Next(&rec)) {
       size_t len = rec.text_len + 1;
       // The reader's buffer and the room left for this record (rec_len + 1
       // before the items) both have the copy's slack.
@@ -62,8 +55,20 @@ class Batch {
       AddItem(used, len, rec.crlf);
       used += len;
     }
+    used_ = used;
     return count_;
   }
+
+  // Bytes of the block the records of the batch take.
+  size_t used() const { return used_; }
+
+  // The sorted batch as a run that stays in the block.
+  MemoryRun AsRun() const { return MemoryRun{memory_.get(), items(), count_}; }
+
+  // The part of the block between the records and their items, free while
+  // the batch stays in memory, and its size.
+  uint8_t* Gap() const { return memory_.get() + used_; }
+  size_t GapBytes() const { return bytes_ - used_ - kSortItemBytes * count_; }
 
   void Sort() {
     const uint8_t* base = memory_.get();
@@ -120,7 +125,7 @@ class Batch {
     size_t used = 0;
     size_t end = 0;  // the bytes [used, end) are read but not yet split
     for (;;) {
-      while (Fits(used, count_ + 1)) {
+      while (Fits(used, count_ + 1) && used < byte_limit_) {
         uint8_t* start = mem + used;
         const size_t avail = end - used;
         uint8_t* lf = FindLineFeed(start, avail < max_bytes ? avail : max_bytes);
@@ -137,12 +142,14 @@ class Batch {
         AddItem(used, n + 1, crlf);
         used += raw;
       }
-      if (!Fits(used, count_ + 1)) break;
+      if (!Fits(used, count_ + 1) || used >= byte_limit_) break;
       // 17 bytes per byte read: the byte itself and an item of 16.
       const size_t limit = (bytes_ - kSortItemBytes * count_ + kSortItemBytes * used) /
                            (kSortItemBytes + 1);
       size_t room = limit > end ? limit - end : 0;
       if (room > max_read) room = max_read;
+      // Past the byte limit by less than a line at most.
+      if (byte_limit_ - used < room) room = byte_limit_ - used;
       if (room < kMinReadInPlace) break;
       const size_t got = reader.Pull(mem + end, room);
       if (got == 0) break;  // the end of the input: the reader settles a last line
@@ -160,6 +167,8 @@ class Batch {
   const KeyComparer& keys_;
   std::unique_ptr<uint8_t[]> memory_;
   size_t count_ = 0;
+  size_t used_ = 0;
+  size_t byte_limit_ = SIZE_MAX;
 };
 
 // The block of a run, taken from the budget.
@@ -168,6 +177,23 @@ size_t TakeRunBytes(MemoryBudget& budget, size_t rec_len) {
   if (!RunHasRoom(bytes, 0, 1, rec_len) || !budget.Take(bytes))
     Fail(kExitNoMemory, "Major Error! Insufficient memory for Sort Array.\n");
   return bytes;
+}
+
+// The bytes each batch after the first may take so that the rest of an
+// input of known size (a regular file) is shared evenly among as few
+// batches as can hold it, given that the first took `first_bytes`. No
+// limit when the size is not known.
+size_t LaterBatchLimit(int fd, size_t first_bytes, size_t rec_len) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || first_bytes == 0) return SIZE_MAX;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size <= first_bytes) return SIZE_MAX;
+  const uint64_t left = size - first_bytes;
+  const uint64_t batches = (left + first_bytes - 1) / first_bytes;
+  // A line's room over the even share, so that what the estimate misses
+  // does not make a batch of its own.
+  const uint64_t limit = (left + batches - 1) / batches + rec_len + 2;
+  return limit < first_bytes ? static_cast<size_t>(limit) : SIZE_MAX;
 }
 
 void CloseInput(const SortJob& job) {
@@ -212,13 +238,31 @@ uint64_t SortRecords(const SortJob& job) {
   int work_fd = CreateWorkFile(job.work_dir, "SORT.$$$", WorkFile::kIntermediate,
                                kExitCreateIntermediate, "I can't create sort intermediate file: ")
                     .fd;
+  // When the input's size is known, the batches after the first share what
+  // is left evenly, so the last one is about as large as the others; it
+  // stays in its block for the merge, the runs of the file reading through
+  // the free middle of that block.
+  const size_t batch_limit = LaterBatchLimit(job.input_fd, batch.used(), job.rec_len);
   std::vector<RunInfo> runs;
+  bool last_in_memory = false;
+  size_t share = 0;
   {
     ByteWriter work(work_fd, kStreamBuffer, kExitIntermediateIo, "I/O error on intermediate file");
     while (count > 0) {
       report.Verbose("\tSorting\n");
       batch.Sort();
       report.Verbose("\tWriting\n");
+      if (!runs.empty() && reader.AtEnd()) {
+        share = MergeShare(run_bytes, job.rec_len, runs.size() + 1);
+        if (runs.size() * share + kCopySlack <= batch.GapBytes()) {
+          // The progress as if the run went to the file and the next batch
+          // were read: it is the last, and the merge writes it.
+          last_in_memory = true;
+          report.Verbose("    Run # %d\n", static_cast<int>(runs.size() + 2));
+          report.Verbose("\tReading\n");
+          break;
+        }
+      }
       uint64_t start = work.position();
       batch.Write(work);
       OrOutOfMemory(kExitNoMemory, "Insufficient memory for Run Entry!\n", [&] {
@@ -226,25 +270,33 @@ uint64_t SortRecords(const SortJob& job) {
       });
       report.Verbose("    Run # %d\n", static_cast<int>(runs.size() + 1));
       report.Verbose("\tReading\n");
-      count = batch.Read(reader);
+      count = batch.Read(reader, batch_limit);
       total_read += count;
     }
     work.Flush();
   }
   report.Info("Total records read = %ld\n", static_cast<long>(total_read));
   CloseInput(job);
-  batch.Release();
-  budget.Give(run_bytes);
 
   // The runs are read back through the descriptor that wrote them: the name
   // is never opened again, so nothing put in its place can be read instead.
   int out_fd = job.output->Create();
-  size_t share = MergeShare(run_bytes, job.rec_len, runs.size());
-  budget.Take(runs.size() * share);
+  uint64_t written;
   report.Verbose("\tWriting\n");
-  ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
-  uint64_t written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out);
-  out.Flush();
+  if (last_in_memory) {
+    ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
+    const MemoryRun last = batch.AsRun();
+    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, batch.Gap(), &last);
+    out.Flush();
+  } else {
+    batch.Release();
+    budget.Give(run_bytes);
+    share = MergeShare(run_bytes, job.rec_len, runs.size());
+    budget.Take(runs.size() * share);
+    ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
+    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out);
+    out.Flush();
+  }
   if (close(work_fd) != 0) FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
   job.output->Commit();
   RemoveWorkFile(WorkFile::kIntermediate);

@@ -17,6 +17,17 @@ namespace {
 // alone.
 using OrderKey = unsigned __int128;
 
+// Records of the run in memory fetched ahead of the merge.
+constexpr size_t kMemoryLookAhead = 8;
+
+// An inner node of the tournament tree: the run that lost the match played
+// there and its order key, kept side by side so a climb reads one node per
+// level and looks nothing up by the run's number.
+struct alignas(32) Match {
+  OrderKey key;
+  uint32_t run;
+};
+
 // The current record of one run.
 struct Head {
   const uint8_t* view;  // nullptr once the run is used up
@@ -27,8 +38,12 @@ struct Head {
 class Merger {
  public:
   Merger(int fd, const std::vector<RunInfo>& runs, size_t rec_len, const KeyComparer& keys,
-         size_t share)
-      : keys_(keys), k_(runs.size()), ascending_(keys.first_sign() > 0) {
+         size_t share, uint8_t* buffers, const MemoryRun* last)
+      : keys_(keys),
+        k_(runs.size() + (last != nullptr ? 1 : 0)),
+        file_runs_(runs.size()),
+        ascending_(keys.first_sign() > 0) {
+    if (last != nullptr) last_ = *last;
     OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run array.\n", [&] {
       heads_.resize(k_);
       order_.resize(k_);
@@ -37,17 +52,21 @@ class Merger {
       win_.resize(2 * k_);
     });
     OrOutOfMemory(kExitNoMemory, "Major Error. Insufficient memory for run item\n",
-                  [&] { readers_.reserve(k_); });
-    // The last share too has the slack of the output's block copy after it.
-    memory_.reset(new (std::nothrow) uint8_t[k_ * share + kCopySlack]);
-    if (!memory_) Fail(kExitNoMemory, "Major Error. Insufficient memory for run item buffer.\n");
-    for (size_t i = 0; i < k_; ++i) {
-      readers_.emplace_back(memory_.get() + i * share, share, rec_len, fd,
+                  [&] { readers_.reserve(file_runs_); });
+    if (buffers == nullptr) {
+      // The last share too has the slack of the output's block copy after it.
+      memory_.reset(new (std::nothrow) uint8_t[file_runs_ * share + kCopySlack]);
+      if (!memory_) Fail(kExitNoMemory, "Major Error. Insufficient memory for run item buffer.\n");
+      buffers = memory_.get();
+    }
+    for (size_t i = 0; i < file_runs_; ++i) {
+      readers_.emplace_back(buffers + i * share, share, rec_len, fd,
                             Failure{kExitIntermediateIo, "I/O error on intermediate file"});
       readers_[i].SetRange(runs[i].start, runs[i].end);
       remaining_[i] = runs[i].count;
-      Advance(i);
     }
+    if (last != nullptr) remaining_[file_runs_] = last_.count;
+    for (size_t i = 0; i < k_; ++i) Advance(i);
     Build();
   }
 
@@ -73,16 +92,29 @@ class Merger {
       order_[i] = ~OrderKey{0};
       return;
     }
-    LineRecord rec;
-    if (!readers_[i].Next(&rec)) {
-      errno = EIO;  // the run ended before its count
-      FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
-    }
     --remaining_[i];
-    h.len = static_cast<uint32_t>(rec.text_len + 1);
-    h.view = rec.view;
-    h.crlf = rec.crlf;
-    KeyPrefix p = keys_.Prefix(rec.view, h.len);
+    if (i == file_runs_) {
+      const size_t at = last_.count - 1 - remaining_[i];
+      const SortItem& item = last_.items[at];
+      // Its records lie in the order they were read: the one a few places
+      // on is fetched while the merge goes on.
+      if (at + kMemoryLookAhead < last_.count) {
+        __builtin_prefetch(last_.base + last_.items[at + kMemoryLookAhead].offset);
+      }
+      h.view = last_.base + item.offset;
+      h.len = static_cast<uint32_t>(item.len());
+      h.crlf = item.crlf();
+    } else {
+      LineRecord rec;
+      if (!readers_[i].Next(&rec)) {
+        errno = EIO;  // the run ended before its count
+        FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
+      }
+      h.len = static_cast<uint32_t>(rec.text_len + 1);
+      h.view = rec.view;
+      h.crlf = rec.crlf;
+    }
+    KeyPrefix p = keys_.Prefix(h.view, h.len);
     OrderKey key = (OrderKey{p.hi} << 64) | p.lo;
     order_[i] = ascending_ ? key : ~key;
   }
@@ -112,10 +144,10 @@ class Merger {
       uint32_t b = win[2 * n + 1];
       if (Before(a, b)) {
         win[n] = a;
-        tree_[n] = b;
+        tree_[n] = Match{order_[b], b};
       } else {
         win[n] = b;
-        tree_[n] = a;
+        tree_[n] = Match{order_[a], a};
       }
     }
     winner_ = k_ == 1 ? 0 : win[1];
@@ -128,11 +160,12 @@ class Merger {
     uint32_t w = static_cast<uint32_t>(run);
     OrderKey wk = order_[w];
     for (size_t n = (k_ + run) / 2; n >= 1; n /= 2) {
-      const uint32_t l = tree_[n];
-      const OrderKey lk = order_[l];
+      Match& node = tree_[n];
+      const uint32_t l = node.run;
+      const OrderKey lk = node.key;
       if (__builtin_expect(lk == wk, 0)) {
         if (BeforeOnEqualKeys(l, w)) {  // the old loser beats the climber
-          tree_[n] = w;
+          node.run = w;
           w = l;
         }
         continue;
@@ -140,7 +173,8 @@ class Merger {
       const uint32_t lose = lk < wk;  // 1: the old loser beats the climber
       const uint32_t mask = 0u - lose;
       const OrderKey key_mask = OrderKey{0} - lose;
-      tree_[n] = (w & mask) | (l & ~mask);
+      node.run = (w & mask) | (l & ~mask);
+      node.key = (wk & key_mask) | (lk & ~key_mask);
       w = (l & mask) | (w & ~mask);
       wk = (lk & key_mask) | (wk & ~key_mask);
     }
@@ -149,12 +183,14 @@ class Merger {
 
   const KeyComparer& keys_;
   size_t k_;
+  size_t file_runs_;          // runs 0 .. file_runs_ - 1 are read from the file
+  MemoryRun last_{nullptr, nullptr, 0};  // run file_runs_, if any
   std::unique_ptr<uint8_t[]> memory_;
   std::vector<LineReader> readers_;
   std::vector<Head> heads_;
   std::vector<OrderKey> order_;
   std::vector<uint64_t> remaining_;
-  std::vector<uint32_t> tree_;
+  std::vector<Match> tree_;
   std::vector<uint32_t> win_;  // winners of the matches, while the tree is built
   uint32_t winner_ = 0;
   bool ascending_;
@@ -163,9 +199,10 @@ class Merger {
 }  // namespace
 
 uint64_t MergeRuns(int fd, const std::vector<RunInfo>& runs, size_t rec_len,
-                   const KeyComparer& keys, size_t share, ByteWriter& out) {
-  if (runs.empty()) return 0;
-  Merger merger(fd, runs, rec_len, keys, share);
+                   const KeyComparer& keys, size_t share, ByteWriter& out, uint8_t* buffers,
+                   const MemoryRun* last) {
+  if (runs.empty() && last == nullptr) return 0;
+  Merger merger(fd, runs, rec_len, keys, share, buffers, last);
   return merger.Run(out);
 }
 

@@ -7,6 +7,7 @@
 
 #include "klaven/byte_writer.h"
 #include "klaven/key_fields.h"
+#include "klaven/sort_item.h"
 
 namespace kesto::klaven {
 
@@ -20,10 +21,14 @@ struct RunInfo {
 // Merges the runs of the intermediate file `fd` into `out`: repeatedly the
 // smallest current record by `keys` goes out, equal records going out from
 // the lower-numbered run first. A tournament (loser) tree finds it in
-// log2(runs) comparisons. Each run reads through a buffer of `share` bytes.
+// log2(runs) comparisons. Each run reads through a buffer of `share` bytes;
+// `buffers`, when given, holds them (runs.size() * share + kCopySlack
+// bytes), else the merge allocates them. `last`, when given, is one more
+// run, after those of the file, whose records are still in memory.
 // Returns the number of records written.
 uint64_t MergeRuns(int fd, const std::vector<RunInfo>& runs, size_t rec_len,
-                   const KeyComparer& keys, size_t share, ByteWriter& out);
+                   const KeyComparer& keys, size_t share, ByteWriter& out,
+                   uint8_t* buffers = nullptr, const MemoryRun* last = nullptr);
 
 }  // namespace kesto::klaven
 

@@ -20,9 +20,11 @@ using testing::TempDir;
 using testing::WriteFile;
 
 // Writes the runs one after another into an intermediate file, merges them
-// and returns the output.
+// (with `in_memory`, when given, as one more run still in memory: records
+// with their line ends as read) and returns the output.
 std::string Merge(const std::vector<std::vector<std::string>>& runs,
-                  const std::vector<KeyField>& fields, size_t share) {
+                  const std::vector<KeyField>& fields, size_t share,
+                  const std::vector<std::string>* in_memory = nullptr) {
   TempDir dir;
   std::string data;
   std::vector<RunInfo> info;
@@ -36,15 +38,34 @@ std::string Merge(const std::vector<std::vector<std::string>>& runs,
   int in = open((dir / "SORT.$$$").c_str(), O_RDONLY);
   int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   KeyComparer keys(fields);
+  // The run in memory as a batch leaves it: each view is the text and an LF
+  // (a CR LF's CR turned into it), the items in order.
+  std::string block;
+  std::vector<SortItem> items;
+  if (in_memory != nullptr) {
+    for (const std::string& rec : *in_memory) {
+      const bool crlf = rec.size() >= 2 && rec[rec.size() - 2] == '\r';
+      const size_t len = rec.size() - (crlf ? 1 : 0);
+      items.push_back(SortItem{0, static_cast<uint32_t>(block.size()),
+                               static_cast<uint32_t>(len) | (crlf ? kCrLfBit : 0)});
+      block += rec.substr(0, len - 1) + "\n";
+    }
+    block.append(kCopySlack, '\0');
+  }
+  const MemoryRun last{reinterpret_cast<const uint8_t*>(block.data()), items.data(), items.size()};
+  // The buffers of the file runs come from the caller when a run is in memory.
+  std::vector<uint8_t> buffers(info.size() * share + kCopySlack);
   uint64_t written;
   {
     ByteWriter writer(out, 64, 8, "I/O error on output file");
-    written = MergeRuns(in, info, 258, keys, share, writer);
+    written = in_memory == nullptr
+                  ? MergeRuns(in, info, 258, keys, share, writer)
+                  : MergeRuns(in, info, 258, keys, share, writer, buffers.data(), &last);
     writer.Flush();
   }
   close(in);
   close(out);
-  size_t total = 0;
+  size_t total = in_memory == nullptr ? 0 : in_memory->size();
   for (const auto& run : runs) total += run.size();
   EXPECT_EQ(written, total);
   return ReadFile(dir / "out");
@@ -58,6 +79,29 @@ TEST(MergeRunsTest, EqualRecordsComeFromTheLowerRunFirst) {
   // Descending: the same tie rule.
   std::string down = Merge({{"b0\n", "a0\n"}, {"b1\n", "a1\n"}}, {*ParseKeyField("1:1:d")}, 300);
   EXPECT_EQ(down, "b0\nb1\na0\na1\n");
+}
+
+// The last run may stay in memory: it merges as the highest-numbered run,
+// its line ends written back as read, also when the file runs are used up
+// before it or it is empty.
+TEST(MergeRunsTest, ARunInMemoryMergesAsTheLastRun) {
+  std::vector<KeyField> first_char = {*ParseKeyField("1:1")};
+  const std::vector<std::string> last = {"a9\r\n", "b9\n", "d9\r\n", "e9\n"};
+  EXPECT_EQ(Merge({{"a0\n", "b0\r\n"}, {"a1\n", "c1\n"}}, first_char, 300, &last),
+            "a0\na1\na9\r\nb0\r\nb9\nc1\nd9\r\ne9\n");
+  const std::vector<std::string> none;
+  EXPECT_EQ(Merge({{"b0\n"}, {"a1\n"}}, first_char, 300, &none), "a1\nb0\n");
+  // Shares of one record's room: the file runs refill for nearly every record.
+  std::vector<std::vector<std::string>> runs(5);
+  std::vector<std::string> memory;
+  std::string expected;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    for (size_t r = 0; r < runs.size(); ++r) runs[r].push_back(std::string(1, c) + "file\n");
+    memory.push_back(std::string(1, c) + "memory\r\n");
+    for (size_t r = 0; r < runs.size(); ++r) expected += std::string(1, c) + "file\n";
+    expected += std::string(1, c) + "memory\r\n";
+  }
+  EXPECT_EQ(Merge(runs, first_char, 261, &memory), expected);
 }
 
 // A used-up run carries the prefix that sorts last (all ones ascending, all
