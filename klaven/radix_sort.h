@@ -142,9 +142,15 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
     }
     std::size_t count[256] = {};
     for (std::size_t i = 0; i < n; ++i) ++count[KeyByte(a[i].key, byte) ^ flip];
+    // The bytes that occur, in order: the loops below visit only those,
+    // which for text keys are a few dozen of the 256.
+    unsigned char present[256];
+    int kinds = 0;
     std::size_t next[256], end[256];
     std::size_t at = 0;
     for (int b = 0; b < 256; ++b) {
+      if (count[b] == 0) continue;
+      present[kinds++] = static_cast<unsigned char>(b);
       next[b] = at;
       at += count[b];
       end[b] = at;
@@ -155,7 +161,8 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
     // Each swap settles the item it moves; the ones coming back are looked
     // at again.
     using std::swap;
-    for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < kinds; ++i) {
+      const unsigned b = present[i];
       while (end[b] - next[b] >= 4) {
         T* p = a + next[b];
         const unsigned k0 = KeyByte(p[0].key, byte) ^ flip;
@@ -170,7 +177,7 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
       while (next[b] < end[b]) {
         T item = a[next[b]];
         unsigned kb = KeyByte(item.key, byte) ^ flip;
-        while (kb != static_cast<unsigned>(b)) {
+        while (kb != b) {
           T displaced = a[next[kb]];
           a[next[kb]++] = item;
           item = displaced;
@@ -181,12 +188,13 @@ void RadixSortByKey(T* a, std::size_t n, bool descending, Cmp cmp, NextKey next_
     }
     // The largest bucket goes on in this loop, the others (each at most half
     // the items) by recursion: the stack stays within log2(n) levels.
-    int largest = 0;
-    for (int b = 1; b < 256; ++b) {
-      if (count[b] > count[largest]) largest = b;
+    unsigned largest = present[0];
+    for (int i = 1; i < kinds; ++i) {
+      if (count[present[i]] > count[largest]) largest = present[i];
     }
     std::size_t start = 0, largest_start = 0;
-    for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < kinds; ++i) {
+      const unsigned b = present[i];
       if (b == largest) {
         largest_start = start;
       } else if (count[b] > 1) {
