@@ -20,9 +20,9 @@
 #include "index/log_keys.h"
 #include "kesto-adif/log_files.h"
 #include "kesto-adif/replacement_set.h"
+#include "logbook/log_file_names.h"
 #include "logbook/logbook.h"
-#include "logbook/qsl_delta.h"
-#include "logbook/qsl_stats_file.h"
+#include "logbook/new_contacts_qsl.h"
 #include "logdata/control_record.h"
 #include "logdata/log_companion.h"
 #include "logdata/log_file.h"
@@ -149,54 +149,6 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   return true;
 }
 
-// A new contact's call in QSL.IDX.
-struct Request {
-  std::string call;
-  std::int32_t record;
-};
-
-// The QSL statistics of the new contacts `taken` (numbered from `first`)
-// counted into `counters` by the add's rules, and the requests and cards
-// they leave outstanding.
-void CountNewContacts(const std::vector<logdata::LogRecord>& taken, std::int32_t first,
-                      logbook::QslCounters& counters, std::vector<Request>& requests) {
-  for (std::size_t i = 0; i < taken.size(); ++i) {
-    const std::uint8_t bits = logdata::GetByte(taken[i], f::QSL);
-    if (logbook::RequestOpen(bits) || logbook::CardAwaited(bits))
-      requests.push_back(
-          {logdata::GetText(taken[i], f::Call), first + static_cast<std::int32_t>(i)});
-    logbook::ApplyQslDelta(counters, taken[i], 0, bits, /*new_contact=*/true);
-  }
-}
-
-// QSL.IDX with `requests` added, and `counters`, as QSL.DDD and
-// KESTOQSL.DDD. QSL.IDX is built whole (index::IndexBuilder): the requests
-// there, then the new ones in order; with duplicates off the first of equal
-// calls stays, as the add's IdxAdd leaves the one there.
-bool WriteQslWork(const logbook::QslCounters& counters, const std::vector<Request>& requests,
-                  std::string& error) {
-  const std::optional<std::string> path = platform::FindFile(logbook::kQslIndexFileName);
-  if (!path) {
-    error = "cannot read QSL.IDX";
-    return false;
-  }
-  index::IndexBuilder built(false);
-  index::IdxOpen(path->c_str(), 0, logbook::kQslIndexSlot);
-  for (std::int32_t n = index::IdxFirst(logbook::kQslIndexSlot); n != -1;
-       n = index::IdxNext(logbook::kQslIndexSlot))
-    built.Add(index::IdxCurrentKey(logbook::kQslIndexSlot), n);
-  index::IdxClose(logbook::kQslIndexSlot);
-  for (const Request& r : requests) built.Add(r.call, r.record);
-  if (!built.WriteFile(platform::NameForWrite(logdata::kReplacementPairs[2].work), &error)) {
-    error = "cannot write the new QSL index: " + error;
-    return false;
-  }
-  platform::WorkFile stats(logdata::kReplacementPairs[3].work);
-  const auto bytes = logbook::EncodeQslCounters(counters);
-  stats.Append(bytes.data(), bytes.size());
-  return stats.Finish(true, &error);
-}
-
 // Work on a thread of its own, waited for by Wait() or at the end of the
 // scope.
 class Beside {
@@ -238,12 +190,11 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   // A hint, its failure the fsync's; starting the writing takes a while too.
   Beside writeback([fd = dat->fd()] { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
   gathering.Wait();
-  logbook::QslCounters counters = logbook::ReadQslCounters();
-  std::vector<Request> requests;
-  Beside counting([&] { CountNewContacts(taken, first, counters, requests); });
+  logbook::NewContactsQsl statistics;
+  Beside counting([&] { statistics.Count(taken, first); });
   if (!BuildIndexWith(taken, first, error)) return fail();
   counting.Wait();
-  if (!WriteQslWork(counters, requests, error)) return fail();
+  if (!statistics.WriteWorkFiles(error)) return fail();
   writeback.Wait();
   if (!dat->Finish(true, &error)) return fail();
   dat.reset();

@@ -2,7 +2,7 @@
 #define KESTO_LOGBOOK_QSL_WORK_FILES_H_
 
 // The QSL statistics of a batch that reaches the log by replacing its files
-// (confirmations; a large import builds its own whole): QSL.DDD, a copy of QSL.IDX, and
+// (confirmations; a large import's new contacts: new_contacts_qsl.h): QSL.DDD, a copy of QSL.IDX, and
 // KESTOQSL.DDD, KESTO.QSL's counters, each with the batch's changes applied
 // by the same rules as an add or an edit, written and fsynced for
 // Logbook::ReplaceFiles to put in place.
