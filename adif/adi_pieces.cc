@@ -1,9 +1,9 @@
 #include "adif/adi_pieces.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <thread>
+
+#include "platform/devices/in_parallel.h"
 
 namespace kesto::adif {
 namespace {
@@ -54,16 +54,7 @@ std::vector<AdiPiece> ReadAdiInPieces(std::string_view data, std::size_t piece_b
     o.lines = std::count(data.begin() + static_cast<std::ptrdiff_t>(begin),
                          data.begin() + static_cast<std::ptrdiff_t>(std::max(begin, o.end)), '\n');
   };
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next++) < n;) run(i, begins[i]);
-  };
-  const unsigned helpers =
-      static_cast<unsigned>(std::min<std::size_t>(n, std::max(1u, threads))) - 1;
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  platform::InParallel(n, threads, [&](std::size_t i) { run(i, begins[i]); });
 
   std::vector<AdiPiece> pieces;
   long line = 1;

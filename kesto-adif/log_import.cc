@@ -1,10 +1,7 @@
 #include "kesto-adif/log_import.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <functional>
 #include <optional>
 #include <span>
@@ -29,6 +26,7 @@
 #include "logdata/log_replacement.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
+#include "platform/devices/in_parallel.h"
 #include "platform/devices/ordered_blocks.h"
 #include "platform/files/file_names.h"
 #include "platform/files/file_replacement.h"
@@ -184,18 +182,16 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
   // KESTO.DAT goes to the disk while the indexes are made; it is fsynced
   // once they are written.
   std::optional<platform::WorkFile> dat(std::in_place, logdata::kReplacementPairs[0].work);
+  dat->WriteBackAsWritten();
   dat->Append(log.Bytes(), static_cast<std::size_t>(log.RecordCount()) * logdata::kRecordLength);
   for (std::span<const logdata::LogRecord> run : packed) dat->Append(run.data(), run.size_bytes());
   if (!dat->Finish(false, &error)) return fail();
-  // A hint, its failure the fsync's; starting the writing takes a while too.
-  Beside writeback([fd = dat->fd()] { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); });
   gathering.Wait();
   logbook::NewContactsQsl statistics;
   Beside counting([&] { statistics.Count(taken, first); });
   if (!BuildIndexWith(taken, first, error)) return fail();
   counting.Wait();
   if (!statistics.WriteWorkFiles(error)) return fail();
-  writeback.Wait();
   if (!dat->Finish(true, &error)) return fail();
   dat.reset();
   return PutWorkFilesInPlace(book, with_companion, error);
@@ -328,18 +324,6 @@ bool CheckPiece(AdiReader& reader, const std::string& station, const ImportOptio
   return true;
 }
 
-// Runs work(i) for i from 0 to count - 1 on up to `threads` threads.
-void InParallel(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
-  std::atomic<std::size_t> next{0};
-  const auto take = [&] {
-    for (std::size_t i; (i = next++) < count;) work(i);
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(take);
-  take();
-  for (std::thread& t : helpers) t.join();
-}
-
 // The keys seen, by hash: open addressing, grown at half full.
 class KeySet {
  public:
@@ -390,7 +374,7 @@ void MarkDuplicates(const StoredLog& log, std::vector<Piece>& pieces, unsigned t
   };
   const std::size_t contacts = static_cast<std::size_t>(log.RecordCount() - 1);
   std::vector<std::vector<Live>> live((contacts + 65535) / 65536);
-  InParallel(live.size(), threads, [&](std::size_t part) {
+  platform::InParallel(live.size(), threads, [&](std::size_t part) {
     logdata::LogRecord scratch;
     const std::int32_t from = 2 + static_cast<std::int32_t>(part * 65536);
     const std::int32_t to = std::min(log.RecordCount(), from + 65535);
@@ -404,7 +388,7 @@ void MarkDuplicates(const StoredLog& log, std::vector<Piece>& pieces, unsigned t
   std::size_t expected = 0;  // keys in all, about evenly shared
   for (const std::vector<Live>& part : live) expected += part.size();
   for (const Piece& piece : pieces) expected += piece.checked.size();
-  InParallel(shares, threads, [&](std::size_t share) {
+  platform::InParallel(shares, threads, [&](std::size_t share) {
     const auto mine = [&](std::uint64_t hash) { return (hash >> 40) % shares == share; };
     KeySet seen(expected / shares + expected / (shares * 8) + 16);
     for (const std::vector<Live>& part : live)
@@ -436,7 +420,7 @@ void TallyPieces(std::vector<Piece>& pieces, const std::vector<AdiPiece>& spans,
     firsts.push_back(first);
     for (const Checked& k : piece.checked) first += !k.faulty && !k.duplicate;
   }
-  InParallel(pieces.size(), threads, [&](std::size_t i) {
+  platform::InParallel(pieces.size(), threads, [&](std::size_t i) {
     Piece& piece = pieces[i];
     Tally& t = piece.tally;
     const long line_base = spans[i].first_line - 1;
@@ -504,7 +488,7 @@ void GatherTaken(std::vector<Piece>& pieces, unsigned threads,
     for (const Checked& k : piece.checked) added += !k.faulty && !k.duplicate;
     at.push_back(at.back() + added);
   }
-  InParallel(pieces.size(), threads, [&](std::size_t i) {
+  platform::InParallel(pieces.size(), threads, [&](std::size_t i) {
     Piece& piece = pieces[i];
     std::size_t m = 0, to = at[i];
     for (const Checked& k : piece.checked) {
