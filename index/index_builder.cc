@@ -3,14 +3,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "index/index_format.h"
+#include "platform/devices/in_parallel.h"
 #include "platform/files/file_replacement.h"
 
 namespace kesto::index {
@@ -46,19 +45,6 @@ void* IndexBuilder::LargeAlloc(size_t bytes) {
   madvise(p, rounded, MADV_HUGEPAGE);  // a hint; without it all still works
   return p;
 }
-
-namespace {
-
-// Runs `work(k)` for k = 0 .. n - 1 on n threads, the last on this one.
-template <typename Work>
-void OnThreads(int n, Work work) {
-  std::vector<std::thread> started;
-  for (int k = 0; k + 1 < n; ++k) started.emplace_back(work, k);
-  work(n - 1);
-  for (std::thread& t : started) t.join();
-}
-
-}  // namespace
 
 // One level of the tree: its entries in key order (indexes into the sorted
 // pairs; the leaves hold them all) and where each node starts. Node j holds
@@ -207,7 +193,7 @@ void IndexBuilder::Sort(int threads) {
   };
   auto bucket = [](const Item& item) { return item.head >> (64 - kBucketBits); };
   std::vector<std::vector<size_t>> at(threads, std::vector<size_t>(kBuckets));
-  OnThreads(threads, [&](int k) {
+  platform::InParallel(threads, threads, [&](int k) {
     for_share(k, [&](const Item& item, uint32_t) { ++at[k][bucket(item)]; });
   });
   std::vector<size_t> bucket_begin(kBuckets + 1);
@@ -221,7 +207,7 @@ void IndexBuilder::Sort(int threads) {
     }
   }
   bucket_begin[kBuckets] = total;
-  OnThreads(threads, [&](int k) {
+  platform::InParallel(threads, threads, [&](int k) {
     for_share(k, [&](const Item& item, uint32_t shift) {
       placed[at[k][bucket(item)]++] = Shifted(item, shift);
     });
@@ -234,11 +220,8 @@ void IndexBuilder::Sort(int threads) {
   auto size_of = [&](uint32_t b) { return bucket_begin[b + 1] - bucket_begin[b]; };
   std::sort(by_size.begin(), by_size.end(),
             [&](uint32_t x, uint32_t y) { return size_of(x) > size_of(y); });
-  std::atomic<size_t> next{0};
-  OnThreads(threads, [&](int) {
-    for (size_t i; (i = next.fetch_add(1)) < by_size.size();) {
-      std::sort(&placed[bucket_begin[by_size[i]]], &placed[bucket_begin[by_size[i] + 1]], less);
-    }
+  platform::InParallel(by_size.size(), static_cast<unsigned>(threads), [&](size_t i) {
+    std::sort(&placed[bucket_begin[by_size[i]]], &placed[bucket_begin[by_size[i] + 1]], less);
   });
 }
 
@@ -359,7 +342,7 @@ bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool s
   if (!duplicates_) DropLaterEquals();
   std::vector<uint8_t> lengths(sorted_count_);
   const int measurers = sorted_count_ < kParallelFrom ? 1 : threads;
-  OnThreads(measurers, [&](int k) {
+  platform::InParallel(measurers, measurers, [&](int k) {
     for (size_t i = sorted_count_ * k / measurers; i < sorted_count_ * (k + 1) / measurers; ++i) {
       lengths[i] = static_cast<uint8_t>(KeyLength(sorted_[i]) + kEntryFixed);
     }
@@ -395,7 +378,7 @@ bool IndexBuilder::WriteFile(const std::string& path, std::string* error, bool s
   for (int64_t from = 0; file.ok() && from < blocks; from += kPieceBlocks) {
     const int64_t count = std::min(kPieceBlocks, blocks - from);
     const int fillers = count < 1024 ? 1 : threads;
-    OnThreads(fillers, [&](int k) {
+    platform::InParallel(fillers, fillers, [&](int k) {
       size_t level = 0;
       for (int64_t b = from + count * k / fillers; b < from + count * (k + 1) / fillers; ++b) {
         while (b >= first_block[level + 1]) ++level;
