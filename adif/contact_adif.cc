@@ -336,19 +336,28 @@ bool SameName(std::string_view name, std::string_view upper) {
 Id IdOf(std::string_view name) {
   struct Buckets {
     const Known* names[64][2] = {};  // one each today
+    bool crowded[64] = {};           // a name found no slot: look through all
     Buckets() {
       for (const Known& k : kKnown) {
-        for (const Known*& slot : names[NameBucket(k.name)]) {
-          if (slot != nullptr) continue;
-          slot = &k;
-          break;
+        const std::size_t b = NameBucket(k.name);
+        auto slot = std::find(std::begin(names[b]), std::end(names[b]), nullptr);
+        if (slot == std::end(names[b])) {
+          crowded[b] = true;
+        } else {
+          *slot = &k;
         }
       }
     }
   };
   static const Buckets buckets;
   if (name.empty()) return Id::kUnknown;
-  for (const Known* k : buckets.names[NameBucket(name)]) {
+  const std::size_t b = NameBucket(name);
+  if (buckets.crowded[b]) {
+    for (const Known& k : kKnown)
+      if (SameName(name, k.name)) return k.id;
+    return Id::kUnknown;
+  }
+  for (const Known* k : buckets.names[b]) {
     if (k == nullptr) break;
     if (SameName(name, k->name)) return k->id;
   }
