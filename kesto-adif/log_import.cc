@@ -251,10 +251,6 @@ struct Piece {
   std::string entries;  // the companion entries of the contacts added
 };
 
-// A companion entry's bytes besides its fields: record number, stamp, field
-// count and checksum (logdata/log_companion.h).
-constexpr std::size_t kCompanionEntryFrame = 4 + 12 + 2 + 4;
-
 bool Skipped(const Note& note, const ImportOptions& options) {
   return note.contact.skippable && !options.strict;
 }
@@ -301,7 +297,7 @@ bool CheckPiece(AdiReader& reader, const std::string& station, const ImportOptio
     k.fields_at = piece.fields.size();
     k.field_count = AppendFieldsWithoutPlaceTo(record, c, packed, station, piece.fields);
     k.fields_size = piece.fields.size() - k.fields_at;
-    if (k.fields_size + kCompanionEntryFrame > logdata::kMaxCompanionEntry ||
+    if (k.fields_size + logdata::kMinCompanionEntry > logdata::kMaxCompanionEntry ||
         k.field_count > 65535) {
       c.fault =
           "the fields with no place in the record take more than the 1 MB that KESTO.ADX "

@@ -20,7 +20,8 @@ constexpr std::string_view kMagic = "KESTOADX";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kStampOffset = 186;
 constexpr std::size_t kEntryFixed = 4 + 12 + 2;  // record, stamp, count
-constexpr std::size_t kMinEntry = kEntryFixed + 4;
+constexpr std::size_t kMinEntry = kMinCompanionEntry;
+static_assert(kMinEntry == kEntryFixed + 4);  // and the checksum
 
 std::uint32_t Get32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |

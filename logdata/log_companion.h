@@ -65,6 +65,9 @@ namespace kesto::logdata {
 inline constexpr std::string_view kCompanionFileName = "KESTO.ADX";
 inline constexpr std::string_view kCompanionWorkName = "KESTOADX.DDD";
 inline constexpr std::size_t kCompanionHeaderSize = 16;
+// An entry's size S without fields (record, stamp, count, checksum), and at
+// most.
+inline constexpr std::size_t kMinCompanionEntry = 22;
 inline constexpr std::size_t kMaxCompanionEntry = 1 << 20;
 inline constexpr std::size_t kMaxCompanionName = 64;
 // Readers keep an array by record number: a larger number is damage (a log
