@@ -54,6 +54,15 @@ class ByteWriter {
     used_ += n;
   }
 
+  // A place for up to `n` bytes (and kCopySlack after them) to be written
+  // in the buffer, n at most the capacity; Advance(k) then takes the k
+  // bytes written there.
+  uint8_t* Room(size_t n) {
+    if (n > cap_ - used_) Flush();
+    return buf_.data() + used_;
+  }
+  void Advance(size_t k) { used_ += k; }
+
   // Bytes given to the writer so far (the stream position it has reached).
   uint64_t position() const { return flushed_ + used_; }
 

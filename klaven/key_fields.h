@@ -59,6 +59,19 @@ class KeyComparer {
     }
     return KeyWordSlow(view, view_len, word);
   }
+  // The same for a view followed by at least eight readable bytes: a word
+  // that the view or the span cuts short is one load and a mask as well.
+  uint64_t KeyWordOfPaddedView(const uint8_t* view, size_t view_len, size_t word) const {
+    if (!plain_first_) return KeyWordSlow(view, view_len, word);
+    const size_t at = first_start_ + 8 * word;
+    if (at >= view_len || 8 * word >= first_length_) return 0;
+    uint64_t v;
+    std::memcpy(&v, view + at, 8);
+    v = __builtin_bswap64(v);
+    size_t valid = view_len - at;
+    if (first_length_ - 8 * word < valid) valid = first_length_ - 8 * word;
+    return valid >= 8 ? v : v & ~(~uint64_t{0} >> (8 * valid));
+  }
   // How many words KeyWord can give before the first field's span ends.
   size_t KeyWords() const { return fields_.empty() ? 0 : (fields_.front().length + 7) / 8; }
 

@@ -20,15 +20,6 @@ LineReader::LineReader(uint8_t* buffer, size_t capacity, size_t rec_len, int fd,
   if (capacity < rec_len + 3) std::abort();
 }
 
-void LineReader::SetRange(uint64_t begin, uint64_t end) {
-  ranged_ = true;
-  pos_ = begin;
-  end_ = end;
-  consumed_ = begin;
-  head_ = tail_ = 0;
-  eof_ = begin >= end;
-}
-
 void LineReader::TooLong() const {
   char text[96];
   std::snprintf(text, sizeof text, "Record #%lu exceeds maximum length %d\n",
@@ -38,18 +29,7 @@ void LineReader::TooLong() const {
 
 size_t LineReader::ReadSome(uint8_t* to, size_t room) {
   for (;;) {
-    ssize_t got;
-    if (ranged_) {
-      uint64_t left = end_ - pos_;
-      size_t want = left < room ? static_cast<size_t>(left) : room;
-      if (want == 0) {
-        eof_ = true;
-        return 0;
-      }
-      got = pread(fd_, to, want, static_cast<off_t>(pos_));
-    } else {
-      got = read(fd_, to, room);
-    }
+    const ssize_t got = read(fd_, to, room);
     if (got < 0) {
       if (errno == EINTR) continue;
       Failure f = io_error_;
@@ -61,7 +41,6 @@ size_t LineReader::ReadSome(uint8_t* to, size_t room) {
       eof_ = true;
       return 0;
     }
-    pos_ += static_cast<uint64_t>(got);
     return static_cast<size_t>(got);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "klaven/run_format.h"
+
 namespace kesto::klaven {
 
 size_t RunBytes(size_t free_bytes, size_t rec_len) {
@@ -21,9 +23,10 @@ size_t MergeShare(size_t memory, size_t rec_len, size_t runs) {
   size_t overhead = 14 * runs;
   size_t share = memory > overhead ? (memory - overhead) / (runs + 1) : 0;
   share = std::min(share, kMaxMergeShare);
-  // So many runs that a share would not hold a record: give each the room of
-  // one record rather than fail (the merge then uses more than the budget).
-  return std::max(share, rec_len + 3);
+  // So many runs that a share would not hold a record: give each the least
+  // a run's reader needs rather than fail (the merge then uses more than the
+  // budget).
+  return std::max(share, RunReader::BytesFor(rec_len));
 }
 
 }  // namespace kesto::klaven

@@ -13,12 +13,19 @@
 #include "klaven/failure.h"
 #include "klaven/line_reader.h"
 #include "klaven/radix_sort.h"
+#include "klaven/run_format.h"
 #include "klaven/run_merger.h"
 #include "klaven/sort_item.h"
 #include "klaven/work_file.h"
 
 namespace kesto::klaven {
 namespace {
+
+// Neighbours of a sorted batch looked at to choose the merge's key width.
+constexpr size_t kTieSamples = 1024;
+
+// Records fetched ahead while a run is written out.
+constexpr size_t kWriteLookAhead = 8;
 
 // Reading straight into a run's block stops when less than this may be read.
 constexpr size_t kMinReadInPlace = 4096;
@@ -87,6 +94,42 @@ class Batch {
       return true;
     };
     RadixSortByKey(items(), count_, sign < 0, cmp, next_key);
+  }
+
+  // The merge's key width for records like those of this sorted batch: the
+  // longer keys when more than one in sixteen of a sample of neighbours
+  // share their first sixteen key bytes (ties in the merge come about as
+  // often, and each costs more than the longer keys do).
+  MergeKeys MergeKeysWanted() const {
+    const size_t pairs = count_ > 1 ? count_ - 1 : 0;
+    const size_t samples = pairs < kTieSamples ? pairs : kTieSamples;
+    if (samples == 0) return MergeKeys::kShort;
+    const uint8_t* base = memory_.get();
+    const SortItem* all = items();
+    size_t ties = 0;
+    for (size_t k = 0; k < samples; ++k) {
+      const SortItem& x = all[k * pairs / samples];
+      const SortItem& y = (&x)[1];
+      const KeyPrefix a = keys_.Prefix(base + x.offset, x.len());
+      const KeyPrefix b = keys_.Prefix(base + y.offset, y.len());
+      ties += a.hi == b.hi && a.lo == b.lo;
+    }
+    return ties * 16 > samples ? MergeKeys::kLong : MergeKeys::kShort;
+  }
+
+  // Writes the sorted batch to the intermediate file as a run.
+  void WriteRun(ByteWriter& out) const {
+    const uint8_t* base = memory_.get();
+    const SortItem* all = items();
+    RunWriter run(out, rec_len_);
+    for (size_t i = 0; i < count_; ++i) {
+      // Where a record goes depends on the bytes of the one before, so its
+      // load would wait for theirs: the records a few places on are fetched
+      // meanwhile.
+      if (i + kWriteLookAhead < count_) __builtin_prefetch(base + all[i + kWriteLookAhead].offset);
+      const SortItem& it = all[i];
+      run.Put(base + it.offset, it.len() - 1, it.crlf());
+    }
   }
 
   void Write(ByteWriter& out) const {
@@ -246,11 +289,13 @@ uint64_t SortRecords(const SortJob& job) {
   std::vector<RunInfo> runs;
   bool last_in_memory = false;
   size_t share = 0;
+  MergeKeys width = MergeKeys::kShort;
   {
     ByteWriter work(work_fd, kStreamBuffer, kExitIntermediateIo, "I/O error on intermediate file");
     while (count > 0) {
       report.Verbose("\tSorting\n");
       batch.Sort();
+      if (runs.empty()) width = batch.MergeKeysWanted();
       report.Verbose("\tWriting\n");
       if (!runs.empty() && reader.AtEnd()) {
         share = MergeShare(run_bytes, job.rec_len, runs.size() + 1);
@@ -264,7 +309,7 @@ uint64_t SortRecords(const SortJob& job) {
         }
       }
       uint64_t start = work.position();
-      batch.Write(work);
+      batch.WriteRun(work);
       OrOutOfMemory(kExitNoMemory, "Insufficient memory for Run Entry!\n", [&] {
         runs.push_back(RunInfo{start, work.position(), count});
       });
@@ -286,7 +331,8 @@ uint64_t SortRecords(const SortJob& job) {
   if (last_in_memory) {
     ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
     const MemoryRun last = batch.AsRun();
-    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, batch.Gap(), &last);
+    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width, batch.Gap(),
+                        &last);
     out.Flush();
   } else {
     batch.Release();
@@ -294,7 +340,7 @@ uint64_t SortRecords(const SortJob& job) {
     share = MergeShare(run_bytes, job.rec_len, runs.size());
     budget.Take(runs.size() * share);
     ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
-    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out);
+    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width);
     out.Flush();
   }
   if (close(work_fd) != 0) FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");

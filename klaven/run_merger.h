@@ -18,6 +18,12 @@ struct RunInfo {
   uint64_t count;
 };
 
+// How many leading key bytes the merge's tournament compares as numbers
+// before the full comparison: 16, or 24 where records often share their
+// first 16 (each tie costs a mispredicted jump, the longer numbers a little
+// on every match).
+enum class MergeKeys { kShort, kLong };
+
 // Merges the runs of the intermediate file `fd` into `out`: repeatedly the
 // smallest current record by `keys` goes out, equal records going out from
 // the lower-numbered run first. A tournament (loser) tree finds it in
@@ -27,7 +33,7 @@ struct RunInfo {
 // run, after those of the file, whose records are still in memory.
 // Returns the number of records written.
 uint64_t MergeRuns(int fd, const std::vector<RunInfo>& runs, size_t rec_len,
-                   const KeyComparer& keys, size_t share, ByteWriter& out,
+                   const KeyComparer& keys, size_t share, ByteWriter& out, MergeKeys width,
                    uint8_t* buffers = nullptr, const MemoryRun* last = nullptr);
 
 }  // namespace kesto::klaven

@@ -191,12 +191,13 @@ TEST_F(SmallFileSystemTest, FreeSpaceIsCheckedBeforeWriting) {
 TEST_F(SmallFileSystemTest, DiskFillingUpDuringAnInPlaceSortLeavesTheFile) {
   Mount("8m");
   if (!mounted_) return;
-  // 3.4 MB of short lines (two runs and more) passes both free-space checks,
-  // but the intermediate file and the new output together do not fit.
+  // 3.5 MB of random ten-digit lines (two runs) passes both free-space
+  // checks, but the intermediate file (the first run, its neighbours sharing
+  // only their first few digits) and the new output together do not fit.
   std::string data;
   std::mt19937 rng(5);
-  const size_t lines = 2 * RecordsPerRunOf(4, 258) + 1000;
-  for (size_t i = 0; i < lines; ++i) data += std::to_string(100 + rng() % 900) + "\n";
+  const size_t lines = RecordsPerRunOf(11, 258) + 10000;
+  for (size_t i = 0; i < lines; ++i) data += std::to_string(1000000000u + rng() % 3000000000u) + "\n";
   WriteFile(mnt_ + "/in", data);
   RunResult r = RunProgram({{"-q", "adir/in", "adir/in"}, dir_.path(), ""});
   EXPECT_EQ(r.exit_code, 8);

@@ -90,5 +90,24 @@ TEST(KeyComparerTest, FieldSpansAndFlags) {
   EXPECT_EQ(Cmp(Fields({"1:40:i"}), shared + "X", shared + "x"), 0);
 }
 
+// The merge's word of a view with readable bytes after it is the word the
+// slow way gives, however the view or the span cuts it.
+TEST(KeyComparerTest, KeyWordOfAPaddedViewIsTheKeyWord) {
+  const std::string text = "VE3ABC Ontario North Bay Island 123";
+  for (const char* field : {"1:258", "1:20", "3:30", "2:8", "1:40:i", "40:5"}) {
+    SCOPED_TRACE(field);
+    KeyComparer keys(Fields({field}));
+    for (size_t len = 0; len <= text.size(); ++len) {
+      // Garbage after the view, which the masked load must not let through.
+      const std::string view = text.substr(0, len) + "\n" + std::string(16, '\xee');
+      auto v = reinterpret_cast<const uint8_t*>(view.data());
+      for (size_t word = 0; word < 6; ++word) {
+        EXPECT_EQ(keys.KeyWordOfPaddedView(v, len + 1, word), keys.KeyWord(v, len + 1, word))
+            << "length " << len << " word " << word;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kesto::klaven

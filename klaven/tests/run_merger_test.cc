@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "klaven/options.h"
+#include "klaven/run_format.h"
 #include "klaven/tests/klaven_run.h"
 
 namespace kesto::klaven {
@@ -19,36 +20,56 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// Writes the runs one after another into an intermediate file, merges them
-// (with `in_memory`, when given, as one more run still in memory: records
-// with their line ends as read) and returns the output.
-std::string Merge(const std::vector<std::vector<std::string>>& runs,
-                  const std::vector<KeyField>& fields, size_t share,
-                  const std::vector<std::string>* in_memory = nullptr) {
+// A record as a batch holds it: the text and an LF (a CR LF's CR turned
+// into it), and whether the line ended with CR LF.
+struct HeldRecord {
+  std::string view;
+  bool crlf;
+};
+
+HeldRecord Held(const std::string& rec) {
+  const bool crlf = rec.size() >= 2 && rec[rec.size() - 2] == '\r';
+  return HeldRecord{rec.substr(0, rec.size() - (crlf ? 2 : 1)) + "\n", crlf};
+}
+
+// Writes the runs one after another into an intermediate file as the sort
+// does, merges them (with `in_memory`, when given, as one more run still in
+// memory: records with their line ends as read) with the merge keys of
+// `width`, and returns the output.
+std::string MergeWith(MergeKeys width, const std::vector<std::vector<std::string>>& runs,
+                      const std::vector<KeyField>& fields, size_t share,
+                      const std::vector<std::string>* in_memory) {
   TempDir dir;
-  std::string data;
+  int work = open((dir / "SORT.$$$").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
   std::vector<RunInfo> info;
-  for (const auto& run : runs) {
-    RunInfo r{data.size(), 0, run.size()};
-    for (const std::string& rec : run) data += rec;
-    r.end = data.size();
-    info.push_back(r);
+  {
+    ByteWriter writer(work, 4096, 10, "I/O error on intermediate file");
+    for (const auto& run : runs) {
+      RunInfo r{writer.position(), 0, run.size()};
+      // Each text stays in place, sixteen bytes readable, until the next.
+      std::vector<std::string> held;
+      for (const std::string& rec : run) held.push_back(Held(rec).view + std::string(16, '\0'));
+      RunWriter run_writer(writer, 258);
+      for (size_t i = 0; i < run.size(); ++i) {
+        const HeldRecord h = Held(run[i]);
+        run_writer.Put(reinterpret_cast<const uint8_t*>(held[i].data()), h.view.size() - 1,
+                       h.crlf);
+      }
+      r.end = writer.position();
+      info.push_back(r);
+    }
+    writer.Flush();
   }
-  WriteFile(dir / "SORT.$$$", data);
-  int in = open((dir / "SORT.$$$").c_str(), O_RDONLY);
   int out = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   KeyComparer keys(fields);
-  // The run in memory as a batch leaves it: each view is the text and an LF
-  // (a CR LF's CR turned into it), the items in order.
   std::string block;
   std::vector<SortItem> items;
   if (in_memory != nullptr) {
     for (const std::string& rec : *in_memory) {
-      const bool crlf = rec.size() >= 2 && rec[rec.size() - 2] == '\r';
-      const size_t len = rec.size() - (crlf ? 1 : 0);
+      const HeldRecord h = Held(rec);
       items.push_back(SortItem{0, static_cast<uint32_t>(block.size()),
-                               static_cast<uint32_t>(len) | (crlf ? kCrLfBit : 0)});
-      block += rec.substr(0, len - 1) + "\n";
+                               static_cast<uint32_t>(h.view.size()) | (h.crlf ? kCrLfBit : 0)});
+      block += h.view;
     }
     block.append(kCopySlack, '\0');
   }
@@ -59,11 +80,11 @@ std::string Merge(const std::vector<std::vector<std::string>>& runs,
   {
     ByteWriter writer(out, 64, 8, "I/O error on output file");
     written = in_memory == nullptr
-                  ? MergeRuns(in, info, 258, keys, share, writer)
-                  : MergeRuns(in, info, 258, keys, share, writer, buffers.data(), &last);
+                  ? MergeRuns(work, info, 258, keys, share, writer, width)
+                  : MergeRuns(work, info, 258, keys, share, writer, width, buffers.data(), &last);
     writer.Flush();
   }
-  close(in);
+  close(work);
   close(out);
   size_t total = in_memory == nullptr ? 0 : in_memory->size();
   for (const auto& run : runs) total += run.size();
@@ -71,13 +92,26 @@ std::string Merge(const std::vector<std::vector<std::string>>& runs,
   return ReadFile(dir / "out");
 }
 
+// The merge with both key widths: they must give the same output.
+std::string Merge(const std::vector<std::vector<std::string>>& runs,
+                  const std::vector<KeyField>& fields, size_t share,
+                  const std::vector<std::string>* in_memory = nullptr) {
+  const std::string short_keys = MergeWith(MergeKeys::kShort, runs, fields, share, in_memory);
+  EXPECT_EQ(MergeWith(MergeKeys::kLong, runs, fields, share, in_memory), short_keys)
+      << "the 24-byte merge keys order differently";
+  return short_keys;
+}
+
+// The least share a run's reader takes: nearly every record refills it.
+const size_t kLeastShare = RunReader::BytesFor(258);
+
 TEST(MergeRunsTest, EqualRecordsComeFromTheLowerRunFirst) {
   std::vector<KeyField> first_char = {*ParseKeyField("1:1")};
   std::string out = Merge({{"a0\n", "b0\n"}, {"a1\n", "b1\r\n", "c1\n"}, {"a2\n"}, {}, {"b4\n"}},
-                          first_char, 300);
+                          first_char, kLeastShare);
   EXPECT_EQ(out, "a0\na1\na2\nb0\nb1\r\nb4\nc1\n");
   // Descending: the same tie rule.
-  std::string down = Merge({{"b0\n", "a0\n"}, {"b1\n", "a1\n"}}, {*ParseKeyField("1:1:d")}, 300);
+  std::string down = Merge({{"b0\n", "a0\n"}, {"b1\n", "a1\n"}}, {*ParseKeyField("1:1:d")}, kLeastShare);
   EXPECT_EQ(down, "b0\nb1\na0\na1\n");
 }
 
@@ -87,11 +121,11 @@ TEST(MergeRunsTest, EqualRecordsComeFromTheLowerRunFirst) {
 TEST(MergeRunsTest, ARunInMemoryMergesAsTheLastRun) {
   std::vector<KeyField> first_char = {*ParseKeyField("1:1")};
   const std::vector<std::string> last = {"a9\r\n", "b9\n", "d9\r\n", "e9\n"};
-  EXPECT_EQ(Merge({{"a0\n", "b0\r\n"}, {"a1\n", "c1\n"}}, first_char, 300, &last),
+  EXPECT_EQ(Merge({{"a0\n", "b0\r\n"}, {"a1\n", "c1\n"}}, first_char, kLeastShare, &last),
             "a0\na1\na9\r\nb0\r\nb9\nc1\nd9\r\ne9\n");
   const std::vector<std::string> none;
-  EXPECT_EQ(Merge({{"b0\n"}, {"a1\n"}}, first_char, 300, &none), "a1\nb0\n");
-  // Shares of one record's room: the file runs refill for nearly every record.
+  EXPECT_EQ(Merge({{"b0\n"}, {"a1\n"}}, first_char, kLeastShare, &none), "a1\nb0\n");
+  // The least shares: the file runs refill for nearly every record.
   std::vector<std::vector<std::string>> runs(5);
   std::vector<std::string> memory;
   std::string expected;
@@ -101,7 +135,7 @@ TEST(MergeRunsTest, ARunInMemoryMergesAsTheLastRun) {
     for (size_t r = 0; r < runs.size(); ++r) expected += std::string(1, c) + "file\n";
     expected += std::string(1, c) + "memory\r\n";
   }
-  EXPECT_EQ(Merge(runs, first_char, 261, &memory), expected);
+  EXPECT_EQ(Merge(runs, first_char, kLeastShare, &memory), expected);
 }
 
 // A used-up run carries the prefix that sorts last (all ones ascending, all
@@ -135,7 +169,7 @@ TEST(MergeRunsTest, RecordsWithTheUsedUpPrefixStillSortRight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Merge(c.runs, {*ParseKeyField(c.field)}, 300), c.expected);
+    EXPECT_EQ(Merge(c.runs, {*ParseKeyField(c.field)}, kLeastShare), c.expected);
   }
 }
 
@@ -170,9 +204,57 @@ TEST(MergeRunsTest, ManyRunsWithSmallBuffersMatchAStableReference) {
   });
   std::string expected;
   for (const Tagged& t : all) expected += t.rec;
-  // A share of one record's room forces a refill for nearly every record.
-  EXPECT_EQ(Merge(runs, fields, 261), expected);
+  // The least share forces a refill for nearly every record.
+  EXPECT_EQ(Merge(runs, fields, kLeastShare), expected);
   EXPECT_EQ(Merge(runs, fields, 65535), expected);
+}
+
+// Records that share their first 16 to 30 key bytes: the matches the
+// 24-byte keys decide, those they leave to the full comparison, in both
+// orders and with letter case ignored (whose words are made the slow way).
+TEST(MergeRunsTest, LongSharedBeginningsMatchAStableReference) {
+  std::mt19937 rng(11);
+  const std::string stems[] = {"VE3ABC Ontario North", "VE3ABC Ontario Northern Bay Is",
+                               "VE3ABC ontario north", "VE3ABC Ontario Nort"};
+  for (const char* field : {"1:258", "1:258:d", "1:40:i", "3:30"}) {
+    SCOPED_TRACE(field);
+    const std::vector<KeyField> fields = {*ParseKeyField(field)};
+    KeyComparer keys(fields);
+    std::vector<std::vector<std::string>> runs(9);
+    struct Tagged {
+      std::string rec;
+      size_t run;
+    };
+    std::vector<Tagged> all;
+    for (size_t r = 0; r < runs.size(); ++r) {
+      for (size_t i = 0; i < 60; ++i) {
+        std::string rec = stems[rng() % 4] + std::string(rng() % 3, 'x');
+        if (rng() % 2) rec += std::to_string(rng() % 5);
+        runs[r].push_back(rec + (rng() % 2 ? "\r\n" : "\n"));
+      }
+      auto view = [](const std::string& rec) { return Held(rec).view; };
+      auto before = [&](const std::string& a, const std::string& b) {
+        const std::string x = view(a), y = view(b);
+        return keys.CompareFull(reinterpret_cast<const uint8_t*>(x.data()), x.size(),
+                                reinterpret_cast<const uint8_t*>(y.data()), y.size()) < 0;
+      };
+      std::stable_sort(runs[r].begin(), runs[r].end(), before);
+      for (const std::string& rec : runs[r]) all.push_back({rec, r});
+    }
+    std::stable_sort(all.begin(), all.end(), [&](const Tagged& a, const Tagged& b) {
+      const std::string x = Held(a.rec).view, y = Held(b.rec).view;
+      const int c = keys.CompareFull(reinterpret_cast<const uint8_t*>(x.data()), x.size(),
+                                     reinterpret_cast<const uint8_t*>(y.data()), y.size());
+      return c < 0 || (c == 0 && a.run < b.run);
+    });
+    std::string expected;
+    for (const Tagged& t : all) expected += t.rec;
+    EXPECT_EQ(Merge(runs, fields, kLeastShare), expected);
+    // The last run in memory.
+    const std::vector<std::string> last = runs.back();
+    runs.pop_back();
+    EXPECT_EQ(Merge(runs, fields, kLeastShare, &last), expected);
+  }
 }
 
 }  // namespace
