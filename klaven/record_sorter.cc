@@ -4,11 +4,9 @@
 #include <unistd.h>
 
 #include <cstdint>
-
-#include <memory>
-#include <new>
 #include <vector>
 
+#include "klaven/block_memory.h"
 #include "klaven/byte_writer.h"
 #include "klaven/failure.h"
 #include "klaven/line_reader.h"
@@ -38,10 +36,9 @@ constexpr size_t kMinReadInPlace = 4096;
 class Batch {
  public:
   Batch(size_t bytes, size_t rec_len, const KeyComparer& keys)
-      : bytes_(bytes), rec_len_(rec_len), keys_(keys) {
+      : bytes_(bytes), rec_len_(rec_len), keys_(keys), memory_(bytes) {
     static_assert(sizeof(SortItem) == kSortItemBytes);
-    memory_.reset(new (std::nothrow) uint8_t[bytes_]);
-    if (!memory_) Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
+    if (memory_.get() == nullptr) Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
   }
 
   // Reads records until the block is full or they take `byte_limit` bytes
@@ -141,7 +138,7 @@ class Batch {
     }
   }
 
-  void Release() { memory_.reset(); }
+  void Release() { memory_.Free(); }
 
  private:
   bool Fits(size_t used, size_t items) const { return RunHasRoom(bytes_, used, items, rec_len_); }
@@ -208,7 +205,7 @@ class Batch {
   size_t bytes_;
   size_t rec_len_;
   const KeyComparer& keys_;
-  std::unique_ptr<uint8_t[]> memory_;
+  BlockMemory memory_;
   size_t count_ = 0;
   size_t used_ = 0;
   size_t byte_limit_ = SIZE_MAX;
