@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "klaven/failure.h"
 #include "klaven/memory_budget.h"
@@ -15,9 +18,26 @@ namespace kesto::klaven {
 // memchr, which is quicker over a long stretch.
 inline constexpr size_t kWordScanBytes = 64;
 
-// The first line feed in [p, p + n), or nullptr. Reads whole words, up to
-// seven bytes past n (within the buffer's slack).
+// The first line feed in [p, p + n), or nullptr. Reads sixteen bytes at a
+// time where the processor compares them at once, else whole words; up to
+// fifteen bytes past n (within the buffer's slack).
 inline uint8_t* FindLineFeed(uint8_t* p, size_t n) {
+#if defined(__SSE2__)
+  {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const size_t words = n < kWordScanBytes ? n : kWordScanBytes;
+    for (size_t i = 0; i < words; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+      if (m != 0) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(m));
+        return at < n ? p + at : nullptr;
+      }
+    }
+    if (n <= kWordScanBytes) return nullptr;
+    return static_cast<uint8_t*>(std::memchr(p + kWordScanBytes, '\n', n - kWordScanBytes));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHigh = 0x8080808080808080u;
