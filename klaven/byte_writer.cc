@@ -10,7 +10,7 @@ namespace kesto::klaven {
 
 ByteWriter::ByteWriter(int fd, size_t capacity, int error_code, std::string error_message)
     : fd_(fd),
-      buf_(capacity + kCopySlack),  // room for PutRecord's block copy
+      buf_(2 * capacity + kCopySlack),
       cap_(capacity),
       error_code_(error_code),
       error_message_(std::move(error_message)) {}
@@ -33,19 +33,34 @@ void ByteWriter::WriteAll(const uint8_t* data, size_t n) {
 }
 
 void ByteWriter::Flush() {
-  size_t n = used_;
+  const size_t n = used_;
   used_ = 0;
   WriteAll(buf_.data(), n);
 }
 
-void ByteWriter::PutSlow(const uint8_t* data, size_t n) {
-  Flush();
-  if (n >= cap_) {
-    WriteAll(data, n);
-    return;
+void ByteWriter::WriteFullPieces() {
+  size_t at = 0;
+  while (used_ - at >= cap_) {
+    WriteAll(buf_.data() + at, cap_);
+    at += cap_;
   }
-  std::memcpy(buf_.data(), data, n);
-  used_ = n;
+  std::memmove(buf_.data(), buf_.data() + at, used_ - at);
+  used_ -= at;
+}
+
+void ByteWriter::PutLong(const uint8_t* data, size_t n) {
+  // Longer than a piece: the buffer is topped up to a whole piece first, so
+  // the writes stay on their boundaries.
+  const size_t fill = cap_ - used_;
+  std::memcpy(buf_.data() + used_, data, fill);
+  used_ = cap_;
+  WriteFullPieces();
+  data += fill;
+  n -= fill;
+  const size_t whole = n / cap_ * cap_;
+  WriteAll(data, whole);
+  std::memcpy(buf_.data(), data + whole, n - whole);
+  used_ = n - whole;
 }
 
 }  // namespace kesto::klaven

@@ -25,15 +25,19 @@ namespace kesto::klaven {
 // The line end itself is not stored. The file is the sort's own and lives
 // only as long as the sort, so nothing else reads it.
 
-// The most bytes a record of up to `rec_len` characters takes in a run.
-inline size_t MaxRunRecordBytes(size_t rec_len) { return 1 + 10 + rec_len; }
+// The most bytes a record's header (the shared count and the number) takes.
+inline constexpr size_t kRunHeaderMax = 11;
 
-// Writes the record `text` (`text_len` bytes, then its line end) after the
-// record `prev` of the same run (nullptr for the first) to `to`, which has
-// room for MaxRunRecordBytes and kCopySlack; returns the end. Sixteen bytes
+// The most bytes a record of up to `rec_len` characters takes in a run.
+inline size_t MaxRunRecordBytes(size_t rec_len) { return kRunHeaderMax + rec_len; }
+
+// Writes the header of the record `text` (`text_len` bytes, then its line
+// end) after the record `prev` of the same run (nullptr for the first) to
+// `to` (kRunHeaderMax bytes), and how many leading bytes of the text it
+// leaves to the record before; returns the header's length. Sixteen bytes
 // from the start of both texts must be readable.
-inline uint8_t* EncodeRunRecord(uint8_t* to, const uint8_t* text, size_t text_len, bool crlf,
-                                const uint8_t* prev, size_t prev_len) {
+inline size_t EncodeRunHeader(uint8_t* to, const uint8_t* text, size_t text_len, bool crlf,
+                              const uint8_t* prev, size_t prev_len, size_t* shared_out) {
   // Only the first sixteen bytes are looked at, without a jump: the shared
   // lengths come in no order a predictor could learn, and few neighbours
   // share more.
@@ -51,36 +55,48 @@ inline uint8_t* EncodeRunRecord(uint8_t* to, const uint8_t* text, size_t text_le
   const size_t second = static_cast<size_t>(std::countr_zero(a1 ^ b1)) / 8;
   size_t shared = first + (first == 8 ? second : 0);
   if (shared > limit) shared = limit;
-  *to++ = static_cast<uint8_t>(shared);
-  const size_t rest = text_len - shared;
-  uint64_t v = (static_cast<uint64_t>(rest) << 1) | (crlf ? 1 : 0);
+  size_t n = 0;
+  to[n++] = static_cast<uint8_t>(shared);
+  uint64_t v = (static_cast<uint64_t>(text_len - shared) << 1) | (crlf ? 1 : 0);
   while (v >= 0x80) {
-    *to++ = static_cast<uint8_t>(v | 0x80);
+    to[n++] = static_cast<uint8_t>(v | 0x80);
     v >>= 7;
   }
-  *to++ = static_cast<uint8_t>(v);
-  CopyWithSlack(to, text + shared, rest);
-  return to + rest;
+  to[n++] = static_cast<uint8_t>(v);
+  *shared_out = shared;
+  return n;
 }
 
 // Writes one run, record by record in their order, through `out`.
 class RunWriter {
  public:
-  RunWriter(ByteWriter& out, size_t rec_len) : out_(out), most_(MaxRunRecordBytes(rec_len)) {}
+  RunWriter(ByteWriter& out, size_t rec_len)
+      : out_(out), in_place_(MaxRunRecordBytes(rec_len) <= out.piece()) {}
 
   // The record's text stays where it is until the next Put (it is the next
-  // record's reference), with sixteen bytes from its start readable.
+  // record's reference), with sixteen bytes from its start readable and,
+  // as for ByteWriter::PutRecord, kCopySlack after its end.
   void Put(const uint8_t* text, size_t text_len, bool crlf) {
-    uint8_t* to = out_.Room(most_);
-    const uint8_t* end = EncodeRunRecord(to, text, text_len, crlf, prev_, prev_len_);
-    out_.Advance(static_cast<size_t>(end - to));
+    size_t shared;
+    if (in_place_) {
+      // Straight into the writer's buffer: any record fits a piece.
+      uint8_t* to = out_.Room(kRunHeaderMax + text_len);
+      const size_t header = EncodeRunHeader(to, text, text_len, crlf, prev_, prev_len_, &shared);
+      CopyWithSlack(to + header, text + shared, text_len - shared);
+      out_.Advance(header + text_len - shared);
+    } else {
+      uint8_t header[kRunHeaderMax];
+      const size_t n = EncodeRunHeader(header, text, text_len, crlf, prev_, prev_len_, &shared);
+      out_.Put(header, n);
+      out_.Put(text + shared, text_len - shared);
+    }
     prev_ = text;
     prev_len_ = text_len;
   }
 
  private:
   ByteWriter& out_;
-  size_t most_;
+  bool in_place_;  // whether records of the longest length fit a piece
   const uint8_t* prev_ = nullptr;
   size_t prev_len_ = 0;
 };

@@ -198,8 +198,8 @@ TEST(SortProgramTest, RecordsLongerThanTheStreamBuffers) {
   TempDir dir;
   std::mt19937 rng(12);
   std::string data;
-  for (int i = 0; i < 40; ++i) {
-    size_t len = i % 3 == 0 ? 300000 : rng() % 50;
+  for (int i = 0; i < 90; ++i) {
+    size_t len = i % 2 == 0 ? 300000 : rng() % 50;
     std::string rec(len, 'x');
     for (size_t k = 0; k < std::min<size_t>(len, 20); ++k)
       rec[k] = static_cast<char>('a' + rng() % 3);
@@ -208,7 +208,8 @@ TEST(SortProgramTest, RecordsLongerThanTheStreamBuffers) {
   WriteFile(dir / "in", data);
   RunResult r = RunProgram({{"in", "out", "400000"}, dir.path()});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  // So few records fit a run that the sort goes through the merge.
+  // 13.5 MB: the sort goes through runs and the merge, with records longer
+  // than a write of the stream buffers.
   EXPECT_NE(r.err.find("Max records per run = 1"), std::string::npos) << r.err;
   EXPECT_TRUE(ReadFile(dir / "out") == GnuSort(dir / "in"));
   r = RunProgram({{"-q", "-k", "in", "key.out", "400000", "1:20"}, dir.path()});
