@@ -18,7 +18,8 @@ BlockMemory::BlockMemory(size_t bytes) {
   // would otherwise leave its ends on small pages.
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   bytes_ = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, rounded == 0 ? kHugePage : rounded));
-  if (bytes_ != nullptr) madvise(bytes_, rounded, MADV_HUGEPAGE);  // advice only: errors do not matter
+  if (bytes_ != nullptr)
+    madvise(bytes_, rounded, MADV_HUGEPAGE);  // advice only: errors do not matter
 }
 
 void BlockMemory::Free() {

@@ -38,7 +38,8 @@ class Batch {
   Batch(size_t bytes, size_t rec_len, const KeyComparer& keys)
       : bytes_(bytes), rec_len_(rec_len), keys_(keys), memory_(bytes) {
     static_assert(sizeof(SortItem) == kSortItemBytes);
-    if (memory_.get() == nullptr) Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
+    if (memory_.get() == nullptr)
+      Fail(kExitNoMemory, "Major Error! Insufficient memory for sort item.\n");
   }
 
   // Reads records until the block is full or they take `byte_limit` bytes
@@ -184,8 +185,8 @@ class Batch {
       }
       if (!Fits(used, count_ + 1) || used >= byte_limit_) break;
       // 17 bytes per byte read: the byte itself and an item of 16.
-      const size_t limit = (bytes_ - kSortItemBytes * count_ + kSortItemBytes * used) /
-                           (kSortItemBytes + 1);
+      const size_t limit =
+          (bytes_ - kSortItemBytes * count_ + kSortItemBytes * used) / (kSortItemBytes + 1);
       size_t room = limit > end ? limit - end : 0;
       if (room > max_read) room = max_read;
       // Past the byte limit by less than a line at most.
@@ -198,9 +199,7 @@ class Batch {
     reader.PutBack(mem + used, end - used);
     return used;
   }
-  SortItem* items() const {
-    return reinterpret_cast<SortItem*>(memory_.get() + bytes_) - count_;
-  }
+  SortItem* items() const { return reinterpret_cast<SortItem*>(memory_.get() + bytes_) - count_; }
 
   size_t bytes_;
   size_t rec_len_;
@@ -248,9 +247,9 @@ uint64_t SortRecords(const SortJob& job) {
   const size_t records_per_run = RecordsPerRunOf(job.rec_len + 1, job.rec_len, budget.free());
   const size_t run_bytes = TakeRunBytes(budget, job.rec_len);
 
-  std::vector<uint8_t> in_buf =
-      OrOutOfMemory(kExitUsage, "Insufficient memory for input buffer!\n",
-                    [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len) + kCopySlack); });
+  std::vector<uint8_t> in_buf = OrOutOfMemory(
+      kExitUsage, "Insufficient memory for input buffer!\n",
+      [&] { return std::vector<uint8_t>(ReaderBufferSize(job.rec_len) + kCopySlack); });
   LineReader reader(in_buf.data(), in_buf.size() - kCopySlack, job.rec_len, job.input_fd,
                     Failure{kExitInputIo, "I/O error on input file"});
   Batch batch(run_bytes, job.rec_len, *job.keys);
@@ -328,8 +327,8 @@ uint64_t SortRecords(const SortJob& job) {
   if (last_in_memory) {
     ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
     const MemoryRun last = batch.AsRun();
-    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width, batch.Gap(),
-                        &last);
+    written =
+        MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width, batch.Gap(), &last);
     out.Flush();
   } else {
     batch.Release();

@@ -253,7 +253,7 @@ class Merger {
 
   const KeyComparer& keys_;
   size_t k_;
-  size_t file_runs_;          // runs 0 .. file_runs_ - 1 are read from the file
+  size_t file_runs_;                     // runs 0 .. file_runs_ - 1 are read from the file
   MemoryRun last_{nullptr, nullptr, 0};  // run file_runs_, if any
   std::unique_ptr<uint8_t[]> memory_;
   std::vector<RunReader> readers_;

@@ -197,7 +197,8 @@ TEST_F(SmallFileSystemTest, DiskFillingUpDuringAnInPlaceSortLeavesTheFile) {
   std::string data;
   std::mt19937 rng(5);
   const size_t lines = RecordsPerRunOf(11, 258) + 10000;
-  for (size_t i = 0; i < lines; ++i) data += std::to_string(1000000000u + rng() % 3000000000u) + "\n";
+  for (size_t i = 0; i < lines; ++i)
+    data += std::to_string(1000000000u + rng() % 3000000000u) + "\n";
   WriteFile(mnt_ + "/in", data);
   RunResult r = RunProgram({{"-q", "adir/in", "adir/in"}, dir_.path(), ""});
   EXPECT_EQ(r.exit_code, 8);

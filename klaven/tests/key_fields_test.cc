@@ -1,8 +1,9 @@
+#include "klaven/key_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "klaven/key_fields.h"
 #include "klaven/options.h"
 
 namespace kesto::klaven {

@@ -63,18 +63,24 @@ std::vector<Record> Decoded(const std::string& bytes, size_t count, size_t buffe
   return out;
 }
 
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out += static_cast<char>(b);
+  return out;
+}
+
 bool operator==(const Record& a, const Record& b) { return a.text == b.text && a.crlf == b.crlf; }
 
 TEST(RunFormatTest, BytesOfARunWrittenOutByHand) {
-  const std::vector<Record> records = {
-      {"abcdef", false}, {"abcxyz", true}, {"abcxyz", false}, {"b", false}, {"", true},
-      {std::string(70, 'q'), false}};
-  const std::string expected = std::string("\x00\x0c" "abcdef", 8) +  // nothing shared, 6 * 2
-                               std::string("\x03\x07" "xyz", 5) +      // "abc" shared, 3 * 2 + CR LF
-                               std::string("\x06\x00", 2) +            // all six shared, no more
-                               std::string("\x00\x02" "b", 3) +
-                               std::string("\x00\x01", 2) +            // empty, CR LF
-                               std::string("\x00\x8c\x01", 3) + std::string(70, 'q');  // 140
+  const std::vector<Record> records = {{"abcdef", false}, {"abcxyz", true},
+                                       {"abcxyz", false}, {"b", false},
+                                       {"", true},        {std::string(70, 'q'), false}};
+  const std::string expected = Bytes({0x00, 0x0c}) + "abcdef" +  // nothing shared, 6 * 2
+                               Bytes({0x03, 0x07}) + "xyz" +     // "abc" shared, 3 * 2 + CR LF
+                               Bytes({0x06, 0x00}) +             // all six shared, no more
+                               Bytes({0x00, 0x02}) + "b" +       // nothing shared, 1 * 2
+                               Bytes({0x00, 0x01}) +             // empty, CR LF
+                               Bytes({0x00, 0x8c, 0x01}) + std::string(70, 'q');  // 140
   EXPECT_EQ(Encoded(records), expected);
   EXPECT_EQ(Decoded(expected, records.size(), RunReader::BytesFor(258)), records);
 }
@@ -111,9 +117,10 @@ TEST(RunFormatTest, ADamagedRunIsAnIntermediateFileError) {
   } cases[] = {
       {"more records counted than written", good, 3},
       {"cut inside a record", good.substr(0, good.size() - 1), 2},
-      {"shares more than the record before has", std::string("\x00\x02" "a" "\x02\x00", 5), 2},
-      {"longer than the record length", std::string("\x00\x90\x04", 3) + std::string(300, 'x'), 1},
-      {"a length that never ends", std::string("\x00") + std::string(12, '\x80'), 1},
+      {"shares more than the record before has", Bytes({0x00, 0x02}) + "a" + Bytes({0x02, 0x00}),
+       2},
+      {"longer than the record length", Bytes({0x00, 0x90, 0x04}) + std::string(300, 'x'), 1},
+      {"a length that never ends", Bytes({0x00}) + std::string(12, '\x80'), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -52,8 +52,7 @@ std::string MergeWith(MergeKeys width, const std::vector<std::vector<std::string
       RunWriter run_writer(writer, 258);
       for (size_t i = 0; i < run.size(); ++i) {
         const HeldRecord h = Held(run[i]);
-        run_writer.Put(reinterpret_cast<const uint8_t*>(held[i].data()), h.view.size() - 1,
-                       h.crlf);
+        run_writer.Put(reinterpret_cast<const uint8_t*>(held[i].data()), h.view.size() - 1, h.crlf);
       }
       r.end = writer.position();
       info.push_back(r);
@@ -111,7 +110,8 @@ TEST(MergeRunsTest, EqualRecordsComeFromTheLowerRunFirst) {
                           first_char, kLeastShare);
   EXPECT_EQ(out, "a0\na1\na2\nb0\nb1\r\nb4\nc1\n");
   // Descending: the same tie rule.
-  std::string down = Merge({{"b0\n", "a0\n"}, {"b1\n", "a1\n"}}, {*ParseKeyField("1:1:d")}, kLeastShare);
+  std::string down =
+      Merge({{"b0\n", "a0\n"}, {"b1\n", "a1\n"}}, {*ParseKeyField("1:1:d")}, kLeastShare);
   EXPECT_EQ(down, "b0\nb1\na0\na1\n");
 }
 

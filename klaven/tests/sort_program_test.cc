@@ -98,8 +98,8 @@ TEST(SortProgramTest, CallersSortTheirFilesInPlace) {
     EXPECT_EQ(sorted.size(), c.data.size());
     EXPECT_TRUE(sorted == SortedLines(c.data)) << "not the input in ascending order";
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.file});
-    EXPECT_EQ(r.err, std::string(kBanner) + "Max records per run = " +
-                         std::to_string(kRunOfLongest) +
+    EXPECT_EQ(r.err, std::string(kBanner) +
+                         "Max records per run = " + std::to_string(kRunOfLongest) +
                          "\n"
                          "Total records read = 5000\n"
                          "Total records written = 5000\n");
