@@ -1,7 +1,6 @@
 #include "kesto-adif/log_export.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <thread>
 #include <vector>
 
 #include "adif/adif_text.h"
@@ -21,6 +19,7 @@
 #include "logdata/log_companion.h"
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
+#include "platform/devices/in_parallel.h"
 #include "platform/devices/ordered_blocks.h"
 #include "platform/files/file_calls.h"
 #include "platform/files/file_replacement.h"
@@ -118,11 +117,7 @@ unsigned ThreadsOf(const ExportPlan& plan) {
   if (plan.threads != 0) return plan.threads;
   // The writing thread waits on the disk; formatting takes the processors
   // this process may run on.
-  unsigned processors = std::thread::hardware_concurrency();
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
-  return std::clamp(processors, 1u, kMostThreads);
+  return std::clamp(platform::UsableProcessors(), 1u, kMostThreads);
 }
 
 }  // namespace

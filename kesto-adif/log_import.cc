@@ -108,7 +108,7 @@ bool BuildIndexWith(const std::vector<logdata::LogRecord>& taken, std::int32_t f
   existing = {};
   // The new contacts' keys are made in blocks on the machine's threads and
   // joined in contact order, so the builder sees them as added one by one.
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+  const unsigned threads = std::clamp(platform::UsableProcessors(), 1u, 6u);
   struct Block {
     std::optional<index::IndexBuilder> keys;
     std::int32_t refused = 0;  // the first contact whose key was refused
@@ -201,7 +201,7 @@ bool ReplaceWithAdded(logbook::Logbook& book, const StoredLog& log,
 // the memory is the limit; the writing after it is one thread's), in pieces
 // of no less than 1 MB.
 constexpr std::size_t kLeastPiece = 1 << 20;
-unsigned DefaultThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 12u); }
+unsigned DefaultThreads() { return std::clamp(platform::UsableProcessors(), 1u, 12u); }
 
 std::uint64_t HashOf(const ContactKey& key) {
   std::uint64_t h = 1469598103934665603ull;  // FNV-1a, its high bits mixed down

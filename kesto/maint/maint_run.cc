@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "index/index_builder.h"
@@ -28,6 +27,7 @@
 #include "logdata/record_codec.h"
 #include "logdata/text_helpers.h"
 #include "platform/devices/child_program.h"
+#include "platform/devices/in_parallel.h"
 #include "platform/devices/ordered_blocks.h"
 #include "platform/files/background_work_file.h"
 #include "platform/files/file_names.h"
@@ -52,7 +52,7 @@ constexpr std::size_t kBlockLines = 8192;
 // Threads for the passes and the index's sort: all but one of the
 // machine's, at most six.
 std::size_t Workers() {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = platform::UsableProcessors();
   return std::clamp<std::size_t>(cores > 1 ? cores - 1 : 1, 1, 6);
 }
 

@@ -5,6 +5,8 @@
 // this one among them, takes the next piece not yet taken until none is
 // left, so pieces of uneven size even out.
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstddef>
 #include <system_error>
@@ -12,6 +14,18 @@
 #include <vector>
 
 namespace kesto::platform {
+
+// The processors this process may run on: its affinity mask (a `taskset`
+// or a container's limit), else the machine's count; at least 1.
+inline unsigned UsableProcessors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int n = CPU_COUNT(&allowed);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+  const unsigned machine = std::thread::hardware_concurrency();
+  return machine > 0 ? machine : 1;
+}
 
 // Runs work(i) for i = 0 .. count - 1 on up to `threads` threads (this one
 // included) and returns when all are done. A system short of threads gets
