@@ -322,23 +322,23 @@ uint64_t SortRecords(const SortJob& job) {
   // The runs are read back through the descriptor that wrote them: the name
   // is never opened again, so nothing put in its place can be read instead.
   int out_fd = job.output->Create();
-  uint64_t written;
   report.Verbose("\tWriting\n");
+  // The last batch merges from its block, the file runs reading through the
+  // block's free middle; else the block gives way to the merge's buffers.
+  const MemoryRun last = batch.AsRun();
+  uint8_t* buffers = nullptr;
   if (last_in_memory) {
-    ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
-    const MemoryRun last = batch.AsRun();
-    written =
-        MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width, batch.Gap(), &last);
-    out.Flush();
+    buffers = batch.Gap();
   } else {
     batch.Release();
     budget.Give(run_bytes);
     share = MergeShare(run_bytes, job.rec_len, runs.size());
     budget.Take(runs.size() * share);
-    ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
-    written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width);
-    out.Flush();
   }
+  ByteWriter out(out_fd, kStreamBuffer, kExitOutputIo, "I/O error on output file");
+  const uint64_t written = MergeRuns(work_fd, runs, job.rec_len, *job.keys, share, out, width,
+                                     buffers, last_in_memory ? &last : nullptr);
+  out.Flush();
   if (close(work_fd) != 0) FailWithErrno(kExitIntermediateIo, "I/O error on intermediate file");
   job.output->Commit();
   RemoveWorkFile(WorkFile::kIntermediate);
